@@ -1,0 +1,38 @@
+#pragma once
+#include "app/state.h"
+#include "display/state.h"
+#include "files/state.h"
+#include "pc/machine.h"
+#include "print/state.h"
+#include "scan/state.h"
+#include "tools/state.h"
+
+namespace tess {
+
+// The editor's whole program-wide state, one plain struct per subsystem, and the
+// machine it runs on. Every editor routine takes it as its first argument.
+struct Editor {
+  pc::Machine& pc;
+  DisplayState display;
+  AppState app;
+  FilesState files;
+  ScanState scan;
+  PrintState print;
+  ToolsState tools;
+
+  explicit Editor(pc::Machine& machine) : pc(machine) {}
+  void reset() {
+    display.reset();
+    app.reset();
+    files.reset();
+    scan.reset();
+    print.reset();
+    tools.reset();
+  }
+};
+
+// The program entry: reads the DOS command line from the PSP and runs until the
+// program ends (which unwinds as pc::ProgramExit).
+void editorMain(pc::Machine& machine);
+
+}  // namespace tess

@@ -1,0 +1,7 @@
+#include "app/editor.h"
+
+namespace tess {
+
+void editorMain(pc::Machine& machine) { machine.exitProgram(0); }
+
+}  // namespace tess

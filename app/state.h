@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+
+namespace tess {
+
+struct Editor;
+
+// The active tool as a pair of procedures.
+using TrackHandler = void (*)(Editor&);
+using LeaveHandler = void (*)(Editor&, int16_t anchorX, int16_t anchorY, int16_t feedbackX,
+                              int16_t feedbackY, int16_t, int16_t);
+
+struct ToolHandler {
+  TrackHandler trackHandler = nullptr;
+  LeaveHandler leaveHandler = nullptr;
+};
+
+// Application core state: start-up configuration and the shared interaction state.
+struct AppState {
+  uint8_t scannerModel = 4;        // ScannerModel
+  int16_t overviewRowFactor = 5;
+  uint8_t startDrive = 0;          // 0 = A
+
+  ToolHandler tool;
+  uint8_t toolIdle = 1;
+  uint8_t undoArmed = 1;
+  int16_t anchorX = 0, anchorY = 0;
+  int16_t feedbackX = -1, feedbackY = 0;
+  int16_t toolPrompt = 27;
+  int16_t toolCursorShape = 2;
+  int16_t currentCursorShape = -1;
+  uint8_t arrowSet = 0;
+  uint8_t repromptOnEntry = 0;
+  uint8_t statusLineShown = 0;
+  uint8_t keyboardCaptured = 0;
+  uint8_t running = 0;
+
+  void reset() { *this = AppState{}; }
+};
+
+}  // namespace tess

@@ -1,0 +1,30 @@
+# tessaron_library(NAME FOLDER [DEPS...]): a static library of every .cpp in FOLDER
+# (sub-folders included, except programs/), with the project root on the include path.
+function(tessaron_library name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "/programs/")
+  if(NOT sources)
+    set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# tessaron_test(NAME FOLDER DEPS...): one GoogleTest executable per tests/ sub-folder.
+function(tessaron_test name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/test_support.cpp")
+  target_link_libraries(${name} PRIVATE ${ARGN} PNG::PNG GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE
+    TESSARON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TESSARON_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    TESSARON_BUILD_DATA_DIR="${TESSARON_BUILD_DATA_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+endfunction()

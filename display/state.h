@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+
+namespace tess {
+
+// DisplayAdapter codes.
+enum : uint16_t {
+  adapterEga = 1,
+  adapterHercules = 2,
+  adapterEgaMono = 3,
+  adapterVga = 4,
+  adapterVgaMono = 6,
+  adapterCga = 8,
+};
+
+// How screen bytes are addressed on the chosen adapter.
+struct ScreenGeometry {
+  uint16_t segment = 0;
+  uint16_t bytesPerRow = 0;
+  uint16_t lineStep = 0;
+  uint16_t wrapLimit = 0xFFFF;
+};
+
+// Fixed screen regions; inclusive bounds, signed 16-bit screen pixels.
+struct ScreenLayout {
+  int16_t maxX = 0, maxY = 0;
+  int16_t drawLeft = 8, drawTop = 40, drawRight = 0, drawBottom = 0;
+  int16_t iconBarLeft = 0, iconBarRight = 0;
+  int16_t readoutLeft = 0;
+};
+
+// Button states: 0 up, 1 held, 2 released in this poll.
+struct MouseState {
+  int16_t x = 0, y = 0;
+  uint8_t left = 0, right = 0;
+};
+
+struct Viewport {
+  int16_t originX = 0, originY = 0;
+  int16_t bookmarkX = 0, bookmarkY = 0;  // viewBookmark
+};
+
+// Segments of the regions of the one WorkMemory block.
+struct WorkMemory {
+  uint16_t segment = 0;
+  uint16_t captureSegment = 0;
+  uint16_t dmaPage = 0;
+  uint16_t reducedImage = 0, undoBuffer = 0, overviewImage = 0, stripPreview = 0, screenSave = 0;
+  uint16_t scanBuffer = 0;
+};
+
+// Display, input and page buffer state.
+struct DisplayState {
+  uint16_t adapter = 0;         // DisplayAdapter
+  uint16_t savedVideoMode = 0;  // word from video function 0Fh at start
+  ScreenGeometry geometry;
+  ScreenLayout layout;
+  MouseState mouse;
+  Viewport viewport;
+  WorkMemory work;
+  int16_t lastKey = 0;
+
+  void reset() { *this = DisplayState{}; }
+};
+
+}  // namespace tess

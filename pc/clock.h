@@ -1,0 +1,34 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+namespace pc {
+
+// The machine's notion of time. Devices advance on it when the program touches them.
+// Headless runs step it by a fixed amount per access, so a run is repeatable; the
+// window follows the wall clock.
+class Clock {
+ public:
+  enum class Mode { virtualSteps, wallClock };
+  static constexpr uint64_t defaultStepUs = 20;
+
+  explicit Clock(Mode mode = Mode::virtualSteps, uint64_t stepUs = defaultStepUs);
+
+  Mode mode() const { return mode_; }
+  uint64_t nowUs() const;
+  // One device access or service call.
+  void step() {
+    if (mode_ == Mode::virtualSteps) virtualUs_ += stepUs_;
+  }
+  // Time passing without accesses (a script's wait, a host sleep in virtual mode).
+  void advance(uint64_t us);
+
+ private:
+  Mode mode_;
+  uint64_t stepUs_;
+  uint64_t virtualUs_ = 0;
+  std::chrono::steady_clock::time_point start_;
+  uint64_t wallOffsetUs_ = 0;
+};
+
+}  // namespace pc

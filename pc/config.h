@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "pc/clock.h"
+
+namespace pc {
+
+// The video hardware installed in the machine.
+enum class AdapterKind { vga, ega, cga, hercules, egaMono, vgaMono };
+
+// What is plugged into the machine, chosen by the host before it starts.
+struct MachineConfig {
+  AdapterKind adapter = AdapterKind::vga;
+  bool mouseInstalled = true;
+  // Free conventional memory above the program, in KiB; 0 means all of it.
+  uint32_t freeMemoryKb = 0;
+  // DOS drive letter ('A'..'Z') to host folder. Unmapped A: and B: are floppy drives
+  // that are not ready.
+  std::map<char, std::filesystem::path> drives;
+  char startDrive = 'C';
+  // Where program files (fonts) are found for reading when the current folder lacks
+  // them, as the DOS APPEND command did. Empty: no such search.
+  std::filesystem::path dataDir;
+  // The program's DOS command line (the PSP command tail), without the program name.
+  std::string commandLine;
+  Clock::Mode clockMode = Clock::Mode::virtualSteps;
+};
+
+}  // namespace pc

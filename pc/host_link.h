@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace pc {
+
+class Machine;
+
+// What the machine needs from the world outside it. The host front ends implement
+// it; a default-constructed HostLink is a machine with nobody at the keyboard, which
+// is what unit tests use.
+class HostLink {
+ public:
+  virtual ~HostLink() = default;
+
+  // Called on every read of the mouse (driver functions 3 and 11): the host pumps its
+  // events, feeds script lines, presents a frame when one is due and sleeps when idle.
+  virtual void mousePolled(Machine&) {}
+  // One event for the trace: kind is a short word ("status", "bell", "console",
+  // "open", "write", "printer", "scan", "exit"), text its detail.
+  virtual void trace(std::string_view /*kind*/, std::string_view /*text*/) {}
+  // A character the program wrote to the DOS console; 7 is the bell.
+  virtual void consoleOutput(uint8_t /*ch*/) {}
+};
+
+}  // namespace pc

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+// The register set an interrupt service sees: what a real-mode `int nn` passes in and
+// gets back. Only the registers the BIOS, DOS and mouse services use are kept.
+struct Registers {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  uint16_t si = 0, di = 0, bp = 0;
+  uint16_t ds = 0, es = 0;
+  uint16_t flags = 0;
+
+  static constexpr uint16_t carryFlag = 0x0001;
+  static constexpr uint16_t zeroFlag = 0x0040;
+
+  uint8_t al() const { return static_cast<uint8_t>(ax); }
+  uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }
+  uint8_t bl() const { return static_cast<uint8_t>(bx); }
+  uint8_t bh() const { return static_cast<uint8_t>(bx >> 8); }
+  uint8_t cl() const { return static_cast<uint8_t>(cx); }
+  uint8_t ch() const { return static_cast<uint8_t>(cx >> 8); }
+  uint8_t dl() const { return static_cast<uint8_t>(dx); }
+  uint8_t dh() const { return static_cast<uint8_t>(dx >> 8); }
+  void setAl(uint8_t v) { ax = static_cast<uint16_t>((ax & 0xFF00) | v); }
+  void setAh(uint8_t v) { ax = static_cast<uint16_t>((ax & 0x00FF) | (v << 8)); }
+  void setBl(uint8_t v) { bx = static_cast<uint16_t>((bx & 0xFF00) | v); }
+  void setBh(uint8_t v) { bx = static_cast<uint16_t>((bx & 0x00FF) | (v << 8)); }
+  void setCl(uint8_t v) { cx = static_cast<uint16_t>((cx & 0xFF00) | v); }
+  void setCh(uint8_t v) { cx = static_cast<uint16_t>((cx & 0x00FF) | (v << 8)); }
+  void setDl(uint8_t v) { dx = static_cast<uint16_t>((dx & 0xFF00) | v); }
+  void setDh(uint8_t v) { dx = static_cast<uint16_t>((dx & 0x00FF) | (v << 8)); }
+
+  bool carry() const { return (flags & carryFlag) != 0; }
+  void setCarry(bool on) { flags = static_cast<uint16_t>(on ? (flags | carryFlag) : (flags & ~carryFlag)); }
+  bool zero() const { return (flags & zeroFlag) != 0; }
+  void setZero(bool on) { flags = static_cast<uint16_t>(on ? (flags | zeroFlag) : (flags & ~zeroFlag)); }
+};
+
+}  // namespace pc

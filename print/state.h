@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+namespace tess {
+
+struct PrintState {
+  void reset() { *this = PrintState{}; }
+};
+
+}  // namespace tess

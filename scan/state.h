@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+namespace tess {
+
+struct ScanState {
+  void reset() { *this = ScanState{}; }
+};
+
+}  // namespace tess
