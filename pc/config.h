@@ -2,9 +2,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "pc/clock.h"
+#include "pc/printer_sink.h"
+#include "pc/scan_source.h"
 
 namespace pc {
 
@@ -27,6 +30,12 @@ struct MachineConfig {
   // The program's DOS command line (the PSP command tail), without the program name.
   std::string commandLine;
   Clock::Mode clockMode = Clock::Mode::virtualSteps;
+  // What is on LPT1 and LPT2; null means no port at that BIOS address.
+  std::shared_ptr<PrinterSink> lpt[2];
+  // The scanner interface card and the document under the hand scanner.
+  bool scannerInstalled = true;
+  std::shared_ptr<ScanSource> scanSource;
+  double scanLinesPerSecond = 200.0;
 };
 
 }  // namespace pc

@@ -1,10 +1,13 @@
 #include "pc/machine.h"
 
 #include "pc/disk.h"
+#include "pc/dma.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
+#include "pc/parallel.h"
 #include "pc/rom_font.h"
+#include "pc/scanner_card.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -17,6 +20,9 @@ Machine::Machine(const MachineConfig& config, HostLink* host)
   mouse_ = std::make_unique<MouseDriver>(*this, config_.mouseInstalled);
   dos_ = std::make_unique<Dos>(*this);
   installDiskBios(*this);
+  parallel_ = std::make_unique<ParallelPorts>(*this);
+  dma_ = std::make_unique<DmaController>(*this);
+  scanner_ = std::make_unique<ScannerCard>(*this);
 }
 
 Machine::~Machine() = default;

@@ -18,6 +18,9 @@ class VideoCard;
 class Keyboard;
 class MouseDriver;
 class Dos;
+class ParallelPorts;
+class DmaController;
+class ScannerCard;
 
 // Thrown when the program ends (DOS function 4Ch); the host's main catches it, so
 // every exit path unwinds to the same place.
@@ -47,6 +50,9 @@ class Machine {
   Keyboard& keyboard() { return *keyboard_; }
   MouseDriver& mouse() { return *mouse_; }
   Dos& dos() { return *dos_; }
+  ParallelPorts& parallel() { return *parallel_; }
+  DmaController& dma() { return *dma_; }
+  ScannerCard& scanner() { return *scanner_; }
 
   // The program's view of the hardware.
   void interrupt(uint8_t vector, Registers& regs);
@@ -86,6 +92,9 @@ class Machine {
   std::unique_ptr<Keyboard> keyboard_;
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<Dos> dos_;
+  std::unique_ptr<ParallelPorts> parallel_;
+  std::unique_ptr<DmaController> dma_;
+  std::unique_ptr<ScannerCard> scanner_;
 };
 
 }  // namespace pc

@@ -1,0 +1,19 @@
+#pragma once
+#include <memory>
+
+namespace pc {
+
+class Machine;
+
+// The hand scanner's interface card, fed by the host's scan source.
+class ScannerCard {
+ public:
+  explicit ScannerCard(Machine& machine);
+  ~ScannerCard();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pc
