@@ -15,5 +15,6 @@ constexpr uint16_t findRecord = 0x0080;    // 64 bytes: the DTA for find first/n
 constexpr uint16_t cursorMasks = 0x0100;   // 64 bytes: 32 words for mouse function 9
 constexpr uint16_t fileBuffer = 0x1000;    // 32 KiB: row buffers of one file read or write
 constexpr uint16_t fileBufferSize = 0x8000;
+// 1000:9000-FFFF belongs to pc::DosStream (stream buffers and its name area).
 
 }  // namespace tess::nearData

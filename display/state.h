@@ -3,7 +3,7 @@
 
 namespace tess {
 
-// DisplayAdapter codes.
+// DisplayAdapter codes. 3 and 6 come only from detection and are refused.
 enum : uint16_t {
   adapterEga = 1,
   adapterHercules = 2,
@@ -13,7 +13,9 @@ enum : uint16_t {
   adapterCga = 8,
 };
 
-// How screen bytes are addressed on the chosen adapter.
+// How screen bytes are addressed on the chosen adapter. Moving down one row from
+// the byte just past a span of w bytes adds lineStep - w; at or above wrapLimit the
+// address wraps back by wrapLimit and on by bytesPerRow (the interleaved banks).
 struct ScreenGeometry {
   uint16_t segment = 0;
   uint16_t bytesPerRow = 0;
@@ -35,14 +37,22 @@ struct MouseState {
   uint8_t left = 0, right = 0;
 };
 
-struct Viewport {
-  int16_t originX = 0, originY = 0;
-  int16_t bookmarkX = 0, bookmarkY = 0;  // viewBookmark
+struct ViewPoint {
+  int16_t x = 0, y = 0;
 };
 
-// Segments of the regions of the one WorkMemory block.
+struct Viewport {
+  int16_t originX = 0, originY = 0;
+  ViewPoint viewBookmark;
+  // The origin the move-view undo jumped away from, to come back to.
+  ViewPoint undoneOrigin;
+  // The move-view tool takes the next held poll as a new reference point.
+  uint8_t moveViewPressStart = 1;
+};
+
+// Segments of the regions of the one WorkMemory block (0: not allocated).
 struct WorkMemory {
-  uint16_t segment = 0;
+  uint16_t segment = 0;  // also the PageBuffer's first bank
   uint16_t captureSegment = 0;
   uint16_t dmaPage = 0;
   uint16_t reducedImage = 0, undoBuffer = 0, overviewImage = 0, stripPreview = 0, screenSave = 0;
@@ -51,14 +61,17 @@ struct WorkMemory {
 
 // Display, input and page buffer state.
 struct DisplayState {
-  uint16_t adapter = 0;         // DisplayAdapter
+  uint16_t adapter = 0;         // DisplayAdapter, as pixelAddress uses it
   uint16_t savedVideoMode = 0;  // word from video function 0Fh at start
   ScreenGeometry geometry;
   ScreenLayout layout;
   MouseState mouse;
   Viewport viewport;
   WorkMemory work;
-  int16_t lastKey = 0;
+  int16_t lastKey = 0;  // as read; lastKey() maps Ctrl-Z
+  // Rows held in the UndoBuffer by the last saveUndo; the drawing area may have
+  // grown since (status line hidden), and rows never saved must not come back.
+  int16_t undoRows = 0;
 
   void reset() { *this = DisplayState{}; }
 };
