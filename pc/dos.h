@@ -9,21 +9,43 @@
 namespace pc {
 
 class Machine;
+struct Registers;
 
 // DOS (int 21h): console, drives, the memory arena, file handles, find first/next
 // and the disk transfer area, over the drive mapping of the machine's configuration.
+//
+//   console  01h 02h 06h 07h 08h 09h 0Bh 0Ch      memory  48h 49h 4Ah
+//   drives   0Eh 19h 47h                          files   3Ch-42h 41h 56h
+//   search   1Ah 2Fh 4Eh 4Fh                      other   00h 30h 4Ch 51h 59h 62h
 class Dos {
  public:
   explicit Dos(Machine& machine);
   ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
 
-  // The host file a DOS name means on a drive, or nothing when the name is not a
-  // plain 8.3 name (separators, "..", device names) or the drive is not mapped.
+  // The host file a DOS name means on a drive (0: the current drive; a "X:" prefix in
+  // the name wins), existing or the one a create would make; nothing when the name is
+  // not a plain 8.3 name (separators, "..", wildcards, device names, too long) or the
+  // drive is not mapped.
   std::optional<std::filesystem::path> resolve(char drive, std::string_view name) const;
-  char currentDrive() const;
+  char currentDrive() const;  // 'A'..'Z'
+  // The code of the last failed DOS call (what function 59h reports).
+  uint16_t lastError() const;
+
+  // What writes may still add to the disks before they are full, for tests and the
+  // host; nullopt (the default): the host's free space decides.
+  void setFreeDiskBytes(std::optional<uint64_t> bytes);
+
+  // For pc::DosStream: its buffer slots, and the errors it finds before calling DOS.
+  std::optional<int> claimStreamSlot();
+  void releaseStreamSlot(int slot);
+  void setLastError(uint16_t error);
+
+  struct State;
 
  private:
-  struct State;
+  void service(Registers& regs);
   std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,101 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/dos_names.h"
+
+namespace pc {
+
+class Machine;
+
+// The drives and the file handles of DOS over the host folders the drives map to.
+// Every name goes through dosNames::parse and is looked up in the listing of the
+// drive's folder, so no call can reach a file outside a mapped folder.
+class DosFiles {
+ public:
+  static constexpr int handleCount = 20;  // FILES=20; 0 to 4 are the standard devices
+
+  struct Result {
+    uint16_t error = 0;  // 0, or the DOS error code
+    uint32_t value = 0;  // handle, byte count or file position
+  };
+
+  // Where a name leads: the host file (existing, or the one a create would make).
+  struct Location {
+    uint16_t error = 0;
+    char drive = 0;
+    std::filesystem::path path;
+    bool exists = false;
+    bool isFolder = false;  // a sub-folder of that name, which no file call may touch
+    std::string dosName;    // "C:NAME.EXT"
+  };
+
+  explicit DosFiles(Machine& machine);
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  // Drives, numbered from 0 for A:.
+  int currentDrive() const { return currentDrive_; }
+  int logicalDrives() const;
+  void selectDrive(int drive);
+  bool isMapped(char drive) const;
+
+  Location locate(std::string_view name) const;
+  Location locateIn(char drive, std::string_view name) const;
+
+  Result create(std::string_view name, uint16_t attributes);
+  Result open(std::string_view name, uint8_t access);
+  Result close(uint16_t handle);
+  // Transfers between a handle and the address space at a linear address.
+  Result read(uint16_t handle, uint32_t address, uint16_t count);
+  Result write(uint16_t handle, uint32_t address, uint16_t count);
+  Result seek(uint16_t handle, uint8_t origin, uint32_t offset);
+  Result remove(std::string_view name);
+  Result rename(std::string_view oldName, std::string_view newName);
+  // The search state lives in the 43-byte record at `dta`, as DOS kept it.
+  Result findFirst(std::string_view pattern, uint16_t attributes, uint32_t dta);
+  Result findNext(uint32_t dta);
+
+  // DOS closes what the program left open when it ends.
+  void closeAll();
+  // What writes may still add to the disks before they are full; nullopt: the host's
+  // real free space decides.
+  void setFreeDiskBytes(std::optional<uint64_t> bytes) { freeDiskBytes_ = bytes; }
+
+ private:
+  enum class Device { file, console, aux, printer };
+  struct OpenFile {
+    Device device = Device::file;
+    int fd = -1;
+    uint8_t access = 2;  // 0 read, 1 write, 2 both
+    std::string dosName;
+    bool traceWrites = false;  // created, or written to
+    uint64_t bytesWritten = 0;
+  };
+  struct Entry {
+    dosNames::DosName name;
+    std::filesystem::path path;
+    bool isFolder = false;
+  };
+
+  std::optional<std::filesystem::path> folderOf(char drive, uint16_t& error) const;
+  std::vector<Entry> list(const std::filesystem::path& folder) const;
+  Result openHost(const std::filesystem::path& path, int flags, uint8_t access, std::string dosName,
+                  bool traceWrites);
+  OpenFile* handleEntry(uint16_t handle);
+  Result writeFile(OpenFile& f, const uint8_t* data, uint16_t count);
+  void finishClose(OpenFile& f);
+
+  Machine& machine_;
+  int currentDrive_;
+  std::array<std::optional<OpenFile>, handleCount> handles_;
+  std::optional<uint64_t> freeDiskBytes_;
+};
+
+}  // namespace pc
