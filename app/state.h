@@ -25,7 +25,7 @@ struct AppState {
   uint8_t toolIdle = 1;
   uint8_t undoArmed = 1;
   int16_t anchorX = 0, anchorY = 0;
-  int16_t feedbackX = -1, feedbackY = 0;
+  int16_t feedbackX = 0, feedbackY = 0;  // feedbackX -1: no feedback drawn
   int16_t toolPrompt = 27;
   int16_t toolCursorShape = 2;
   int16_t currentCursorShape = -1;
@@ -34,6 +34,7 @@ struct AppState {
   uint8_t statusLineShown = 0;
   uint8_t keyboardCaptured = 0;
   uint8_t running = 0;
+  int8_t highlightedIcon = -1;  // the icon bar's highlight, -1 none
 
   void reset() { *this = AppState{}; }
 };

@@ -23,13 +23,21 @@ struct ScreenGeometry {
   uint16_t wrapLimit = 0xFFFF;
 };
 
-// Fixed screen regions; inclusive bounds, signed 16-bit screen pixels.
+// Fixed screen regions; inclusive bounds, signed 16-bit screen pixels. The icon bar
+// and the readout box span rows 0 to 33; the logo box is everything left of the icon
+// bar above row 33.
 struct ScreenLayout {
   int16_t maxX = 0, maxY = 0;
   int16_t drawLeft = 8, drawTop = 40, drawRight = 0, drawBottom = 0;
   int16_t iconBarLeft = 0, iconBarRight = 0;
   int16_t readoutLeft = 0;
 };
+constexpr int16_t iconBarTop = 0;
+constexpr int16_t iconBarBottom = 33;
+constexpr int16_t iconPitch = 35;
+constexpr int16_t iconCount = 13;
+constexpr int16_t iconBarWidth = 457;
+constexpr int16_t readoutWidth = 61;
 
 // Button states: 0 up, 1 held, 2 released in this poll.
 struct MouseState {
@@ -72,6 +80,11 @@ struct DisplayState {
   // Rows held in the UndoBuffer by the last saveUndo; the drawing area may have
   // grown since (status line hidden), and rows never saved must not come back.
   int16_t undoRows = 0;
+  uint16_t undoWidthBytes = 0;
+  // Of what saveUndo left in the UndoBuffer, which others borrow as scratch.
+  uint32_t undoChecksum = 0;
+  // The style of the most recent drawBox; the line colour rule looks at it.
+  uint8_t lastBoxStyle = 0;
 
   void reset() { *this = DisplayState{}; }
 };

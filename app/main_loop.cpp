@@ -1,0 +1,186 @@
+#include "app/main_loop.h"
+
+#include "app/dispatch.h"
+#include "app/editor.h"
+#include "app/main_screen.h"
+#include "app/status_line.h"
+#include "display/adapter.h"
+#include "display/input.h"
+#include "display/page.h"
+#include "display/undo.h"
+#include "display/viewport.h"
+#include "tools/move_view.h"
+
+namespace tess {
+namespace {
+
+constexpr uint8_t dosInterrupt = 0x21;
+constexpr uint8_t dosSelectDrive = 0x0E;
+constexpr uint8_t dosExit = 0x4C;
+constexpr int16_t undoMessage = 38;
+constexpr int16_t readoutMessage = 39;
+constexpr int16_t arrowShape = 1;
+constexpr int16_t statusShownBottomMargin = 18;
+constexpr int16_t statusHiddenBottomMargin = 5;
+
+void setArrowOnce(Editor& ed) {
+  if (ed.app.arrowSet != 0) return;
+  setCursorShape(ed, arrowShape);
+  ed.app.arrowSet = 1;
+  ed.app.currentCursorShape = arrowShape;
+}
+
+bool inLogoBox(const ScreenLayout& l, const MouseState& m) { return m.x < l.iconBarLeft && m.y < iconBarBottom; }
+
+bool inIconBar(const ScreenLayout& l, const MouseState& m) {
+  return iconBarTop < m.y && m.y < iconBarBottom && l.iconBarLeft < m.x && m.x < l.iconBarRight;
+}
+
+bool inDrawingRows(const ScreenLayout& l, const MouseState& m) { return l.drawTop <= m.y && m.y < l.drawBottom; }
+
+bool inReadoutBox(const ScreenLayout& l, const MouseState& m) {
+  return l.readoutLeft < m.x && m.x < l.readoutLeft + readoutWidth && 0 < m.y && m.y < iconBarBottom;
+}
+
+}  // namespace
+
+void emptyLeave(Editor&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
+
+void pollInput(Editor& ed) {
+  if (ed.app.keyboardCaptured == 0 && readKey(ed) == 1 && ed.display.lastKey == keyCtrlX)
+    endProgram(ed, exitNormal);
+  pollMouse(ed);
+}
+
+void leaveDrawingArea(Editor& ed) {
+  AppState& a = ed.app;
+  const LeaveHandler leave = a.tool.leaveHandler;
+  if (leave && a.toolIdle == 1) return;
+  // feedbackX -1 means nothing is drawn to take off; the tool is still made idle so
+  // that it never stays busy across a visit to the icon bar.
+  if (leave && a.feedbackX != -1) leave(ed, a.anchorX, a.anchorY, a.feedbackX, a.feedbackY, 1, 1);
+  a.toolIdle = 1;
+  showMouse(ed);
+}
+
+void runActiveTool(Editor& ed) {
+  AppState& a = ed.app;
+  if (a.toolCursorShape != a.currentCursorShape) {
+    setCursorShape(ed, a.toolCursorShape);
+    a.currentCursorShape = a.toolCursorShape;
+    a.arrowSet = 0;
+  }
+  if (a.repromptOnEntry == 1) showStatusMessage(ed, a.toolPrompt);
+  if (a.tool.trackHandler) a.tool.trackHandler(ed);
+}
+
+void undoToggle(Editor& ed) {
+  AppState& a = ed.app;
+  Viewport& v = ed.display.viewport;
+  if (a.tool.trackHandler == moveViewTrack) {
+    // The view is about to move: the page takes the screen's edits first.
+    storeViewport(ed);
+    if (a.undoArmed == 1) {
+      v.undoneOrigin = {v.originX, v.originY};
+      v.originX = v.viewBookmark.x;
+      v.originY = v.viewBookmark.y;
+      a.undoArmed = 0;
+    } else {
+      v.originX = v.undoneOrigin.x;
+      v.originY = v.undoneOrigin.y;
+      a.undoArmed = 1;
+    }
+    showViewport(ed);
+    drawScrollIndicators(ed);
+    return;
+  }
+  if (a.undoArmed == 1) {
+    saveUndo(ed);
+    showViewport(ed);
+    a.undoArmed = 0;
+  } else {
+    restoreUndo(ed);
+    a.undoArmed = 1;
+  }
+}
+
+void setDrawingAreaBottom(Editor& ed) {
+  ScreenLayout& l = ed.display.layout;
+  l.drawBottom = static_cast<int16_t>(l.maxY - (ed.app.statusLineShown == 1 ? statusShownBottomMargin
+                                                                             : statusHiddenBottomMargin));
+}
+
+void toggleStatusLine(Editor& ed) {
+  AppState& a = ed.app;
+  // Either way the drawing area changes height: the page takes the screen first, so
+  // that no edit is lost under the box or beyond the smaller area, and the undo starts
+  // afresh from the new area.
+  storeViewport(ed);
+  a.undoArmed = 1;
+  if (a.statusLineShown == 0) {
+    a.statusLineShown = 1;
+    setDrawingAreaBottom(ed);
+    showStatusMessage(ed, a.toolPrompt);
+  } else {
+    a.statusLineShown = 0;
+    setDrawingAreaBottom(ed);
+    drawStatusLine(ed, 0);
+  }
+}
+
+void mainLoopPass(Editor& ed) {
+  pollInput(ed);
+  AppState& a = ed.app;
+  MouseState& m = ed.display.mouse;
+  const ScreenLayout& l = ed.display.layout;
+  if (inLogoBox(l, m)) {
+    showStatusMessage(ed, undoMessage);
+    leaveDrawingArea(ed);
+    setArrowOnce(ed);
+    if (m.left == buttonReleased) undoToggle(ed);
+  } else if (inIconBar(l, m)) {
+    leaveDrawingArea(ed);
+    setArrowOnce(ed);
+    if (dispatchIcon(ed) == -1) a.running = 0;
+  } else if (inDrawingRows(l, m)) {
+    if (m.x < l.drawLeft) m.x = l.drawLeft;
+    if (m.x > l.drawRight) m.x = static_cast<int16_t>(l.drawRight - 1);
+    runActiveTool(ed);
+  } else if (inReadoutBox(l, m)) {
+    // No leave here: a rubber band stays until the cursor crosses another region.
+    showStatusMessage(ed, readoutMessage);
+    if (m.left == buttonReleased) toggleStatusLine(ed);
+  } else {
+    leaveDrawingArea(ed);
+  }
+}
+
+void runMainLoop(Editor& ed) {
+  while (ed.app.running == 1) mainLoopPass(ed);
+}
+
+void shutdownDisplay(Editor& ed) {
+  restoreVideo(ed.pc, ed.display.adapter, ed.display.savedVideoMode);
+  releaseWorkMemory(ed);
+  flushKeyboard(ed);
+}
+
+void exitToDos(Editor& ed, int code) {
+  pc::Registers r;
+  r.setAh(dosExit);
+  r.setAl(static_cast<uint8_t>(code));
+  ed.pc.interrupt(dosInterrupt, r);
+  // DOS never returns from 4Ch; a machine without DOS ends the same way.
+  ed.pc.exitProgram(code);
+}
+
+void endProgram(Editor& ed, int code) {
+  shutdownDisplay(ed);
+  pc::Registers r;
+  r.setAh(dosSelectDrive);
+  r.setDl(ed.app.startDrive);
+  ed.pc.interrupt(dosInterrupt, r);
+  exitToDos(ed, code);
+}
+
+}  // namespace tess

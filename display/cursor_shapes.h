@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace tess {
+
+// A graphics cursor for mouse function 9: the driver ANDs the screen mask into the
+// screen and then XORs the cursor mask, bit 15 leftmost.
+struct CursorShape {
+  uint16_t screenMask[16];
+  uint16_t cursorMask[16];
+  int16_t hotX = 0, hotY = 0;
+};
+
+// Shapes 1, 2 and 4 to 10; nullptr for a number without a shape (3, or outside 1..10).
+const CursorShape* cursorShape(int16_t shape);
+
+}  // namespace tess

@@ -1,0 +1,48 @@
+#include "tools/move_view.h"
+
+#include "app/editor.h"
+#include "app/main_screen.h"
+#include "display/input.h"
+#include "display/page.h"
+#include "display/viewport.h"
+
+namespace tess {
+
+void moveViewTrack(Editor& ed) {
+  AppState& a = ed.app;
+  Viewport& v = ed.display.viewport;
+  const MouseState& m = ed.display.mouse;
+  if (a.toolIdle == 1) {
+    storeViewport(ed);
+    a.undoArmed = 1;
+    v.moveViewPressStart = 1;
+    a.toolIdle = 0;
+  }
+  if (m.left != buttonHeld) {
+    // The next press starts a new drag without a jump.
+    v.moveViewPressStart = 1;
+    return;
+  }
+  if (v.moveViewPressStart == 1) {
+    a.feedbackX = m.x;
+    a.feedbackY = m.y;
+    v.moveViewPressStart = 0;
+    return;
+  }
+  // Whole bytes across: two's complement masking, so 1 to 7 pixels to the left is -8.
+  const auto dx = static_cast<int16_t>((m.x - a.feedbackX) & ~7);
+  v.originX = static_cast<int16_t>(v.originX - dx);
+  if (v.originX < 0) v.originX = 0;
+  const auto dy = static_cast<int16_t>(m.y - a.feedbackY);
+  v.originY = static_cast<int16_t>(v.originY - dy);
+  const ScreenLayout& l = ed.display.layout;
+  const auto lowest = static_cast<int16_t>(page::height - (l.drawBottom - l.drawTop));
+  if (v.originY < 0) v.originY = 0;
+  if (v.originY > lowest) v.originY = lowest;
+  a.feedbackX = m.x;
+  a.feedbackY = m.y;
+  showViewport(ed);
+  drawScrollIndicators(ed);
+}
+
+}  // namespace tess
