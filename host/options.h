@@ -32,7 +32,12 @@ struct Options {
   std::string lpt[2] = {"none", "none"};  // printer sink specs
   std::string paper = "letter";
   std::string commandLine;  // the program's argument
+  // Machine seconds without a mouse read before a run is stopped as stuck.
+  int watchdogSeconds = 600;
 };
+
+// One line of --help per option, for the usage text.
+std::string usageText(const char* programName, const char* summary, bool editorOptions);
 
 // Parses argv. On --help or --version prints and sets exitCode 0; on a bad option
 // or value prints a one-line error to stderr and sets exitCode 2.

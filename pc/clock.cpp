@@ -19,4 +19,23 @@ void Clock::advance(uint64_t us) {
     wallOffsetUs_ += us;
 }
 
+void Clock::setWatchdog(uint64_t limitUs, std::function<void()> expired) {
+  watchdog_ = std::move(expired);
+  watchdogLimitUs_ = limitUs;
+  feedWatchdog();
+}
+
+void Clock::feedWatchdog() {
+  watchdogFedUs_ = nowUs();
+  stepsUnchecked_ = 0;
+}
+
+void Clock::checkWatchdog() {
+  stepsUnchecked_ = 0;
+  if (nowUs() - watchdogFedUs_ > watchdogLimitUs_) {
+    watchdogFedUs_ = nowUs();
+    watchdog_();
+  }
+}
+
 }  // namespace pc

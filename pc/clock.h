@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace pc {
 
@@ -19,16 +20,30 @@ class Clock {
   // One device access or service call.
   void step() {
     if (mode_ == Mode::virtualSteps) virtualUs_ += stepUs_;
+    if (watchdog_ && ++stepsUnchecked_ >= watchdogCheckSteps) checkWatchdog();
   }
   // Time passing without accesses (a script's wait, a host sleep in virtual mode).
   void advance(uint64_t us);
 
+  // The host's watchdog: once more than limitUs of clock time pass without a feed,
+  // a step calls `expired` (which may throw to stop the run). Checked every few
+  // hundred steps so that a step stays cheap.
+  void setWatchdog(uint64_t limitUs, std::function<void()> expired);
+  void feedWatchdog();
+
  private:
+  static constexpr uint32_t watchdogCheckSteps = 256;
+  void checkWatchdog();
+
   Mode mode_;
   uint64_t stepUs_;
   uint64_t virtualUs_ = 0;
   std::chrono::steady_clock::time_point start_;
   uint64_t wallOffsetUs_ = 0;
+  std::function<void()> watchdog_;
+  uint64_t watchdogLimitUs_ = 0;
+  uint64_t watchdogFedUs_ = 0;
+  uint32_t stepsUnchecked_ = 0;
 };
 
 }  // namespace pc

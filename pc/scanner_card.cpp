@@ -6,5 +6,6 @@ struct ScannerCard::State {};
 
 ScannerCard::ScannerCard(Machine&) : state_(std::make_unique<State>()) {}
 ScannerCard::~ScannerCard() = default;
+void ScannerCard::pressButton() {}
 
 }  // namespace pc

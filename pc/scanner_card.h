@@ -11,6 +11,9 @@ class ScannerCard {
   explicit ScannerCard(Machine& machine);
   ~ScannerCard();
 
+  // The scanner's own button, pressed by the host: the hand starts down the document.
+  void pressButton();
+
  private:
   struct State;
   std::unique_ptr<State> state_;
