@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "app/font_store.h"
+#include "app/status_line.h"
+
 namespace tess {
 
 struct Editor;
@@ -35,6 +38,9 @@ struct AppState {
   uint8_t keyboardCaptured = 0;
   uint8_t running = 0;
   int8_t highlightedIcon = -1;  // the icon bar's highlight, -1 none
+
+  StatusLineState status;
+  FontStore fonts;
 
   void reset() { *this = AppState{}; }
 };
