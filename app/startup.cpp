@@ -104,6 +104,8 @@ void startEditor(Editor& ed) {
 
   // loadInterfaceFont has sounded the bell already.
   if (loadInterfaceFont(ed) != 0) failStart(ed, noInterfaceFontMessage);
+  ed.app.fonts.width = 8;
+  ed.app.fonts.height = 8;
 
   showViewport(ed);
   drawMainScreen(ed);
