@@ -8,8 +8,9 @@ namespace pc {
 namespace {
 
 // The 6845 keeps only this many bits of each register.
-constexpr std::array<uint8_t, hercules::registerCount> registerMasks = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x1F, 0x7F, 0x7F, 0x03, 0x1F, 0x7F, 0x1F, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF};
+constexpr std::array<uint8_t, hercules::registerCount> registerMasks = {0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x1F,
+                                                                        0x7F, 0x7F, 0x03, 0x1F, 0x7F, 0x1F,
+                                                                        0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF};
 constexpr int firstReadable = 14;
 
 // Beyond what a monochrome monitor can sweep; garbage timing must not make huge frames.
@@ -29,7 +30,8 @@ HerculesCard::HerculesCard(Machine& machine, std::function<void()> beforeChange)
   auto none = [](uint16_t) -> uint8_t { return 0xFF; };
   ports.attach(hercules::indexPort, none, [this](uint16_t, uint8_t v) { writeIndex(v); });
   ports.attach(
-      hercules::dataPort, [this](uint16_t) { return readData(); }, [this](uint16_t, uint8_t v) { writeData(v); });
+      hercules::dataPort, [this](uint16_t) { return readData(); },
+      [this](uint16_t, uint8_t v) { writeData(v); });
   ports.attach(hercules::modePort, none, [this](uint16_t, uint8_t v) { writeMode(v); });
   ports.attach(hercules::configPort, none, [this](uint16_t, uint8_t v) { writeConfig(v); });
 }
@@ -54,7 +56,9 @@ void HerculesCard::setTextMode() {
   writeMode(hercules::textModeControl);
 }
 
-uint8_t HerculesCard::readData() const { return index_ >= firstReadable && index_ < hercules::registerCount ? crtc_[index_] : 0; }
+uint8_t HerculesCard::readData() const {
+  return index_ >= firstReadable && index_ < hercules::registerCount ? crtc_[index_] : 0;
+}
 
 void HerculesCard::writeIndex(uint8_t value) { index_ = static_cast<uint8_t>(value & 0x1F); }
 

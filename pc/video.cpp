@@ -69,7 +69,8 @@ const ModeInfo* findMode(uint8_t mode) {
 }
 
 bool isEgaOrVga(AdapterKind k) {
-  return k == AdapterKind::ega || k == AdapterKind::egaMono || k == AdapterKind::vga || k == AdapterKind::vgaMono;
+  return k == AdapterKind::ega || k == AdapterKind::egaMono || k == AdapterKind::vga ||
+         k == AdapterKind::vgaMono;
 }
 bool isVga(AdapterKind k) { return k == AdapterKind::vga || k == AdapterKind::vgaMono; }
 bool hasMonoMonitor(AdapterKind k) { return k == AdapterKind::egaMono || k == AdapterKind::vgaMono; }
@@ -93,9 +94,7 @@ bool supports(AdapterKind k, uint8_t mode) {
   return false;
 }
 
-uint8_t bootMode(AdapterKind k) {
-  return k == AdapterKind::hercules || hasMonoMonitor(k) ? 0x07 : 0x03;
-}
+uint8_t bootMode(AdapterKind k) { return k == AdapterKind::hercules || hasMonoMonitor(k) ? 0x07 : 0x03; }
 
 constexpr uint8_t egaInfoMemory256k = 0x60;
 constexpr uint8_t egaInfoKeepMemory = 0x80;
@@ -236,7 +235,7 @@ uint64_t VideoCard::changeCount() const {
   const uint32_t size = now.extent();
   const uint8_t* shown = s.machine.memory().span(now.base, size);
   const bool same = s.seen && now == s.seenScanout && shown && s.seenMemory.size() == size &&
-                    std::memcmp(shown, s.seenMemory.data(), size) == 0;
+                    (size == 0 || std::memcmp(shown, s.seenMemory.data(), size) == 0);
   if (!same) {
     ++s.changes;
     s.seen = true;

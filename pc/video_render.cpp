@@ -40,10 +40,12 @@ void renderGraphics(const Memory& memory, const Scanout& s, Frame& out) {
   uint8_t* dst = out.pixels.data();
   for (int y = 0; y < s.height; ++y) {
     const uint8_t* bank = page + size_t{s.bankSize} * ((y % s.linesPerRow) % s.banks);
-    const uint32_t first = (s.start + uint32_t{s.bytesPerRow} * static_cast<uint32_t>(y / s.linesPerRow)) & mask;
+    const uint32_t first =
+        (s.start + uint32_t{s.bytesPerRow} * static_cast<uint32_t>(y / s.linesPerRow)) & mask;
     if (first + bytes <= s.bankSize) {
       const uint8_t* src = bank + first;
-      for (int b = 0; b < bytes; ++b, dst += cellPixels) std::memcpy(dst, expansion[src[b]].data(), cellPixels);
+      for (int b = 0; b < bytes; ++b, dst += cellPixels)
+        std::memcpy(dst, expansion[src[b]].data(), cellPixels);
     } else {
       // The row runs past the end of its bank and continues at the bank's start.
       for (int b = 0; b < bytes; ++b, dst += cellPixels)
@@ -71,7 +73,8 @@ void renderText(const Memory& memory, const Scanout& s, Frame& out) {
         // Codes above 127 have no table in ROM; they show as blank cells.
         const uint8_t glyph = ch < romFontChars ? font[ch * cellPixels + line] : 0;
         const uint8_t lit = static_cast<uint8_t>((glyph & fg) | (~glyph & bg));
-        uint8_t* dst = out.pixels.data() + static_cast<size_t>(r * cellPixels + line) * s.width + c * cellPixels;
+        uint8_t* dst =
+            out.pixels.data() + static_cast<size_t>(r * cellPixels + line) * s.width + c * cellPixels;
         std::memcpy(dst, expansion[lit].data(), cellPixels);
       }
     }

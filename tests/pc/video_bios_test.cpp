@@ -15,8 +15,12 @@ pc::MachineConfig configFor(AdapterKind kind) {
   return c;
 }
 
-uint8_t bdaByte(pc::Machine& m, uint16_t offset) { return m.memory().read8(pc::layout::biosDataSegment, offset); }
-uint16_t bdaWord(pc::Machine& m, uint16_t offset) { return m.memory().read16(pc::layout::biosDataSegment, offset); }
+uint8_t bdaByte(pc::Machine& m, uint16_t offset) {
+  return m.memory().read8(pc::layout::biosDataSegment, offset);
+}
+uint16_t bdaWord(pc::Machine& m, uint16_t offset) {
+  return m.memory().read16(pc::layout::biosDataSegment, offset);
+}
 
 pc::Registers call(pc::Machine& m, pc::Registers r) {
   m.interrupt(0x10, r);
@@ -165,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"VgaMode7", AdapterKind::vga, 0x07, true, 0x07, 0x3B4, 0x60, 640, 200, false, 2.4},
         ModeCase{"CgaText3", AdapterKind::cga, 0x03, true, 0x03, 0x3D4, 0x00, 640, 200, false, 2.4},
         // The motherboard BIOS sets mode 7 on a monochrome card whatever is asked.
-        ModeCase{"HerculesGetsMode7", AdapterKind::hercules, 0x06, true, 0x07, 0x3B4, 0x00, 640, 200, false, 2.4},
+        ModeCase{"HerculesGetsMode7", AdapterKind::hercules, 0x06, true, 0x07, 0x3B4, 0x00, 640, 200, false,
+                 2.4},
         ModeCase{"EgaRefuses12", AdapterKind::ega, 0x12, false},
         ModeCase{"EgaRefusesMonoMode", AdapterKind::ega, 0x0F, false},
         ModeCase{"EgaMonoRefuses10", AdapterKind::egaMono, 0x10, false},

@@ -1,3 +1,5 @@
+#include "pc/video_render.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,7 +7,6 @@
 
 #include "pc/machine.h"
 #include "pc/video.h"
-#include "pc/video_render.h"
 
 namespace {
 
@@ -44,11 +45,12 @@ pc::Frame render(pc::Machine& m) {
 int litPixels(const pc::Frame& f) { return std::accumulate(f.pixels.begin(), f.pixels.end(), 0); }
 
 struct Machine {
-  explicit Machine(AdapterKind kind) : pc([kind] {
-    pc::MachineConfig c;
-    c.adapter = kind;
-    return c;
-  }()) {}
+  explicit Machine(AdapterKind kind)
+      : pc([kind] {
+          pc::MachineConfig c;
+          c.adapter = kind;
+          return c;
+        }()) {}
   pc::Machine pc;
 };
 
@@ -85,15 +87,18 @@ TEST_P(Interleave, ByteLandsOnItsRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, Interleave,
-    ::testing::Values(PixelCase{"CgaRow1InOddBank", AdapterKind::cga, 6, 0xB8000 + 0x2000, 0, 1, 640, 200},
-                      PixelCase{"CgaRow2BackInEvenBank", AdapterKind::cga, 6, 0xB8000 + 80, 0, 2, 640, 200},
-                      PixelCase{"CgaLastByte", AdapterKind::cga, 6, 0xB8000 + 0x2000 + 80 * 99 + 79, 632, 199, 640, 200},
-                      PixelCase{"HerculesRow3InFourthBank", AdapterKind::hercules, -1, 0xB0000 + 0x6000 + 1, 8, 3, 720, 348},
-                      PixelCase{"HerculesRow346", AdapterKind::hercules, -1, 0xB0000 + 0x4000 + 90 * 86 + 89, 712, 346, 720, 348},
-                      PixelCase{"HerculesRow347", AdapterKind::hercules, -1, 0xB0000 + 0x6000 + 90 * 86, 0, 347, 720, 348},
-                      PixelCase{"EgaLastRow", AdapterKind::ega, 0x10, 0xA0000 + 80 * 349, 0, 349, 640, 350},
-                      PixelCase{"VgaLastByte", AdapterKind::vga, 0x12, 0xA0000 + 80 * 479 + 79, 632, 479, 640, 480},
-                      PixelCase{"VgaCgaMode", AdapterKind::vga, 6, 0xB8000 + 0x2000 + 80, 0, 3, 640, 200}),
+    ::testing::Values(
+        PixelCase{"CgaRow1InOddBank", AdapterKind::cga, 6, 0xB8000 + 0x2000, 0, 1, 640, 200},
+        PixelCase{"CgaRow2BackInEvenBank", AdapterKind::cga, 6, 0xB8000 + 80, 0, 2, 640, 200},
+        PixelCase{"CgaLastByte", AdapterKind::cga, 6, 0xB8000 + 0x2000 + 80 * 99 + 79, 632, 199, 640, 200},
+        PixelCase{"HerculesRow3InFourthBank", AdapterKind::hercules, -1, 0xB0000 + 0x6000 + 1, 8, 3, 720,
+                  348},
+        PixelCase{"HerculesRow346", AdapterKind::hercules, -1, 0xB0000 + 0x4000 + 90 * 86 + 89, 712, 346, 720,
+                  348},
+        PixelCase{"HerculesRow347", AdapterKind::hercules, -1, 0xB0000 + 0x6000 + 90 * 86, 0, 347, 720, 348},
+        PixelCase{"EgaLastRow", AdapterKind::ega, 0x10, 0xA0000 + 80 * 349, 0, 349, 640, 350},
+        PixelCase{"VgaLastByte", AdapterKind::vga, 0x12, 0xA0000 + 80 * 479 + 79, 632, 479, 640, 480},
+        PixelCase{"VgaCgaMode", AdapterKind::vga, 6, 0xB8000 + 0x2000 + 80, 0, 3, 640, 200}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The picture follows what is programmed into the card, not a fixed mode.
@@ -127,16 +132,15 @@ TEST_P(HerculesRegisters, DisplayFollowsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programming, HerculesRegisters,
-    ::testing::Values(
-        HerculesCase{"Standard", 0x03, 0x0A, -1, 0, 720, 348, true, 0xB0000},
-        HerculesCase{"FortyColumns", 0x03, 0x0A, 1, 40, 640, 348, true, 0xB0000},
-        HerculesCase{"FewerRows", 0x03, 0x0A, 6, 50, 720, 200, true, 0xB0000},
-        HerculesCase{"StartAddress", 0x03, 0x0A, 13, 0x10, 720, 348, true, 0xB0020},
-        HerculesCase{"SecondPage", 0x03, 0x8A, -1, 0, 720, 348, true, 0xB8000},
-        HerculesCase{"SecondPageLockedOut", 0x01, 0x8A, -1, 0, 720, 348, true, 0xB0000},
-        HerculesCase{"VideoOff", 0x03, 0x02, -1, 0, 720, 348, true, 0},
-        // Without the configuration bit the card stays in text, with graphics timing.
-        HerculesCase{"GraphicsLockedOut", 0x00, 0x0A, -1, 0, 45 * 8, 64 * 8, false, 0}),
+    ::testing::Values(HerculesCase{"Standard", 0x03, 0x0A, -1, 0, 720, 348, true, 0xB0000},
+                      HerculesCase{"FortyColumns", 0x03, 0x0A, 1, 40, 640, 348, true, 0xB0000},
+                      HerculesCase{"FewerRows", 0x03, 0x0A, 6, 50, 720, 200, true, 0xB0000},
+                      HerculesCase{"StartAddress", 0x03, 0x0A, 13, 0x10, 720, 348, true, 0xB0020},
+                      HerculesCase{"SecondPage", 0x03, 0x8A, -1, 0, 720, 348, true, 0xB8000},
+                      HerculesCase{"SecondPageLockedOut", 0x01, 0x8A, -1, 0, 720, 348, true, 0xB0000},
+                      HerculesCase{"VideoOff", 0x03, 0x02, -1, 0, 720, 348, true, 0},
+                      // Without the configuration bit the card stays in text, with graphics timing.
+                      HerculesCase{"GraphicsLockedOut", 0x00, 0x0A, -1, 0, 45 * 8, 64 * 8, false, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HerculesRegisters, CursorRegistersReadBack) {
@@ -174,7 +178,7 @@ TEST(Text, CellsUseRomFontAndAttribute) {
   ASSERT_EQ(f.width, 640);
   ASSERT_EQ(f.height, 200);
   EXPECT_FALSE(f.graphics);
-  EXPECT_EQ(f.at(7, 0), 1);   // normal: top row lit
+  EXPECT_EQ(f.at(7, 0), 1);  // normal: top row lit
   EXPECT_EQ(f.at(1, 1), 0);
   EXPECT_EQ(f.at(16, 8), 0);  // reverse: glyph dark on a lit cell
   EXPECT_EQ(f.at(17, 9), 1);
@@ -251,9 +255,14 @@ TEST(ChangeCount, GrowsOnlyWhenThePictureChanges) {
 TEST(ChangeCount, HerculesRegisterWrite) {
   Machine m(AdapterKind::hercules);
   programHerculesGraphics(m.pc);
-  const uint64_t seen = m.pc.video().changeCount();
+  uint64_t seen = m.pc.video().changeCount();
   writeCrtc(m.pc, 13, 0x01);
   EXPECT_NE(m.pc.video().changeCount(), seen);
+  m.pc.outp(0x3B8, 0x02);  // video off: a black screen, nothing read from memory
+  seen = m.pc.video().changeCount();
+  EXPECT_NE(seen, 0u);
+  m.pc.memory().write8(0xB0000, 0xFF);
+  EXPECT_EQ(m.pc.video().changeCount(), seen);
 }
 
 }  // namespace
