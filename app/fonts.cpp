@@ -102,6 +102,10 @@ int16_t loadInterfaceFont(Editor& ed) {
   stream->read(store.bytes.data(), 109);
   stream->read(store.interfaceGlyphs.data(), store.interfaceGlyphs.size());
   stream->close();
+  // The cell the text tool starts with until a font is chosen.
+  store.width = 8;
+  store.height = 8;
+  store.glyphSize = 8;
   return 0;
 }
 

@@ -5,7 +5,10 @@
 #include "app/editor.h"
 #include "app/fonts.h"
 #include "app/messages.h"
+#include "app/main_loop.h"
+#include "display/input.h"
 #include "display/raster.h"
+#include "display/viewport.h"
 
 namespace tess {
 namespace {
@@ -39,6 +42,9 @@ void drawStatusLine(Editor& ed, int16_t on) {
     drawBox(ed, boxBlackFramed, l.drawLeft, static_cast<int16_t>(l.drawBottom + 1), static_cast<int16_t>(l.maxX - 8),
             static_cast<int16_t>(l.maxY - 4), 0);
     ed.tools.boxInkFlag = ink;
+  } else {
+    // The drawing area has grown over the former status line.
+    showViewport(ed);
   }
 }
 
@@ -79,6 +85,12 @@ void beep(Editor& ed) {
   ed.pc.clock().advance(beepPauseUs);
 }
 
-void waitForClick(Editor&) {}
+void waitForClick(Editor& ed) {
+  if (ed.app.statusLineShown != 1) return;
+  MouseState& m = ed.display.mouse;
+  m.left = buttonUp;
+  m.right = buttonUp;
+  while (m.left == buttonUp && m.right == buttonUp) pollInput(ed);
+}
 
 }  // namespace tess

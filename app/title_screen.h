@@ -1,8 +1,15 @@
 #pragma once
+#include <string_view>
 
 namespace tess {
 
 struct Editor;
+
+// The three title lines; the centring assumes these lengths.
+constexpr const char* titleText = "Tessaron II";
+constexpr const char* titleVersion = "Version 2.08";
+constexpr const char* titleNotice = "Copyright (c) 1991 Tessaron Imaging. All rights reserved";
+static_assert(std::string_view(titleNotice).size() == 56);
 
 // The start-up title over the page, gone at the first mouse movement.
 void showTitleScreen(Editor& ed);

@@ -5,6 +5,7 @@
 
 #include "app/editor.h"
 #include "display/geometry.h"
+#include "display/input.h"
 #include "display/patterns.h"
 
 namespace tess {
@@ -95,17 +96,11 @@ void forEachBlockByte(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int1
   }
 }
 
-void mouseFunction(Editor& ed, uint16_t function) {
-  pc::Registers r;
-  r.ax = function;
-  ed.pc.interrupt(0x33, r);
-}
-
 // Mouse functions 2 and 1 around a direct screen write, so that the driver's saved
 // background under the cursor stays right.
 struct CursorHidden {
-  explicit CursorHidden(Editor& editor) : ed(editor) { mouseFunction(ed, 2); }
-  ~CursorHidden() { mouseFunction(ed, 1); }
+  explicit CursorHidden(Editor& editor) : ed(editor) { hideMouse(ed); }
+  ~CursorHidden() { showMouse(ed); }
   CursorHidden(const CursorHidden&) = delete;
   CursorHidden& operator=(const CursorHidden&) = delete;
   Editor& ed;
