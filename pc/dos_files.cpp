@@ -227,8 +227,8 @@ DosFiles::Result DosFiles::open(std::string_view name, uint8_t access) {
   dosNames::Parsed parsed = dosNames::parse(name, dosNames::NameKind::file);
   for (const Entry& e : list(dataDir)) {
     if (e.isFolder || e.name.text() != parsed.name->text()) continue;
-    Result r = openHost(e.path, O_RDONLY, 0, e.name.text(), false);
-    if (!r.error) machine_.trace("open", e.name.text() + " read (data folder)");
+    Result r = openHost(e.path, O_RDONLY, 0, loc.dosName, false);
+    if (!r.error) machine_.trace("open", loc.dosName + " read (data folder)");
     return r;
   }
   return {error, 0};

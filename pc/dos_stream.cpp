@@ -203,13 +203,9 @@ bool DosStream::putc(uint8_t byte) { return write(&byte, 1) == 1; }
 bool DosStream::seek(int32_t offset, int whence) {
   if (!open_ || whence < seekSet || whence > seekEnd) return false;
   if (direction_ == Direction::writing && !flushWrites()) return false;
-  if (direction_ == Direction::reading && whence == seekCur) {
-    // The DOS file pointer is ahead of the stream by the read-ahead.
-    offset -= static_cast<int32_t>(bufferFill_ - bufferPos_);
-  }
-  bufferPos_ = 0;
-  bufferFill_ = 0;
-  direction_ = Direction::none;
+  // Bring the DOS file pointer back from the read-ahead first, so that a refused seek
+  // leaves the stream where it was.
+  if (!dropReadAhead()) return false;
   eof_ = false;
   return !seekCall(machine_, handle_, static_cast<uint8_t>(whence), offset).carry();
 }

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "pc/dos.h"
+#include "pc/dos_errors.h"
+#include "pc/dos_files.h"
+#include "pc/dos_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dos_test::DosFixture;
+using dos_test::readFile;
+using dos_test::writeFile;
+
+// Every path under a folder with its size, to show that a call changed nothing.
+std::vector<std::pair<std::string, uintmax_t>> snapshot(const fs::path& root) {
+  std::vector<std::pair<std::string, uintmax_t>> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    out.emplace_back(e.path().string(), e.is_regular_file() ? e.file_size() : 0);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool hasEvent(const DosFixture& f, const std::string& event) {
+  return std::find(f.host.events.begin(), f.host.events.end(), event) != f.host.events.end();
+}
+
+TEST(DosFiles, LookupIgnoresCaseAndNewFilesAreUpperCase) {
+  DosFixture f;
+  writeFile(f.dir.path() / "page1.tif", "old");
+  pc::Registers open = f.nameCall(0x3D, "Page1.Tif", 0);
+  ASSERT_FALSE(open.carry());
+  EXPECT_EQ(f.readBytes(open.ax, 10), "old");
+  f.call(0x3E, [&] { pc::Registers r; r.bx = open.ax; return r; }());
+
+  // Creating an existing file empties it under its own host name.
+  pc::Registers again = f.nameCall(0x3C, "PAGE1.TIF");
+  ASSERT_FALSE(again.carry());
+  EXPECT_EQ(f.writeBytes(again.ax, "new").ax, 3);
+  pc::Registers close;
+  close.bx = again.ax;
+  f.call(0x3E, close);
+  EXPECT_EQ(readFile(f.dir.path() / "page1.tif"), "new");
+  EXPECT_FALSE(fs::exists(f.dir.path() / "PAGE1.TIF"));
+
+  pc::Registers made = f.nameCall(0x3C, "scan2.pcx");
+  ASSERT_FALSE(made.carry());
+  EXPECT_TRUE(fs::exists(f.dir.path() / "SCAN2.PCX"));
+  EXPECT_EQ(*f.m().dos().resolve(0, "Scan2.PCX"), f.dir.path() / "SCAN2.PCX");
+}
+
+struct RefusalCase {
+  const char* label;
+  uint8_t function;
+  const char* name;
+  uint16_t error;
+};
+
+class DosFileRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(DosFileRefusal, NothingOutsideTheFolderIsTouched) {
+  const RefusalCase& c = GetParam();
+  pc::MachineConfig config;
+  testing_support::TempDir outer;
+  fs::create_directory(outer.path() / "c");
+  fs::create_directory(outer.path() / "c" / "SUB");
+  writeFile(outer.path() / "SECRET.TXT", "secret");
+  writeFile(outer.path() / "c" / "SUB" / "INNER.TXT", "inner");
+  config.drives['C'] = outer.path() / "c";
+  DosFixture f(config);
+  auto before = snapshot(outer.path());
+  pc::Registers r = f.nameCall(c.function, c.name, 0);
+  EXPECT_TRUE(r.carry());
+  EXPECT_EQ(r.ax, c.error);
+  EXPECT_EQ(f.m().dos().lastError(), c.error);
+  EXPECT_EQ(snapshot(outer.path()), before);
+}
+
+using namespace pc::dosError;
+INSTANTIATE_TEST_SUITE_P(
+    Names, DosFileRefusal,
+    ::testing::Values(RefusalCase{"ParentFolder", 0x3D, "..\\SECRET.TXT", pathNotFound},
+                      RefusalCase{"ParentFolderSlash", 0x3C, "../SECRET.TXT", pathNotFound},
+                      RefusalCase{"SubFolderPath", 0x3D, "SUB\\INNER.TXT", pathNotFound},
+                      RefusalCase{"SubFolderItself", 0x3D, "SUB", accessDenied},
+                      RefusalCase{"CreateOverFolder", 0x3C, "sub", accessDenied},
+                      RefusalCase{"DeleteFolder", 0x41, "SUB", accessDenied},
+                      RefusalCase{"RootedName", 0x3C, "\\X.TIF", pathNotFound},
+                      RefusalCase{"Device", 0x3C, "CON", accessDenied},
+                      RefusalCase{"DeviceWithExtension", 0x3D, "NUL.TIF", accessDenied},
+                      RefusalCase{"Wildcard", 0x3C, "A*.TIF", pathNotFound},
+                      RefusalCase{"TooLong", 0x3C, "ABCDEFGHI.TIF", pathNotFound},
+                      RefusalCase{"Missing", 0x3D, "NONE.TIF", fileNotFound},
+                      RefusalCase{"DeleteMissing", 0x41, "NONE.TIF", fileNotFound},
+                      RefusalCase{"UnmappedHardDisk", 0x3C, "D:X.TIF", invalidDrive},
+                      RefusalCase{"UnmappedFloppy", 0x3C, "A:X.TIF", driveNotReady},
+                      RefusalCase{"UnmappedSecondFloppy", 0x3D, "B:X.TIF", driveNotReady}),
+    dos_test::labelOf<RefusalCase>);
+
+TEST(DosFiles, NameWithoutTerminatorIsRefused) {
+  DosFixture f;
+  f.m().memory().fill(pc::Memory::linear(dos_test::dataSeg, 0), 'A', 300);
+  pc::Registers r;
+  r.ds = dos_test::dataSeg;
+  r.dx = 0;
+  r = f.call(0x3C, r);
+  EXPECT_TRUE(r.carry());
+  EXPECT_EQ(r.ax, pathNotFound);
+}
+
+TEST(DosFiles, ReadWriteSeekAndTruncate) {
+  DosFixture f;
+  pc::Registers h = f.nameCall(0x3C, "DATA.BIN");
+  ASSERT_FALSE(h.carry());
+  uint16_t handle = h.ax;
+  EXPECT_EQ(f.writeBytes(handle, "0123456789").ax, 10);
+
+  pc::Registers seek;
+  seek.bx = handle;
+  seek.setAl(0);
+  seek.cx = 0;
+  seek.dx = 4;
+  pc::Registers at = f.call(0x42, seek);
+  EXPECT_EQ(at.ax, 4);
+  EXPECT_EQ(f.readBytes(handle, 3), "456");
+
+  seek.setAl(2);  // from the end, signed
+  seek.cx = 0xFFFF;
+  seek.dx = 0xFFFE;
+  at = f.call(0x42, seek);
+  EXPECT_EQ(at.ax, 8);
+  EXPECT_EQ(at.dx, 0);
+  EXPECT_EQ(f.readBytes(handle, 100), "89");
+  EXPECT_EQ(f.readBytes(handle, 100), "");  // end of file: no error, nothing read
+
+  seek.setAl(1);
+  seek.cx = 0xFFFF;
+  seek.dx = 0xFFF0;  // before the start
+  pc::Registers bad = f.call(0x42, seek);
+  EXPECT_TRUE(bad.carry());
+  EXPECT_EQ(bad.ax, seekError);
+  seek.setAl(3);
+  EXPECT_EQ(f.call(0x42, seek).ax, invalidFunction);
+
+  seek.setAl(0);
+  seek.cx = 0;
+  seek.dx = 6;
+  f.call(0x42, seek);
+  EXPECT_EQ(f.transfer(0x40, handle, 0).ax, 0);  // writing nothing cuts the file here
+  pc::Registers close;
+  close.bx = handle;
+  EXPECT_FALSE(f.call(0x3E, close).carry());
+  EXPECT_EQ(readFile(f.dir.path() / "DATA.BIN"), "012345");
+  EXPECT_EQ(f.call(0x3E, close).ax, invalidHandle);
+  EXPECT_TRUE(hasEvent(f, "open C:DATA.BIN create"));
+  EXPECT_TRUE(hasEvent(f, "write C:DATA.BIN 10"));
+}
+
+TEST(DosFiles, AccessModeIsEnforced) {
+  DosFixture f;
+  writeFile(f.dir.path() / "A.TXT", "abc");
+  uint16_t reader = f.nameCall(0x3D, "A.TXT", 0).ax;
+  EXPECT_EQ(f.writeBytes(reader, "x").ax, accessDenied);
+  uint16_t writer = f.nameCall(0x3D, "A.TXT", 1).ax;
+  EXPECT_EQ(f.transfer(0x3F, writer, 1).ax, accessDenied);
+  EXPECT_EQ(f.nameCall(0x3D, "A.TXT", 3).ax, invalidAccess);
+  EXPECT_TRUE(hasEvent(f, "open C:A.TXT read"));
+  EXPECT_TRUE(hasEvent(f, "open C:A.TXT write"));
+}
+
+TEST(DosFiles, HandlesRunOut) {
+  DosFixture f;
+  writeFile(f.dir.path() / "A.TXT", "abc");
+  for (int i = 5; i < pc::DosFiles::handleCount; ++i) ASSERT_EQ(f.nameCall(0x3D, "A.TXT", 0).ax, i);
+  pc::Registers r = f.nameCall(0x3D, "A.TXT", 0);
+  EXPECT_TRUE(r.carry());
+  EXPECT_EQ(r.ax, tooManyOpenFiles);
+  pc::Registers close;
+  close.bx = 7;
+  f.call(0x3E, close);
+  EXPECT_EQ(f.nameCall(0x3D, "A.TXT", 0).ax, 7);  // the lowest free handle again
+}
+
+TEST(DosFiles, StandardOutputIsTheConsole) {
+  DosFixture f;
+  EXPECT_EQ(f.writeBytes(1, "Hi").ax, 2);
+  EXPECT_EQ(f.host.console, "Hi");
+  EXPECT_EQ(f.readBytes(0, 5), "");
+}
+
+TEST(DosFiles, DataFolderServesReadsOnly) {
+  testing_support::TempDir data;
+  writeFile(data.path() / "zol8x8.fnt", "font");
+  pc::MachineConfig config;
+  config.dataDir = data.path();
+  DosFixture f(config);
+
+  pc::Registers r = f.nameCall(0x3D, "ZOL8X8.FNT", 0);
+  ASSERT_FALSE(r.carry());
+  EXPECT_EQ(f.readBytes(r.ax, 10), "font");
+  EXPECT_TRUE(hasEvent(f, "open C:ZOL8X8.FNT read (data folder)"));
+
+  EXPECT_EQ(f.nameCall(0x3D, "ZOL8X8.FNT", 2).ax, fileNotFound);
+  EXPECT_EQ(f.nameCall(0x41, "ZOL8X8.FNT").ax, fileNotFound);
+  EXPECT_EQ(f.nameCall(0x4E, "*.FNT").ax, noMoreFiles);
+  // A copy in the current folder wins.
+  writeFile(f.dir.path() / "ZOL8X8.FNT", "local");
+  EXPECT_EQ(f.readBytes(f.nameCall(0x3D, "zol8x8.fnt", 0).ax, 10), "local");
+  EXPECT_EQ(dos_test::readFile(data.path() / "zol8x8.fnt"), "font");
+}
+
+TEST(DosFiles, RenameNeverReplaces) {
+  DosFixture f;
+  writeFile(f.dir.path() / "old.tif", "old");
+  writeFile(f.dir.path() / "KEEP.TIF", "keep");
+  auto rename = [&](const char* from, const char* to) {
+    f.putName(dos_test::nameOff, from);
+    f.putName(dos_test::secondNameOff, to);
+    pc::Registers r;
+    r.ds = r.es = dos_test::dataSeg;
+    r.dx = dos_test::nameOff;
+    r.di = dos_test::secondNameOff;
+    return f.call(0x56, r);
+  };
+  EXPECT_EQ(rename("OLD.TIF", "keep.tif").ax, accessDenied);
+  EXPECT_EQ(rename("NONE.TIF", "X.TIF").ax, fileNotFound);
+  EXPECT_EQ(rename("OLD.TIF", "..\\X.TIF").ax, pathNotFound);
+  EXPECT_EQ(readFile(f.dir.path() / "KEEP.TIF"), "keep");
+  EXPECT_FALSE(rename("OLD.TIF", "new.tif").carry());
+  EXPECT_EQ(readFile(f.dir.path() / "NEW.TIF"), "old");
+  EXPECT_FALSE(fs::exists(f.dir.path() / "old.tif"));
+}
+
+TEST(DosFiles, RenameStaysOnOneDrive) {
+  testing_support::TempDir c, d;
+  writeFile(c.path() / "A.TIF", "a");
+  pc::MachineConfig two;
+  two.drives['C'] = c.path();
+  two.drives['D'] = d.path();
+  DosFixture g(two);
+  g.putName(dos_test::nameOff, "A.TIF");
+  g.putName(dos_test::secondNameOff, "D:B.TIF");
+  pc::Registers r;
+  r.ds = r.es = dos_test::dataSeg;
+  r.dx = dos_test::nameOff;
+  r.di = dos_test::secondNameOff;
+  EXPECT_EQ(g.call(0x56, r).ax, notSameDevice);
+}
+
+TEST(DosFiles, DeleteSparesReadOnlyFiles) {
+  DosFixture f;
+  writeFile(f.dir.path() / "GONE.TIF", "x");
+  writeFile(f.dir.path() / "LOCKED.TIF", "x");
+  fs::permissions(f.dir.path() / "LOCKED.TIF", fs::perms::owner_read);
+  EXPECT_FALSE(f.nameCall(0x41, "gone.tif").carry());
+  EXPECT_FALSE(fs::exists(f.dir.path() / "GONE.TIF"));
+  if (::geteuid() != 0) {
+    EXPECT_EQ(f.nameCall(0x41, "LOCKED.TIF").ax, accessDenied);
+  }
+}
+
+TEST(DosFiles, FullDiskShortensTheWrite) {
+  DosFixture f;
+  f.m().dos().setFreeDiskBytes(4);
+  uint16_t handle = f.nameCall(0x3C, "FULL.BIN").ax;
+  pc::Registers r = f.writeBytes(handle, "0123456789");
+  EXPECT_FALSE(r.carry());  // as DOS: no error, a short count
+  EXPECT_EQ(r.ax, 4);
+  EXPECT_EQ(f.writeBytes(handle, "more").ax, 0);
+  pc::Registers close;
+  close.bx = handle;
+  f.call(0x3E, close);
+  EXPECT_EQ(readFile(f.dir.path() / "FULL.BIN"), "0123");
+  EXPECT_TRUE(hasEvent(f, "write C:FULL.BIN 4"));
+}
+
+TEST(DosFiles, ExitClosesOpenFiles) {
+  DosFixture f;
+  uint16_t handle = f.nameCall(0x3C, "LEFT.BIN").ax;
+  f.writeBytes(handle, "abc");
+  pc::Registers r;
+  r.setAl(5);
+  EXPECT_THROW(f.call(0x4C, r), pc::ProgramExit);
+  ASSERT_GE(f.host.events.size(), 2u);
+  EXPECT_EQ(f.host.events[f.host.events.size() - 2], "write C:LEFT.BIN 3");
+  EXPECT_EQ(f.host.events.back(), "exit 5");
+}
+
+}  // namespace
