@@ -44,15 +44,11 @@ pc::Frame render(pc::Machine& m) {
 
 int litPixels(const pc::Frame& f) { return std::accumulate(f.pixels.begin(), f.pixels.end(), 0); }
 
-struct Machine {
-  explicit Machine(AdapterKind kind)
-      : pc([kind] {
-          pc::MachineConfig c;
-          c.adapter = kind;
-          return c;
-        }()) {}
-  pc::Machine pc;
-};
+pc::MachineConfig withAdapter(AdapterKind kind) {
+  pc::MachineConfig c;
+  c.adapter = kind;
+  return c;
+}
 
 // One byte 81h written at an address must light exactly the first and last pixel of
 // its eight, on the row the adapter's interleave puts it.
@@ -69,14 +65,14 @@ class Interleave : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(Interleave, ByteLandsOnItsRow) {
   const PixelCase& c = GetParam();
-  Machine m(c.kind);
+  pc::Machine m(withAdapter(c.kind));
   if (c.mode < 0) {
-    programHerculesGraphics(m.pc);
+    programHerculesGraphics(m);
   } else {
-    setMode(m.pc, static_cast<uint8_t>(c.mode));
+    setMode(m, static_cast<uint8_t>(c.mode));
   }
-  m.pc.memory().write8(c.address, 0x81);
-  const pc::Frame f = render(m.pc);
+  m.memory().write8(c.address, 0x81);
+  const pc::Frame f = render(m);
   ASSERT_EQ(f.width, c.width);
   ASSERT_EQ(f.height, c.height);
   EXPECT_TRUE(f.graphics);
@@ -116,11 +112,11 @@ class HerculesRegisters : public ::testing::TestWithParam<HerculesCase> {};
 
 TEST_P(HerculesRegisters, DisplayFollowsThem) {
   const HerculesCase& c = GetParam();
-  Machine m(AdapterKind::hercules);
-  programHerculesGraphics(m.pc, c.config, c.mode);
-  if (c.reg >= 0) writeCrtc(m.pc, static_cast<uint8_t>(c.reg), c.value);
-  if (c.litAddress) m.pc.memory().write8(c.litAddress, 0xFF);
-  const pc::Frame f = render(m.pc);
+  pc::Machine m(withAdapter(AdapterKind::hercules));
+  programHerculesGraphics(m, c.config, c.mode);
+  if (c.reg >= 0) writeCrtc(m, static_cast<uint8_t>(c.reg), c.value);
+  if (c.litAddress) m.memory().write8(c.litAddress, 0xFF);
+  const pc::Frame f = render(m);
   EXPECT_EQ(f.width, c.width);
   EXPECT_EQ(f.height, c.height);
   EXPECT_EQ(f.graphics, c.graphics);
@@ -144,37 +140,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HerculesRegisters, CursorRegistersReadBack) {
-  Machine m(AdapterKind::hercules);
-  writeCrtc(m.pc, 14, 0x12);
-  writeCrtc(m.pc, 1, 0x2D);
-  m.pc.outp(0x3B4, 14);
-  EXPECT_EQ(m.pc.inp(0x3B5), 0x12);
-  m.pc.outp(0x3B4, 1);
-  EXPECT_EQ(m.pc.inp(0x3B5), 0);  // write-only
+  pc::Machine m(withAdapter(AdapterKind::hercules));
+  writeCrtc(m, 14, 0x12);
+  writeCrtc(m, 1, 0x2D);
+  m.outp(0x3B4, 14);
+  EXPECT_EQ(m.inp(0x3B5), 0x12);
+  m.outp(0x3B4, 1);
+  EXPECT_EQ(m.inp(0x3B5), 0);  // write-only
 }
 
 TEST(HerculesRegisters, OnlyOnHercules) {
-  Machine m(AdapterKind::vga);
-  m.pc.outp(0x3B8, 0x0A);
-  EXPECT_EQ(m.pc.inp(0x3B5), 0xFF);
-  EXPECT_FALSE(render(m.pc).graphics);
+  pc::Machine m(withAdapter(AdapterKind::vga));
+  m.outp(0x3B8, 0x0A);
+  EXPECT_EQ(m.inp(0x3B5), 0xFF);
+  EXPECT_FALSE(render(m).graphics);
 }
 
 TEST(Text, CellsUseRomFontAndAttribute) {
-  Machine m(AdapterKind::cga);
+  pc::Machine m(withAdapter(AdapterKind::cga));
   // A glyph of our own in the ROM table: a left column and a top row.
   const uint8_t glyph[8] = {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
-  m.pc.memory().writeBlock(pc::romFontAddress + 'A' * 8, glyph, sizeof glyph);
+  m.memory().writeBlock(pc::romFontAddress + 'A' * 8, glyph, sizeof glyph);
   struct Cell {
     int row, column;
     uint8_t attribute;
   };
   const Cell cells[] = {{0, 0, 0x07}, {1, 2, 0x70}, {2, 4, 0x00}};
   for (const Cell& c : cells) {
-    m.pc.memory().write8(0xB8000 + 2 * (c.row * 80 + c.column), 'A');
-    m.pc.memory().write8(0xB8000 + 2 * (c.row * 80 + c.column) + 1, c.attribute);
+    m.memory().write8(0xB8000 + 2 * (c.row * 80 + c.column), 'A');
+    m.memory().write8(0xB8000 + 2 * (c.row * 80 + c.column) + 1, c.attribute);
   }
-  const pc::Frame f = render(m.pc);
+  const pc::Frame f = render(m);
   ASSERT_EQ(f.width, 640);
   ASSERT_EQ(f.height, 200);
   EXPECT_FALSE(f.graphics);
@@ -186,10 +182,10 @@ TEST(Text, CellsUseRomFontAndAttribute) {
 }
 
 TEST(Text, HerculesBootsInMonochromeText) {
-  Machine m(AdapterKind::hercules);
-  m.pc.memory().writeBlock(pc::romFontAddress + 'B' * 8, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
-  m.pc.memory().write8(0xB0000 + 2 * 81, 'B');
-  const pc::Frame f = render(m.pc);
+  pc::Machine m(withAdapter(AdapterKind::hercules));
+  m.memory().writeBlock(pc::romFontAddress + 'B' * 8, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
+  m.memory().write8(0xB0000 + 2 * 81, 'B');
+  const pc::Frame f = render(m);
   ASSERT_EQ(f.width, 640);
   ASSERT_EQ(f.height, 200);
   EXPECT_EQ(f.at(8, 8), 1);
@@ -197,14 +193,14 @@ TEST(Text, HerculesBootsInMonochromeText) {
 }
 
 TEST(LastGraphicsFrame, KeptAcrossReturnToText) {
-  Machine m(AdapterKind::vga);
-  EXPECT_EQ(m.pc.video().lastGraphicsFrame().width, 0);  // never in graphics yet
-  setMode(m.pc, 0x12);
-  m.pc.memory().write8(0xA0000 + 80 * 100 + 10, 0x80);
-  EXPECT_EQ(m.pc.video().lastGraphicsFrame().at(80, 100), 1);  // live while in graphics
-  setMode(m.pc, 0x03);
-  EXPECT_FALSE(render(m.pc).graphics);
-  const pc::Frame& last = m.pc.video().lastGraphicsFrame();
+  pc::Machine m(withAdapter(AdapterKind::vga));
+  EXPECT_EQ(m.video().lastGraphicsFrame().width, 0);  // never in graphics yet
+  setMode(m, 0x12);
+  m.memory().write8(0xA0000 + 80 * 100 + 10, 0x80);
+  EXPECT_EQ(m.video().lastGraphicsFrame().at(80, 100), 1);  // live while in graphics
+  setMode(m, 0x03);
+  EXPECT_FALSE(render(m).graphics);
+  const pc::Frame& last = m.video().lastGraphicsFrame();
   ASSERT_EQ(last.width, 640);
   ASSERT_EQ(last.height, 480);
   EXPECT_TRUE(last.graphics);
@@ -213,12 +209,12 @@ TEST(LastGraphicsFrame, KeptAcrossReturnToText) {
 }
 
 TEST(LastGraphicsFrame, HerculesBiosReset) {
-  Machine m(AdapterKind::hercules);
-  programHerculesGraphics(m.pc);
-  m.pc.memory().write8(0xB0000 + 0x2000 + 90 * 10 + 2, 0x01);  // pixel (23, 41)
-  setMode(m.pc, 0x06);  // as at exit: the BIOS puts the card back into text
-  EXPECT_FALSE(render(m.pc).graphics);
-  const pc::Frame& last = m.pc.video().lastGraphicsFrame();
+  pc::Machine m(withAdapter(AdapterKind::hercules));
+  programHerculesGraphics(m);
+  m.memory().write8(0xB0000 + 0x2000 + 90 * 10 + 2, 0x01);  // pixel (23, 41)
+  setMode(m, 0x06);  // as at exit: the BIOS puts the card back into text
+  EXPECT_FALSE(render(m).graphics);
+  const pc::Frame& last = m.video().lastGraphicsFrame();
   ASSERT_EQ(last.width, 720);
   ASSERT_EQ(last.height, 348);
   EXPECT_EQ(last.at(23, 41), 1);
@@ -226,9 +222,9 @@ TEST(LastGraphicsFrame, HerculesBiosReset) {
 }
 
 TEST(ChangeCount, GrowsOnlyWhenThePictureChanges) {
-  Machine m(AdapterKind::vga);
-  const pc::VideoCard& v = m.pc.video();
-  setMode(m.pc, 0x12);
+  pc::Machine m(withAdapter(AdapterKind::vga));
+  const pc::VideoCard& v = m.video();
+  setMode(m, 0x12);
   uint64_t seen = v.changeCount();
   EXPECT_EQ(v.changeCount(), seen);
   struct Step {
@@ -243,26 +239,26 @@ TEST(ChangeCount, GrowsOnlyWhenThePictureChanges) {
                         {"other segment", 0xB8000, 0xFF, false},
                         {"last displayed byte", 0xA0000 + 80 * 480 - 1, 0x01, true}};
   for (const Step& s : steps) {
-    m.pc.memory().write8(s.address, s.value);
+    m.memory().write8(s.address, s.value);
     const uint64_t now = v.changeCount();
     EXPECT_EQ(now != seen, s.changes) << s.what;
     seen = now;
   }
-  setMode(m.pc, 0x03);
+  setMode(m, 0x03);
   EXPECT_NE(v.changeCount(), seen);
 }
 
 TEST(ChangeCount, HerculesRegisterWrite) {
-  Machine m(AdapterKind::hercules);
-  programHerculesGraphics(m.pc);
-  uint64_t seen = m.pc.video().changeCount();
-  writeCrtc(m.pc, 13, 0x01);
-  EXPECT_NE(m.pc.video().changeCount(), seen);
-  m.pc.outp(0x3B8, 0x02);  // video off: a black screen, nothing read from memory
-  seen = m.pc.video().changeCount();
+  pc::Machine m(withAdapter(AdapterKind::hercules));
+  programHerculesGraphics(m);
+  uint64_t seen = m.video().changeCount();
+  writeCrtc(m, 13, 0x01);
+  EXPECT_NE(m.video().changeCount(), seen);
+  m.outp(0x3B8, 0x02);  // video off: a black screen, nothing read from memory
+  seen = m.video().changeCount();
   EXPECT_NE(seen, 0u);
-  m.pc.memory().write8(0xB0000, 0xFF);
-  EXPECT_EQ(m.pc.video().changeCount(), seen);
+  m.memory().write8(0xB0000, 0xFF);
+  EXPECT_EQ(m.video().changeCount(), seen);
 }
 
 }  // namespace
