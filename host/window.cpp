@@ -1,16 +1,587 @@
 #include "host/window.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string>
+
+#include "host/bell_sound.h"
+#include "host/frame_convert.h"
+#include "host/keymap.h"
+#include "host/window_layout.h"
+#include "pc/frame.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse.h"
+#include "pc/video.h"
 
 namespace host {
+namespace {
 
-struct Window::State {};
+constexpr Uint64 frameIntervalMs = 16;  // about 60 pictures a second
+// The longest sleep of an idle poll; an event ends it at once.
+constexpr Uint64 idleWaitMs = 4;
+// Room left on the desktop for the window's frame and title bar when the scale is chosen.
+constexpr int desktopMarginW = 32;
+constexpr int desktopMarginH = 80;
 
-Window::Window(const Options&, const char*) { throw std::runtime_error("no window support yet"); }
-Window::~Window() = default;
-void Window::poll(pc::Machine&, bool) {}
-void Window::bell() {}
-bool Window::closeRequested() const { return false; }
-void Window::holdLastFrame(pc::Machine&) {}
+constexpr uint8_t ctrlXAscii = 24;
+constexpr uint8_t ctrlXScan = 0x2D;
+
+const char* const releaseHint = " - Ctrl+F10 releases the mouse";
+const char* const captureHint = " - click to capture the mouse";
+const char* const endedHint = " - ended, press a key to close";
+
+// What of the mouse cursor is on the screen.
+struct CursorView {
+  bool visible = false;
+  int x = 0, y = 0;
+  pc::CursorImage image{};
+
+  bool operator==(const CursorView& o) const {
+    if (visible != o.visible) return false;
+    if (!visible) return true;
+    return x == o.x && y == o.y && image.hotX == o.image.hotX && image.hotY == o.image.hotY &&
+           std::memcmp(image.screenMask, o.image.screenMask, sizeof image.screenMask) == 0 &&
+           std::memcmp(image.cursorMask, o.image.cursorMask, sizeof image.cursorMask) == 0;
+  }
+};
+
+bool isNormalRatio(const pc::MouseDriver& m) {
+  return m.mickeysPerEightX() == pc::mouse::defaultMickeysPerEightX &&
+         m.mickeysPerEightY() == pc::mouse::defaultMickeysPerEightY;
+}
+
+uint8_t buttonBit(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return pc::mouse::leftButton;
+    case SDL_BUTTON_RIGHT:
+      return pc::mouse::rightButton;
+    default:
+      return 0;
+  }
+}
+
+// Decodes one UTF-8 sequence; malformed bytes come back as U+FFFD, one at a time.
+char32_t nextCodePoint(const char*& p) {
+  const auto b = static_cast<unsigned char>(*p++);
+  if (b < 0x80) return b;
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t cp = b & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    const auto c = static_cast<unsigned char>(*p);
+    if ((c & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (c & 0x3F);
+    ++p;
+  }
+  return cp;
+}
+
+}  // namespace
+
+struct Window::State {
+  Options options;
+  std::string title;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureW = 0, textureH = 0;
+  BellSound bellSound;
+
+  // The picture rendered at the last check and the one on the screen.
+  pc::Frame frame;
+  pc::Frame shown;
+  CursorView shownCursor;
+  uint64_t shownChanges = 0;
+  std::vector<uint32_t> argb;
+  bool everShown = false;
+  bool redraw = false;  // the window needs the same picture again (exposed, resized)
+  Uint64 nextCheckMs = 0;
+  bool changedAtLastCheck = true;
+
+  bool squarePixels = false;
+  bool fullscreen = false;
+  std::string shownTitle;
+
+  // Pointer.
+  bool userInput = true;
+  uint8_t hostButtons = 0;
+  bool captured = false;       // capture mode: the pointer belongs to the window
+  bool slowReleased = false;   // the user released the pointer held for a slowed mouse
+  bool relative = false;       // SDL's relative mode is on
+  bool hostCursorShown = true;
+  uint32_t programMoves = 0;
+  double pendingMickeysX = 0, pendingMickeysY = 0;
+  bool suppressText = false;
+
+  bool closeRequested = false;
+  bool ctrlXPushed = false;
+
+  ~State() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+
+  double aspect(const pc::Frame& f) const { return squarePixels ? 1.0 : f.pixelAspect; }
+
+  // --- picture ---------------------------------------------------------------
+
+  void sizeWindowFor(const pc::Frame& f) {
+    if (fullscreen || f.width <= 0 || f.height <= 0) return;
+    PixelScale s;
+    if (options.scale > 0) {
+      s = scaleFor(options.scale, aspect(f));
+    } else {
+      SDL_Rect usable{0, 0, 1024, 768};
+      const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+      SDL_GetDisplayUsableBounds(display, &usable);
+      s = largestFittingScale(f.width, f.height, aspect(f), usable.w - desktopMarginW,
+                              usable.h - desktopMarginH);
+      if (s.x == 0) s = {1, 1};
+    }
+    SDL_SetWindowSize(window, f.width * s.x, f.height * s.y);
+  }
+
+  Placement placement(const pc::Frame& f) const {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    return placePicture(f.width, f.height, aspect(f), outW, outH);
+  }
+
+  void draw() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (texture && shown.width > 0) {
+      const Placement p = placement(shown);
+      const SDL_Rect dst{p.x, p.y, p.w, p.h};
+      SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    }
+  }
+
+  void upload(const pc::Frame& f, const CursorView& cursor) {
+    if (!texture || textureW != f.width || textureH != f.height) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, f.width,
+                                  f.height);
+      if (!texture) return;
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+      textureW = f.width;
+      textureH = f.height;
+    }
+    argb.resize(static_cast<size_t>(f.width) * f.height);
+    convertFrame(f, argb.data(), f.width);
+    if (cursor.visible)
+      drawCursor(cursor.image, cursor.x, cursor.y, argb.data(), f.width, f.height, f.width);
+    SDL_UpdateTexture(texture, nullptr, argb.data(), f.width * static_cast<int>(sizeof(uint32_t)));
+  }
+
+  CursorView cursorOf(pc::Machine& machine, const pc::Frame& f) const {
+    const pc::MouseDriver& m = machine.mouse();
+    CursorView c;
+    // The graphics cursor exists only over a graphics screen.
+    c.visible = m.cursorVisible() && f.graphics;
+    if (c.visible) {
+      c.x = m.x();
+      c.y = m.y();
+      c.image = m.cursor();
+    }
+    return c;
+  }
+
+  // Presents the machine's screen when the picture or the cursor changed since the
+  // last present. The video card's change count spares rendering a still picture.
+  bool presentIfChanged(pc::Machine& machine) {
+    const uint64_t changes = machine.video().changeCount();
+    const bool pictureChanged = !everShown || changes != shownChanges;
+    if (pictureChanged) {
+      machine.video().render(frame);
+      shownChanges = changes;
+    }
+    const pc::Frame& next = pictureChanged ? frame : shown;
+    const CursorView cursor = cursorOf(machine, next);
+    if (!pictureChanged && cursor == shownCursor) return false;
+    const bool resized = !everShown || next.width != shown.width || next.height != shown.height ||
+                         next.pixelAspect != shown.pixelAspect;
+    if (pictureChanged) std::swap(frame, shown);
+    shownCursor = cursor;
+    if (shown.width <= 0 || shown.height <= 0) return true;
+    if (resized) sizeWindowFor(shown);
+    upload(shown, cursor);
+    if (!everShown) {
+      SDL_ShowWindow(window);
+      everShown = true;
+    }
+    draw();
+    SDL_RenderPresent(renderer);
+    redraw = false;
+    return true;
+  }
+
+  void toggleFullscreen() {
+    fullscreen = !fullscreen;
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen) sizeWindowFor(shown);
+    redraw = true;
+  }
+
+  void toggleSquarePixels() {
+    squarePixels = !squarePixels;
+    sizeWindowFor(shown);
+    redraw = true;
+  }
+
+  // --- pointer ---------------------------------------------------------------
+
+  // Window points to output pixels (they differ on HiDPI screens).
+  double pointScaleX() const {
+    int w = 0, h = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    return w > 0 ? static_cast<double>(outW) / w : 1.0;
+  }
+  double pointScaleY() const {
+    int w = 0, h = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    return h > 0 ? static_cast<double>(outH) / h : 1.0;
+  }
+
+  bool pointerInWindow() const { return SDL_GetMouseFocus() == window; }
+  bool haveFocus() const { return SDL_GetKeyboardFocus() == window; }
+
+  // Whether the motion of the hand goes to the program at all.
+  bool feedingPointer(pc::Machine& machine) const {
+    if (!userInput || !machine.mouse().installed()) return false;
+    if (options.captureMouse) return captured;
+    return true;
+  }
+
+  // Seamless pointer at the normal ratio: the cursor goes to the screen pixel under
+  // the host pointer, within the driver's limits, by as many mickeys as that takes,
+  // so that the motion counters see the movement too.
+  void followPointer(pc::Machine& machine, int windowX, int windowY) {
+    if (shown.width <= 0) return;
+    pc::MouseDriver& m = machine.mouse();
+    const Placement p = placement(shown);
+    const ScreenPoint s = toScreen(p, shown.width, shown.height, (windowX + 0.5) * pointScaleX(),
+                                   (windowY + 0.5) * pointScaleY());
+    const int tx = std::clamp(static_cast<int>(std::floor(s.x)), m.minX(), m.maxX());
+    const int ty = std::clamp(static_cast<int>(std::floor(s.y)), m.minY(), m.maxY());
+    const int dx = tx - m.x(), dy = ty - m.y();
+    if (dx || dy)
+      m.hostMotion(dx * pc::mouse::defaultMickeysPerEightX / 8, dy * pc::mouse::defaultMickeysPerEightY / 8);
+  }
+
+  // Relative motion (capture, or a slowed mouse): the hand's movement in screen
+  // pixels becomes mickeys at the normal ratio, and the driver's own ratio decides
+  // how far the cursor goes.
+  void moveRelative(pc::Machine& machine, int relX, int relY) {
+    if (shown.width <= 0) return;
+    const Placement p = placement(shown);
+    if (p.w <= 0 || p.h <= 0) return;
+    pendingMickeysX += relX * pointScaleX() * shown.width / p.w * pc::mouse::defaultMickeysPerEightX / 8.0;
+    pendingMickeysY += relY * pointScaleY() * shown.height / p.h * pc::mouse::defaultMickeysPerEightY / 8.0;
+    const int mx = static_cast<int>(pendingMickeysX), my = static_cast<int>(pendingMickeysY);
+    pendingMickeysX -= mx;
+    pendingMickeysY -= my;
+    if (mx || my) machine.mouse().hostMotion(mx, my);
+  }
+
+  void warpToCursor(pc::Machine& machine) {
+    if (shown.width <= 0) return;
+    const pc::MouseDriver& m = machine.mouse();
+    const ScreenPoint o = toOutput(placement(shown), shown.width, shown.height, m.x(), m.y());
+    SDL_WarpMouseInWindow(window, static_cast<int>(o.x / pointScaleX()), static_cast<int>(o.y / pointScaleY()));
+  }
+
+  // Relative mode is on while the mouse is captured, and while the program slows the
+  // mouse (so the slower cursor does not run away from the hand); off otherwise.
+  void updatePointerMode(pc::Machine& machine) {
+    pc::MouseDriver& m = machine.mouse();
+    const bool normal = isNormalRatio(m);
+    if (normal) slowReleased = false;
+    bool wantRelative = false;
+    if (userInput && m.installed() && haveFocus()) {
+      wantRelative = options.captureMouse ? captured : (!normal && !slowReleased);
+    }
+    if (wantRelative != relative) {
+      SDL_SetRelativeMouseMode(wantRelative ? SDL_TRUE : SDL_FALSE);
+      relative = wantRelative;
+      pendingMickeysX = pendingMickeysY = 0;
+      // Back to the seamless pointer: the host pointer takes up where the cursor is.
+      if (!relative && !options.captureMouse && pointerInWindow()) warpToCursor(machine);
+    }
+    const uint32_t moves = m.programMoveCount();
+    if (moves != programMoves) {
+      programMoves = moves;
+      if (userInput && !relative && !options.captureMouse && pointerInWindow()) warpToCursor(machine);
+    }
+    const bool showHost = options.captureMouse && !captured;
+    if (showHost != hostCursorShown) {
+      SDL_ShowCursor(showHost ? SDL_ENABLE : SDL_DISABLE);
+      hostCursorShown = showHost;
+    }
+    updateTitle();
+  }
+
+  void updateTitle() {
+    std::string t = title;
+    if (relative) t += releaseHint;
+    else if (options.captureMouse && !captured && userInput) t += captureHint;
+    if (t != shownTitle) {
+      SDL_SetWindowTitle(window, t.c_str());
+      shownTitle = t;
+    }
+  }
+
+  void releasePointer(pc::Machine& machine) {
+    if (options.captureMouse) captured = false;
+    else if (!isNormalRatio(machine.mouse())) slowReleased = true;
+    setButtons(machine, 0);
+  }
+
+  void setButtons(pc::Machine& machine, uint8_t buttons) {
+    hostButtons = buttons;
+    if (userInput) machine.mouse().hostButtons(hostButtons);
+  }
+
+  // --- events ----------------------------------------------------------------
+
+  void requestClose(pc::Machine& machine) {
+    closeRequested = true;
+    if (ctrlXPushed) return;
+    // Type-ahead must not keep the key out of a full buffer.
+    machine.keyboard().flush();
+    machine.keyboard().push(ctrlXAscii, ctrlXScan);
+    ctrlXPushed = true;
+  }
+
+  void pushKey(pc::Machine& machine, BiosKey k) {
+    if (userInput) machine.keyboard().push(k.ascii, k.scanCode);
+  }
+
+  enum class After { next, stop };
+
+  After handle(pc::Machine& machine, const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        requestClose(machine);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            requestClose(machine);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+            redraw = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A button held while the focus goes would never be seen released.
+            if (hostButtons) setButtons(machine, 0);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        return keyDown(machine, e.key);
+      case SDL_TEXTINPUT:
+        if (!suppressText) {
+          for (const char* p = e.text.text; *p;)
+            if (auto k = keyForText(nextCodePoint(p))) pushKey(machine, *k);
+        }
+        suppressText = false;
+        break;
+      case SDL_MOUSEMOTION:
+        if (!feedingPointer(machine)) break;
+        if (relative || options.captureMouse || !isNormalRatio(machine.mouse()))
+          moveRelative(machine, e.motion.xrel, e.motion.yrel);
+        else followPointer(machine, e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (!userInput || !machine.mouse().installed()) break;
+        // The click that takes the pointer back is the window's, not the program's.
+        if (down && ((options.captureMouse && !captured) || slowReleased)) {
+          if (options.captureMouse) captured = true;
+          slowReleased = false;
+          return After::stop;
+        }
+        if (!feedingPointer(machine)) break;
+        const uint8_t bit = buttonBit(e.button.button);
+        if (!bit) break;
+        if (!relative && isNormalRatio(machine.mouse())) followPointer(machine, e.button.x, e.button.y);
+        setButtons(machine, down ? (hostButtons | bit) : (hostButtons & ~bit));
+        // Each change of the buttons is left for one read of the mouse to see.
+        return After::stop;
+      }
+      default:
+        break;
+    }
+    return After::next;
+  }
+
+  After keyDown(pc::Machine& machine, const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& k = event.keysym;
+    const bool ctrl = k.mod & KMOD_CTRL;
+    const bool plain = !(k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI));
+    if (k.sym == SDLK_F11 && plain) {
+      if (!event.repeat) toggleFullscreen();
+      return After::next;
+    }
+    if (k.sym == SDLK_F12 && plain) {
+      if (!event.repeat) toggleSquarePixels();
+      return After::next;
+    }
+    if (k.sym == SDLK_F10 && ctrl) {
+      releasePointer(machine);
+      return After::next;
+    }
+    const auto key = keyForKeyDown(k.sym, k.mod);
+    suppressText = key && (k.mod & (KMOD_CTRL | KMOD_LALT));
+    if (key) pushKey(machine, *key);
+    return After::next;
+  }
+};
+
+Window::Window(const Options& options, const char* title) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.options = options;
+  s.title = title ? title : "";
+  s.squarePixels = options.squarePixels;
+  s.fullscreen = options.fullscreen;
+  s.captured = options.captureMouse;
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A click that brings the window to the front is also the program's click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Leave the desktop's compositor alone; the window presents few frames.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
+  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (!s.renderer) {
+    const std::string why = SDL_GetError();
+    state_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error(why);
+  }
+  s.updateTitle();
+}
+
+Window::~Window() {
+  state_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::poll(pc::Machine& machine, bool userInput) {
+  State& s = *state_;
+  if (s.userInput != userInput) {
+    s.userInput = userInput;
+    if (!userInput) s.hostButtons = 0;
+  }
+  bool sawEvent = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    sawEvent = true;
+    if (s.handle(machine, e) == State::After::stop) break;
+  }
+  s.updatePointerMode(machine);
+
+  const Uint64 now = SDL_GetTicks64();
+  if (now >= s.nextCheckMs) {
+    s.changedAtLastCheck = s.presentIfChanged(machine);
+    s.nextCheckMs = now + frameIntervalMs;
+  }
+  if (s.redraw && s.everShown) {
+    s.draw();
+    SDL_RenderPresent(s.renderer);
+    s.redraw = false;
+  }
+  // Idle: nothing came in and the screen stood still at the last look. Sleep until
+  // an event or the next look, whichever is first.
+  if (!sawEvent && !s.changedAtLastCheck) {
+    const Uint64 untilCheck = s.nextCheckMs > now ? s.nextCheckMs - now : 0;
+    const int waitMs = static_cast<int>(std::min(idleWaitMs, untilCheck));
+    if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) s.handle(machine, e);
+  }
+}
+
+void Window::bell() { state_->bellSound.ring(); }
+
+bool Window::closeRequested() const { return state_->closeRequested; }
+
+void Window::holdLastFrame(pc::Machine& machine) {
+  State& s = *state_;
+  if (s.closeRequested) return;
+  const pc::Frame& last = machine.video().lastGraphicsFrame();
+  if (last.width <= 0 || last.height <= 0) return;
+  if (s.relative) {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    s.relative = false;
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+  s.hostCursorShown = true;
+  SDL_SetWindowTitle(s.window, (s.title + endedHint).c_str());
+  const bool resized = !s.everShown || last.width != s.shown.width || last.height != s.shown.height ||
+                       last.pixelAspect != s.shown.pixelAspect;
+  s.shown = last;
+  s.shownCursor = {};
+  if (resized) s.sizeWindowFor(s.shown);
+  s.upload(s.shown, s.shownCursor);
+  if (!s.everShown) {
+    SDL_ShowWindow(s.window);
+    s.everShown = true;
+  }
+  s.redraw = true;
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  for (;;) {
+    if (s.redraw) {
+      s.draw();
+      SDL_RenderPresent(s.renderer);
+      s.redraw = false;
+    }
+    SDL_Event e;
+    if (!SDL_WaitEvent(&e)) return;
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      s.closeRequested = true;
+      return;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      s.redraw = true;
+    } else if (e.type == SDL_KEYDOWN) {
+      if (e.key.repeat) continue;
+      if (e.key.keysym.sym == SDLK_F11) s.toggleFullscreen();
+      else if (e.key.keysym.sym == SDLK_F12) s.toggleSquarePixels();
+      else return;
+    }
+  }
+}
+
+Window::Capture Window::capture() {
+  State& s = *state_;
+  Capture c;
+  SDL_GetRendererOutputSize(s.renderer, &c.width, &c.height);
+  if (c.width <= 0 || c.height <= 0) return {};
+  c.pixels.resize(static_cast<size_t>(c.width) * c.height);
+  s.draw();
+  if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(),
+                           c.width * static_cast<int>(sizeof(uint32_t))) != 0)
+    return {};
+  SDL_RenderPresent(s.renderer);
+  return c;
+}
 
 }  // namespace host
