@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 #include "pc/dos_errors.h"
 #include "pc/machine.h"
@@ -286,7 +287,7 @@ DosFiles::Result DosFiles::writeFile(OpenFile& f, const uint8_t* data, uint16_t 
   while (done < allowed) {
     ssize_t n = ::write(f.fd, data + done, allowed - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != ENOSPC && done == 0) return {dosError::accessDenied, 0};
+    if (n < 0 && errno != ENOSPC && errno != EDQUOT && done == 0) return {dosError::accessDenied, 0};
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }

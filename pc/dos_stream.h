@@ -35,9 +35,10 @@ class DosStream {
   static constexpr int seekCur = 1;
   static constexpr int seekEnd = 2;
 
-  // Modes "rb" (read), "wb" (create or empty, write), "r+b" (read and write an
-  // existing file), "ab" (write at the end, created when missing). Anything else,
-  // a DOS error or no free buffer gives nullptr; Dos::lastError() tells the DOS code.
+  // Modes "rb" (read), "wb" (create or empty, write), "r+b" or "rb+" (read and write
+  // an existing file), "w+b" or "wb+" (create or empty, read and write), "ab" (every
+  // write at the end, created when missing). Anything else, a DOS error or no free
+  // buffer gives nullptr; Dos::lastError() tells the DOS code.
   static std::unique_ptr<DosStream> open(Machine& machine, std::string_view dosName, std::string_view mode);
 
   ~DosStream();
