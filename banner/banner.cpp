@@ -71,7 +71,8 @@ void drawRecord(pc::Machine& machine, const BannerVariant& v, int y, const uint8
 
 }  // namespace
 
-void flyInLogo(pc::Machine& machine, const BannerVariant& v, std::span<const uint8_t> table) {
+void flyInLogo(pc::Machine& machine, const BannerVariant& v, std::span<const uint8_t> table,
+               const std::function<void(int row)>& onRowDrawn) {
   std::size_t p = 0;
   int row = 0;
   // With no row drawn there is no trail to erase.
@@ -88,6 +89,7 @@ void flyInLogo(pc::Machine& machine, const BannerVariant& v, std::span<const uin
     drawRecord(machine, v, row, &table[p], count);
     lastDrawn = row;
     p += static_cast<std::size_t>(count);
+    if (onRowDrawn) onRowDrawn(row);
   }
   for (int y = v.flyInStartRow; y > lastDrawn; y -= v.flyInStep) drawRecord(machine, v, y, nullptr, 0);
 }

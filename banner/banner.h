@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -45,7 +46,9 @@ void setHerculesGraphics(pc::Machine& machine);
 uint16_t rowAddress(const BannerVariant& v, int y);
 // Draws a logo table (the shipped one by default) with the variant's constants.
 // A table that ends inside a record is read up to that record only.
-void flyInLogo(pc::Machine& machine, const BannerVariant& v, std::span<const uint8_t> table);
+// onRowDrawn, when given, is called after each logo row reaches its place.
+void flyInLogo(pc::Machine& machine, const BannerVariant& v, std::span<const uint8_t> table,
+               const std::function<void(int row)>& onRowDrawn = {});
 void flyInLogo(pc::Machine& machine, const BannerVariant& v);
 void drawBannerText(pc::Machine& machine, const BannerVariant& v, int x, int y, std::string_view text);
 void putGlyphRow(pc::Machine& machine, const BannerVariant& v, int x, int y, uint8_t bits);

@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, FlyIn,
 TEST(FlyInTable, TruncatedRecordIsNotFollowed) {
   const BannerVariant& v = banner::colourVariant;
   pc::Machine m(configFor(pc::AdapterKind::vga));
+  m.memory().fill(pc::Memory::linear(0xB800, 0), 0, 0x4000);
   const std::vector<uint8_t> table = {1, 0xFF, 5, 0xAA, 0xAA};
   banner::flyInLogo(m, v, table);
   EXPECT_EQ(screenByte(m, v, 1, v.logoLeftByte), 0xFF);
@@ -125,11 +126,40 @@ TEST(FlyInTable, TruncatedRecordIsNotFollowed) {
 
 TEST(FlyInTable, EmptyTableDrawsNothing) {
   pc::Machine m(configFor(pc::AdapterKind::vga));
+  m.memory().fill(pc::Memory::linear(0xB800, 0), 0, 0x4000);
   banner::flyInLogo(m, banner::colourVariant, std::span<const uint8_t>());
   const std::vector<uint8_t> blanks = {0, 0, 0};
   banner::flyInLogo(m, banner::colourVariant, blanks);
   for (int y = 0; y < 200; ++y)
     for (int j = 0; j < 80; ++j) ASSERT_EQ(screenByte(m, banner::colourVariant, y, j), 0);
+}
+
+// Part-way through the fly-in: the first logo row has left a copy at every step row
+// on its way up, and a later row has overwritten the copies the earlier rows left.
+TEST_P(FlyIn, FramesOfTheShippedLogo) {
+  const BannerVariant& v = *GetParam().variant;
+  pc::Machine m(configFor(GetParam().variant == &banner::monochromeVariant ? pc::AdapterKind::hercules
+                                                                            : pc::AdapterKind::cga));
+  if (&v == &banner::monochromeVariant) banner::setHerculesGraphics(m);
+  else {
+    pc::Registers r;
+    r.ax = 6;
+    m.interrupt(0x10, r);
+  }
+  const std::span<const uint8_t> table(banner::logoTable, banner::logoTableSize);
+  const auto recs = records(table);
+  banner::flyInLogo(m, v, table, [&](int row) {
+    if (row == 39) {
+      for (int y = v.flyInStartRow; y > 39; y -= v.flyInStep)
+        for (int j = 0; j < static_cast<int>(recs[38].bytes.size()); ++j)
+          ASSERT_EQ(screenByte(m, v, y, v.logoLeftByte + j), recs[38].bytes[j]) << "row " << y;
+    }
+    if (row == 80) {
+      pc::Frame frame;
+      m.video().render(frame);
+      EXPECT_TRUE(testing_support::matchesGolden(frame, std::string("banner-flyin-80-") + GetParam().name));
+    }
+  });
 }
 
 struct GlyphCase {
