@@ -27,10 +27,13 @@ void installDiskBios(Machine& machine) {
     bool floppy = r.dl() < 0x80;
     // A floppy drive holds a disk when A: or B: is mapped to a folder; the hard
     // disks always answer.
-    bool ready = !floppy || (r.dl() < 2 && machine.config().drives.count(static_cast<char>('A' + r.dl())) != 0);
+    bool ready =
+        !floppy || (r.dl() < 2 && machine.config().drives.count(static_cast<char>('A' + r.dl())) != 0);
     switch (r.ah()) {
-      case 0x00: finish(machine, r, statusOk, 0); return;  // reset
-      case 0x01:                                           // status of the last operation
+      case 0x00:
+        finish(machine, r, statusOk, 0);
+        return;   // reset
+      case 0x01:  // status of the last operation
         r.setAh(floppy ? machine.memory().read8(0x0040, bdaDisketteStatus) : statusOk);
         r.setCarry(r.ah() != statusOk);
         return;
@@ -49,7 +52,9 @@ void installDiskBios(Machine& machine) {
         finish(machine, r, statusOk, count);
         return;
       }
-      default: finish(machine, r, statusBadCommand, 0); return;
+      default:
+        finish(machine, r, statusBadCommand, 0);
+        return;
     }
   });
 }

@@ -14,7 +14,7 @@ namespace {
 
 // The program segment prefix, the part a program reads.
 namespace psp {
-constexpr uint16_t memoryTop = 0x02;   // word: first segment beyond the program's memory
+constexpr uint16_t memoryTop = 0x02;    // word: first segment beyond the program's memory
 constexpr uint16_t environment = 0x2C;  // word: 0, no environment block
 constexpr uint16_t commandTail = 0x80;  // length byte, the text, CR
 constexpr std::size_t maxTail = 126;
@@ -54,18 +54,19 @@ struct ErrorInfo {
 };
 // Function 59h: class, suggested action and locus of the last error.
 constexpr ErrorInfo errorInfo[] = {
-    {dosError::fileNotFound, 0x08, 0x03, 0x02},      {dosError::pathNotFound, 0x08, 0x03, 0x02},
-    {dosError::tooManyOpenFiles, 0x01, 0x04, 0x01},  {dosError::accessDenied, 0x03, 0x03, 0x02},
-    {dosError::invalidHandle, 0x07, 0x04, 0x01},     {dosError::insufficientMemory, 0x01, 0x04, 0x05},
-    {dosError::invalidBlock, 0x07, 0x04, 0x05},      {dosError::invalidAccess, 0x07, 0x04, 0x01},
-    {dosError::invalidDrive, 0x08, 0x03, 0x02},      {dosError::notSameDevice, 0x0D, 0x03, 0x02},
-    {dosError::noMoreFiles, 0x08, 0x03, 0x02},       {dosError::driveNotReady, 0x0B, 0x07, 0x02},
+    {dosError::fileNotFound, 0x08, 0x03, 0x02},     {dosError::pathNotFound, 0x08, 0x03, 0x02},
+    {dosError::tooManyOpenFiles, 0x01, 0x04, 0x01}, {dosError::accessDenied, 0x03, 0x03, 0x02},
+    {dosError::invalidHandle, 0x07, 0x04, 0x01},    {dosError::insufficientMemory, 0x01, 0x04, 0x05},
+    {dosError::invalidBlock, 0x07, 0x04, 0x05},     {dosError::invalidAccess, 0x07, 0x04, 0x01},
+    {dosError::invalidDrive, 0x08, 0x03, 0x02},     {dosError::notSameDevice, 0x0D, 0x03, 0x02},
+    {dosError::noMoreFiles, 0x08, 0x03, 0x02},      {dosError::driveNotReady, 0x0B, 0x07, 0x02},
     {dosError::seekError, 0x0B, 0x04, 0x02},
 };
 
 }  // namespace
 
-std::optional<std::string> readAsciiz(const Machine& machine, uint16_t segment, uint16_t offset, std::size_t limit) {
+std::optional<std::string> readAsciiz(const Machine& machine, uint16_t segment, uint16_t offset,
+                                      std::size_t limit) {
   std::string s;
   uint32_t at = Memory::linear(segment, offset);
   for (std::size_t i = 0; i < limit; ++i) {
@@ -141,13 +142,17 @@ void Dos::service(Registers& r) {
     case 0x08:
     case 0x09:
     case 0x0B:
-    case 0x0C: consoleService(s, r); return;
+    case 0x0C:
+      consoleService(s, r);
+      return;
 
     case 0x0E:  // select drive DL; AL = number of logical drives
       s.files.selectDrive(r.dl());
       r.setAl(static_cast<uint8_t>(s.files.logicalDrives()));
       return;
-    case 0x19: r.setAl(static_cast<uint8_t>(s.files.currentDrive())); return;
+    case 0x19:
+      r.setAl(static_cast<uint8_t>(s.files.currentDrive()));
+      return;
     case 0x1A:
       s.dtaSegment = r.ds;
       s.dtaOffset = r.dx;
@@ -186,8 +191,10 @@ void Dos::service(Registers& r) {
     }
     case 0x49: {
       DosArena::Result res = s.arena.release(r.es);
-      if (res.error) s.fail(r, res.error);
-      else s.succeed(r);
+      if (res.error)
+        s.fail(r, res.error);
+      else
+        s.succeed(r);
       return;
     }
     case 0x4A: {
@@ -223,14 +230,20 @@ void Dos::service(Registers& r) {
         return;
       }
       DosFiles::Result res;
-      if (r.ah() == 0x3C) res = s.files.create(*text, r.cx);
-      else if (r.ah() == 0x3D) res = s.files.open(*text, r.al());
-      else if (r.ah() == 0x41) res = s.files.remove(*text);
-      else res = s.files.findFirst(*text, r.cx, Memory::linear(s.dtaSegment, s.dtaOffset));
+      if (r.ah() == 0x3C)
+        res = s.files.create(*text, r.cx);
+      else if (r.ah() == 0x3D)
+        res = s.files.open(*text, r.al());
+      else if (r.ah() == 0x41)
+        res = s.files.remove(*text);
+      else
+        res = s.files.findFirst(*text, r.cx, Memory::linear(s.dtaSegment, s.dtaOffset));
       if (answer(res) && (r.ah() == 0x3C || r.ah() == 0x3D)) r.ax = static_cast<uint16_t>(res.value);
       return;
     }
-    case 0x3E: answer(s.files.close(r.bx)); return;
+    case 0x3E:
+      answer(s.files.close(r.bx));
+      return;
     case 0x3F:
     case 0x40: {
       uint32_t at = Memory::linear(r.ds, r.dx);
@@ -246,7 +259,9 @@ void Dos::service(Registers& r) {
       }
       return;
     }
-    case 0x4F: answer(s.files.findNext(Memory::linear(s.dtaSegment, s.dtaOffset))); return;
+    case 0x4F:
+      answer(s.files.findNext(Memory::linear(s.dtaSegment, s.dtaOffset)));
+      return;
     case 0x56: {
       auto from = name(r.ds, r.dx);
       auto to = name(r.es, r.di);
@@ -268,9 +283,13 @@ void Dos::service(Registers& r) {
       return;
     }
     case 0x51:
-    case 0x62: r.bx = layout::pspSegment; return;
+    case 0x62:
+      r.bx = layout::pspSegment;
+      return;
 
-    default: s.fail(r, dosError::invalidFunction); return;
+    default:
+      s.fail(r, dosError::invalidFunction);
+      return;
   }
 }
 

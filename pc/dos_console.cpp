@@ -84,7 +84,8 @@ void consoleService(Dos::State& s, Registers& r) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -28,7 +28,7 @@ constexpr uint8_t attrArchive = 0x20;
 // The find record in the disk transfer area. Bytes 0-20 are the search state, which
 // DOS keeps in the record itself so that a program may run several searches.
 namespace dta {
-constexpr uint32_t drive = 0x00;  // 1 for A:
+constexpr uint32_t drive = 0x00;    // 1 for A:
 constexpr uint32_t pattern = 0x01;  // 11 bytes, directory form
 constexpr uint32_t searchAttributes = 0x0C;
 constexpr uint32_t nextEntry = 0x0D;  // word
@@ -41,19 +41,26 @@ constexpr uint32_t name = 0x1E;  // 13 bytes, ASCIIZ
 
 uint16_t errorOf(int err) {
   switch (err) {
-    case ENOENT: return dosError::fileNotFound;
-    case ENOTDIR: return dosError::pathNotFound;
+    case ENOENT:
+      return dosError::fileNotFound;
+    case ENOTDIR:
+      return dosError::pathNotFound;
     case EMFILE:
-    case ENFILE: return dosError::tooManyOpenFiles;
-    default: return dosError::accessDenied;
+    case ENFILE:
+      return dosError::tooManyOpenFiles;
+    default:
+      return dosError::accessDenied;
   }
 }
 
 const char* accessText(uint8_t access) {
   switch (access) {
-    case 0: return "read";
-    case 1: return "write";
-    default: return "read-write";
+    case 0:
+      return "read";
+    case 1:
+      return "write";
+    default:
+      return "read-write";
   }
 }
 
@@ -158,7 +165,9 @@ DosFiles::Location DosFiles::locateIn(char drive, std::string_view name) const {
     loc.error = parsed.error;
     return loc;
   }
-  loc.drive = parsed.name->drive ? parsed.name->drive : drive ? drive : static_cast<char>('A' + currentDrive_);
+  loc.drive = parsed.name->drive ? parsed.name->drive
+              : drive            ? drive
+                                 : static_cast<char>('A' + currentDrive_);
   loc.dosName = std::string(1, loc.drive) + ":" + parsed.name->text();
   auto folder = folderOf(loc.drive, loc.error);
   if (!folder) return loc;
@@ -222,7 +231,8 @@ DosFiles::Result DosFiles::open(std::string_view name, uint8_t access) {
   }
   // As the APPEND command: program files are found in the data folder, for reading.
   const fs::path& dataDir = machine_.config().dataDir;
-  if (access != 0 || dataDir.empty() || (error != dosError::fileNotFound && error != dosError::invalidDrive)) {
+  if (access != 0 || dataDir.empty() ||
+      (error != dosError::fileNotFound && error != dosError::invalidDrive)) {
     return {error, 0};
   }
   dosNames::Parsed parsed = dosNames::parse(name, dosNames::NameKind::file);
@@ -309,8 +319,10 @@ DosFiles::Result DosFiles::write(uint16_t handle, uint32_t address, uint16_t cou
       for (uint8_t c : buffer) machine_.host().consoleOutput(c);
       return {0, count};
     case Device::aux:
-    case Device::printer: return {0, count};
-    case Device::file: break;
+    case Device::printer:
+      return {0, count};
+    case Device::file:
+      break;
   }
   if (count == 0) {
     // Writing nothing cuts the file at the file pointer.
@@ -330,7 +342,8 @@ DosFiles::Result DosFiles::seek(uint16_t handle, uint8_t origin, uint32_t offset
   // From the start the offset is unsigned; from the current position or the end it
   // is signed.
   int64_t base = 0;
-  int64_t delta = origin == 0 ? static_cast<int64_t>(offset) : static_cast<int64_t>(static_cast<int32_t>(offset));
+  int64_t delta =
+      origin == 0 ? static_cast<int64_t>(offset) : static_cast<int64_t>(static_cast<int32_t>(offset));
   if (origin == 1) {
     base = ::lseek(f->fd, 0, SEEK_CUR);
   } else if (origin == 2) {
@@ -379,7 +392,8 @@ DosFiles::Result DosFiles::rename(std::string_view oldName, std::string_view new
 
 DosFiles::Result DosFiles::findFirst(std::string_view pattern, uint16_t attributes, uint32_t dtaAddress) {
   dosNames::Parsed parsed = dosNames::parse(pattern, dosNames::NameKind::pattern);
-  if (!parsed.name) return {parsed.error == dosError::accessDenied ? dosError::fileNotFound : parsed.error, 0};
+  if (!parsed.name)
+    return {parsed.error == dosError::accessDenied ? dosError::fileNotFound : parsed.error, 0};
   char drive = parsed.name->drive ? parsed.name->drive : static_cast<char>('A' + currentDrive_);
   uint16_t error = 0;
   if (!folderOf(drive, error)) return {error, 0};
@@ -428,7 +442,8 @@ DosFiles::Result DosFiles::findNext(uint32_t dtaAddress) {
     mem.writeBlock(dtaAddress + dta::name, text.data(), text.size());
     return {};
   }
-  mem.write16(dtaAddress + dta::nextEntry, static_cast<uint16_t>(std::min<std::size_t>(entries.size(), 0xFFFF)));
+  mem.write16(dtaAddress + dta::nextEntry,
+              static_cast<uint16_t>(std::min<std::size_t>(entries.size(), 0xFFFF)));
   return {dosError::noMoreFiles, 0};
 }
 

@@ -35,8 +35,8 @@ DosArena::Result DosArena::allocate(uint16_t paragraphs) {
     Block& b = blocks_[i];
     if (b.used || b.size < paragraphs) continue;
     if (b.size > paragraphs) {
-      Block rest{static_cast<uint16_t>(b.segment + paragraphs + 1), static_cast<uint16_t>(b.size - paragraphs - 1),
-                 false};
+      Block rest{static_cast<uint16_t>(b.segment + paragraphs + 1),
+                 static_cast<uint16_t>(b.size - paragraphs - 1), false};
       b.size = paragraphs;
       blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
     }
@@ -53,7 +53,8 @@ DosArena::Result DosArena::release(uint16_t segment) {
   if (i < 0) return {dosError::invalidBlock, 0, 0};
   blocks_[static_cast<std::size_t>(i)].used = false;
   mergeFreeAfter(static_cast<std::size_t>(i));
-  if (i > 0 && !blocks_[static_cast<std::size_t>(i) - 1].used) mergeFreeAfter(static_cast<std::size_t>(i) - 1);
+  if (i > 0 && !blocks_[static_cast<std::size_t>(i) - 1].used)
+    mergeFreeAfter(static_cast<std::size_t>(i) - 1);
   mirror();
   return {};
 }
@@ -66,10 +67,12 @@ DosArena::Result DosArena::resize(uint16_t segment, uint16_t paragraphs) {
   uint32_t room = blocks_[i].size;
   if (i + 1 < blocks_.size() && !blocks_[i + 1].used) room += 1u + blocks_[i + 1].size;
   if (paragraphs > room) return {dosError::insufficientMemory, 0, static_cast<uint16_t>(room)};
-  if (i + 1 < blocks_.size() && !blocks_[i + 1].used) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  if (i + 1 < blocks_.size() && !blocks_[i + 1].used)
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
   blocks_[i].size = static_cast<uint16_t>(room);
   if (room > paragraphs) {
-    Block rest{static_cast<uint16_t>(segment + paragraphs + 1), static_cast<uint16_t>(room - paragraphs - 1), false};
+    Block rest{static_cast<uint16_t>(segment + paragraphs + 1), static_cast<uint16_t>(room - paragraphs - 1),
+               false};
     blocks_[i].size = paragraphs;
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
   }

@@ -16,9 +16,9 @@ using Fcb = std::array<char, 11>;
 enum class NameKind { file, pattern };
 
 struct DosName {
-  char drive = 0;  // 'A'..'Z', or 0 when the name has no drive prefix
-  std::string base;  // upper case, 1 to 8 characters (a pattern may hold '?' and '*')
-  std::string ext;   // upper case, 0 to 3 characters
+  char drive = 0;            // 'A'..'Z', or 0 when the name has no drive prefix
+  std::string base;          // upper case, 1 to 8 characters (a pattern may hold '?' and '*')
+  std::string ext;           // upper case, 0 to 3 characters
   std::string text() const;  // "BASE.EXT", or "BASE" without an extension
 };
 

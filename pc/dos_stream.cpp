@@ -51,7 +51,8 @@ Registers seekCall(Machine& m, uint16_t handle, uint8_t whence, int32_t offset) 
 
 }  // namespace
 
-std::unique_ptr<DosStream> DosStream::open(Machine& machine, std::string_view dosName, std::string_view mode) {
+std::unique_ptr<DosStream> DosStream::open(Machine& machine, std::string_view dosName,
+                                           std::string_view mode) {
   Access access;
   bool create = false, append = false;
   if (mode == "rb") {
@@ -162,8 +163,8 @@ std::size_t DosStream::read(void* out, std::size_t count) {
   while (done < count) {
     if (bufferPos_ == bufferFill_ && !fill()) break;
     std::size_t n = std::min<std::size_t>(count - done, bufferFill_ - bufferPos_);
-    machine_.memory().readBlock(Memory::linear(bufferSegment, static_cast<uint16_t>(slotOffset() + bufferPos_)),
-                                dst + done, n);
+    machine_.memory().readBlock(
+        Memory::linear(bufferSegment, static_cast<uint16_t>(slotOffset() + bufferPos_)), dst + done, n);
     bufferPos_ = static_cast<uint16_t>(bufferPos_ + n);
     done += n;
   }
@@ -184,8 +185,8 @@ std::size_t DosStream::write(const void* in, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
     std::size_t n = std::min<std::size_t>(count - done, slotSize - bufferFill_);
-    machine_.memory().writeBlock(Memory::linear(bufferSegment, static_cast<uint16_t>(slotOffset() + bufferFill_)),
-                                 src + done, n);
+    machine_.memory().writeBlock(
+        Memory::linear(bufferSegment, static_cast<uint16_t>(slotOffset() + bufferFill_)), src + done, n);
     bufferFill_ = static_cast<uint16_t>(bufferFill_ + n);
     if (bufferFill_ == slotSize && !flushWrites()) return done;
     done += n;
@@ -284,6 +285,8 @@ std::optional<DosFindRecord> findFirst(Machine& machine, std::string_view patter
   return readFindRecord(machine, nameCall(machine, 0x4E, 0, attributes));
 }
 
-std::optional<DosFindRecord> findNext(Machine& machine) { return readFindRecord(machine, call(machine, 0x4F)); }
+std::optional<DosFindRecord> findNext(Machine& machine) {
+  return readFindRecord(machine, call(machine, 0x4F));
+}
 
 }  // namespace pc

@@ -7,7 +7,7 @@ namespace {
 
 using dos_test::DosFixture;
 
-constexpr uint16_t ctrlX = 0x2D18;   // scan code 2Dh, character 24
+constexpr uint16_t ctrlX = 0x2D18;    // scan code 2Dh, character 24
 constexpr uint16_t leftKey = 0x4B00;  // extended: character 0, scan code 4Bh
 
 pc::Registers withDl(uint8_t dl, uint8_t al = 0) {
@@ -161,7 +161,8 @@ TEST_P(DosPsp, CommandTail) {
 INSTANTIATE_TEST_SUITE_P(Tails, DosPsp,
                          ::testing::Values(TailCase{"None", "", ""}, TailCase{"ModelAndAdapter", "1E", " 1E"},
                                            TailCase{"AlreadyBlank", " h", " h"},
-                                           TailCase{"TooLong", std::string(200, 'x'), " " + std::string(125, 'x')}),
+                                           TailCase{"TooLong", std::string(200, 'x'),
+                                                    " " + std::string(125, 'x')}),
                          dos_test::labelOf<TailCase>);
 
 TEST(DosPsp, ExitCodesUnwind) {

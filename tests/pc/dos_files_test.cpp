@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "pc/dos_files.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "pc/dos.h"
 #include "pc/dos_errors.h"
-#include "pc/dos_files.h"
 #include "pc/dos_test_support.h"
 
 namespace {
@@ -36,7 +36,11 @@ TEST(DosFiles, LookupIgnoresCaseAndNewFilesAreUpperCase) {
   pc::Registers open = f.nameCall(0x3D, "Page1.Tif", 0);
   ASSERT_FALSE(open.carry());
   EXPECT_EQ(f.readBytes(open.ax, 10), "old");
-  f.call(0x3E, [&] { pc::Registers r; r.bx = open.ax; return r; }());
+  f.call(0x3E, [&] {
+    pc::Registers r;
+    r.bx = open.ax;
+    return r;
+  }());
 
   // Creating an existing file empties it under its own host name.
   pc::Registers again = f.nameCall(0x3C, "PAGE1.TIF");

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -19,8 +18,8 @@ using dos_test::DosFixture;
 class DosFind : public DosFixture {
  public:
   DosFind() {
-    for (const char* name : {"PAGE1.TIF", "page2.tif", "Page10.TIF", "NOTES.TXT", "README", "longfilename.tif",
-                             "two.dots.tif", "con.tif", "a b.tif"}) {
+    for (const char* name : {"PAGE1.TIF", "page2.tif", "Page10.TIF", "NOTES.TXT", "README",
+                             "longfilename.tif", "two.dots.tif", "con.tif", "a b.tif"}) {
       dos_test::writeFile(dir.path() / name, name);
     }
     fs::create_directory(dir.path() / "SCANS");
@@ -29,7 +28,8 @@ class DosFind : public DosFixture {
 
   std::vector<std::string> names(const char* pattern, uint16_t attributes) {
     std::vector<std::string> out;
-    for (auto rec = pc::findFirst(m(), pattern, attributes); rec; rec = pc::findNext(m())) out.push_back(rec->name);
+    for (auto rec = pc::findFirst(m(), pattern, attributes); rec; rec = pc::findNext(m()))
+      out.push_back(rec->name);
     return out;
   }
 };
@@ -51,18 +51,18 @@ TEST_P(DosFindPattern, ListsMatchingNamesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, DosFindPattern,
-    ::testing::Values(FindCase{"AllTiffFiles", "*.TIF", 0, {"PAGE1.TIF", "PAGE10.TIF", "PAGE2.TIF"}},
-                      FindCase{"LowerCasePattern", "*.tif", 0, {"PAGE1.TIF", "PAGE10.TIF", "PAGE2.TIF"}},
-                      FindCase{"WithDrive", "C:PAGE?.TIF", 0, {"PAGE1.TIF", "PAGE2.TIF"}},
-                      FindCase{"Everything", "*.*", 0, {"NOTES.TXT", "PAGE1.TIF", "PAGE10.TIF", "PAGE2.TIF", "README"}},
-                      FindCase{"NoExtension", "*", 0, {"README"}},
-                      FindCase{"OneFile", "notes.txt", 0, {"NOTES.TXT"}},
-                      FindCase{"FoldersWhenAsked", "*.*", 0x10,
-                               {"NOTES.TXT", "PAGE1.TIF", "PAGE10.TIF", "PAGE2.TIF", "README", "SCANS", "SCANS.TIF"}},
-                      FindCase{"NoMatch", "*.PCX", 0, {}},
-                      FindCase{"VolumeLabel", "*.*", 0x08, {}},
-                      FindCase{"BadPattern", "..\\*.TIF", 0, {}},
-                      FindCase{"UnmappedDrive", "D:*.TIF", 0, {}}),
+    ::testing::Values(
+        FindCase{"AllTiffFiles", "*.TIF", 0, {"PAGE1.TIF", "PAGE10.TIF", "PAGE2.TIF"}},
+        FindCase{"LowerCasePattern", "*.tif", 0, {"PAGE1.TIF", "PAGE10.TIF", "PAGE2.TIF"}},
+        FindCase{"WithDrive", "C:PAGE?.TIF", 0, {"PAGE1.TIF", "PAGE2.TIF"}},
+        FindCase{"Everything", "*.*", 0, {"NOTES.TXT", "PAGE1.TIF", "PAGE10.TIF", "PAGE2.TIF", "README"}},
+        FindCase{"NoExtension", "*", 0, {"README"}}, FindCase{"OneFile", "notes.txt", 0, {"NOTES.TXT"}},
+        FindCase{"FoldersWhenAsked",
+                 "*.*",
+                 0x10,
+                 {"NOTES.TXT", "PAGE1.TIF", "PAGE10.TIF", "PAGE2.TIF", "README", "SCANS", "SCANS.TIF"}},
+        FindCase{"NoMatch", "*.PCX", 0, {}}, FindCase{"VolumeLabel", "*.*", 0x08, {}},
+        FindCase{"BadPattern", "..\\*.TIF", 0, {}}, FindCase{"UnmappedDrive", "D:*.TIF", 0, {}}),
     dos_test::labelOf<FindCase>);
 
 TEST(DosFindRecord, HoldsTheRealLayout) {

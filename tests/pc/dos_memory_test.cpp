@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "pc/dos_errors.h"
-#include "pc/machine.h"
 #include "pc/dos_test_support.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -39,14 +39,13 @@ TEST_P(DosArenaSize, GrantsWhatTheFreeMemoryHolds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arena, DosArenaSize,
-    ::testing::Values(ArenaCase{"AllOfIt", 0, 0x5800, true, 0},
-                      ArenaCase{"AskingForEverything", 0, 0xFFFF, false, 0x7FFF},
-                      ArenaCase{"ExactlyEnough", 352, 0x5800, true, 0},
-                      ArenaCase{"OneKilobyteShort", 351, 0x5800, false, 351 * 64},
-                      ArenaCase{"MoreThanThereIs", 1000, 0xFFFF, false, 0x7FFF}),
-    dos_test::labelOf<ArenaCase>);
+INSTANTIATE_TEST_SUITE_P(Arena, DosArenaSize,
+                         ::testing::Values(ArenaCase{"AllOfIt", 0, 0x5800, true, 0},
+                                           ArenaCase{"AskingForEverything", 0, 0xFFFF, false, 0x7FFF},
+                                           ArenaCase{"ExactlyEnough", 352, 0x5800, true, 0},
+                                           ArenaCase{"OneKilobyteShort", 351, 0x5800, false, 351 * 64},
+                                           ArenaCase{"MoreThanThereIs", 1000, 0xFFFF, false, 0x7FFF}),
+                         dos_test::labelOf<ArenaCase>);
 
 class DosArena : public ::testing::Test {
  protected:

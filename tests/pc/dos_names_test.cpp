@@ -1,7 +1,8 @@
+#include "pc/dos_names.h"
+
 #include <gtest/gtest.h>
 
 #include "pc/dos_errors.h"
-#include "pc/dos_names.h"
 #include "pc/dos_test_support.h"
 
 namespace {
@@ -36,48 +37,47 @@ constexpr uint16_t device = pc::dosError::accessDenied;
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DosNameParse,
-    ::testing::Values(
-        NameCase{"Plain", "PAGE1.TIF", NameKind::file, "-:PAGE1.TIF", 0},
-        NameCase{"LowerCaseIsUpper", "page1.tif", NameKind::file, "-:PAGE1.TIF", 0},
-        NameCase{"DrivePrefix", "b:scan1.pcx", NameKind::file, "B:SCAN1.PCX", 0},
-        NameCase{"NoExtension", "README", NameKind::file, "-:README", 0},
-        NameCase{"TrailingDot", "README.", NameKind::file, "-:README", 0},
-        NameCase{"EightDotThree", "ABCDEFGH.TIF", NameKind::file, "-:ABCDEFGH.TIF", 0},
-        NameCase{"OddButLegalCharacters", "A$#_~!.{}", NameKind::file, "-:A$#_~!.{}", 0},
-        NameCase{"BaseTooLong", "ABCDEFGHI", NameKind::file, nullptr, badPath},
-        NameCase{"ExtensionTooLong", "A.TIFF", NameKind::file, nullptr, badPath},
-        NameCase{"TwoDots", "A.B.C", NameKind::file, nullptr, badPath},
-        NameCase{"ParentFolder", "..", NameKind::file, nullptr, badPath},
-        NameCase{"ThisFolder", ".", NameKind::file, nullptr, badPath},
-        NameCase{"ParentWithName", "..\\X.TIF", NameKind::file, nullptr, badPath},
-        NameCase{"Backslash", "\\A", NameKind::file, nullptr, badPath},
-        NameCase{"Slash", "/X", NameKind::file, nullptr, badPath},
-        NameCase{"InnerSeparator", "DOS\\X", NameKind::file, nullptr, badPath},
-        NameCase{"DriveThenRoot", "C:\\X", NameKind::file, nullptr, badPath},
-        NameCase{"ColonFirst", ":AB", NameKind::file, nullptr, badPath},
-        NameCase{"DigitDrive", "1:AB", NameKind::file, nullptr, badPath},
-        NameCase{"ColonLater", "AB:C", NameKind::file, nullptr, badPath},
-        NameCase{"DriveOnly", "C:", NameKind::file, nullptr, badPath},
-        NameCase{"Empty", "", NameKind::file, nullptr, badPath},
-        NameCase{"NoBase", ".TIF", NameKind::file, nullptr, badPath},
-        NameCase{"Space", "A B", NameKind::file, nullptr, badPath},
-        NameCase{"Pipe", "A|B", NameKind::file, nullptr, badPath},
-        NameCase{"Less", "A<B", NameKind::file, nullptr, badPath},
-        NameCase{"Quote", "A\"B", NameKind::file, nullptr, badPath},
-        NameCase{"HighByte", "\xC3\xA9.TIF", NameKind::file, nullptr, badPath},
-        NameCase{"WildcardInFile", "*.TIF", NameKind::file, nullptr, badPath},
-        NameCase{"QuestionInFile", "A?.TIF", NameKind::file, nullptr, badPath},
-        NameCase{"Console", "CON", NameKind::file, nullptr, device},
-        NameCase{"ConsoleWithExtension", "con.txt", NameKind::file, nullptr, device},
-        NameCase{"Printer", "PRN", NameKind::file, nullptr, device},
-        NameCase{"Null", "C:NUL", NameKind::file, nullptr, device},
-        NameCase{"SerialPort", "COM3", NameKind::file, nullptr, device},
-        NameCase{"ParallelPort", "lpt1.prn", NameKind::file, nullptr, device},
-        NameCase{"Clock", "CLOCK$", NameKind::file, nullptr, device},
-        NameCase{"NotADevice", "COM5", NameKind::file, "-:COM5", 0},
-        NameCase{"Pattern", "*.TIF", NameKind::pattern, "-:*.TIF", 0},
-        NameCase{"PatternWithDrive", "e:page?.*", NameKind::pattern, "E:PAGE?.*", 0},
-        NameCase{"PatternWithSeparator", "X\\*.TIF", NameKind::pattern, nullptr, badPath}),
+    ::testing::Values(NameCase{"Plain", "PAGE1.TIF", NameKind::file, "-:PAGE1.TIF", 0},
+                      NameCase{"LowerCaseIsUpper", "page1.tif", NameKind::file, "-:PAGE1.TIF", 0},
+                      NameCase{"DrivePrefix", "b:scan1.pcx", NameKind::file, "B:SCAN1.PCX", 0},
+                      NameCase{"NoExtension", "README", NameKind::file, "-:README", 0},
+                      NameCase{"TrailingDot", "README.", NameKind::file, "-:README", 0},
+                      NameCase{"EightDotThree", "ABCDEFGH.TIF", NameKind::file, "-:ABCDEFGH.TIF", 0},
+                      NameCase{"OddButLegalCharacters", "A$#_~!.{}", NameKind::file, "-:A$#_~!.{}", 0},
+                      NameCase{"BaseTooLong", "ABCDEFGHI", NameKind::file, nullptr, badPath},
+                      NameCase{"ExtensionTooLong", "A.TIFF", NameKind::file, nullptr, badPath},
+                      NameCase{"TwoDots", "A.B.C", NameKind::file, nullptr, badPath},
+                      NameCase{"ParentFolder", "..", NameKind::file, nullptr, badPath},
+                      NameCase{"ThisFolder", ".", NameKind::file, nullptr, badPath},
+                      NameCase{"ParentWithName", "..\\X.TIF", NameKind::file, nullptr, badPath},
+                      NameCase{"Backslash", "\\A", NameKind::file, nullptr, badPath},
+                      NameCase{"Slash", "/X", NameKind::file, nullptr, badPath},
+                      NameCase{"InnerSeparator", "DOS\\X", NameKind::file, nullptr, badPath},
+                      NameCase{"DriveThenRoot", "C:\\X", NameKind::file, nullptr, badPath},
+                      NameCase{"ColonFirst", ":AB", NameKind::file, nullptr, badPath},
+                      NameCase{"DigitDrive", "1:AB", NameKind::file, nullptr, badPath},
+                      NameCase{"ColonLater", "AB:C", NameKind::file, nullptr, badPath},
+                      NameCase{"DriveOnly", "C:", NameKind::file, nullptr, badPath},
+                      NameCase{"Empty", "", NameKind::file, nullptr, badPath},
+                      NameCase{"NoBase", ".TIF", NameKind::file, nullptr, badPath},
+                      NameCase{"Space", "A B", NameKind::file, nullptr, badPath},
+                      NameCase{"Pipe", "A|B", NameKind::file, nullptr, badPath},
+                      NameCase{"Less", "A<B", NameKind::file, nullptr, badPath},
+                      NameCase{"Quote", "A\"B", NameKind::file, nullptr, badPath},
+                      NameCase{"HighByte", "\xC3\xA9.TIF", NameKind::file, nullptr, badPath},
+                      NameCase{"WildcardInFile", "*.TIF", NameKind::file, nullptr, badPath},
+                      NameCase{"QuestionInFile", "A?.TIF", NameKind::file, nullptr, badPath},
+                      NameCase{"Console", "CON", NameKind::file, nullptr, device},
+                      NameCase{"ConsoleWithExtension", "con.txt", NameKind::file, nullptr, device},
+                      NameCase{"Printer", "PRN", NameKind::file, nullptr, device},
+                      NameCase{"Null", "C:NUL", NameKind::file, nullptr, device},
+                      NameCase{"SerialPort", "COM3", NameKind::file, nullptr, device},
+                      NameCase{"ParallelPort", "lpt1.prn", NameKind::file, nullptr, device},
+                      NameCase{"Clock", "CLOCK$", NameKind::file, nullptr, device},
+                      NameCase{"NotADevice", "COM5", NameKind::file, "-:COM5", 0},
+                      NameCase{"Pattern", "*.TIF", NameKind::pattern, "-:*.TIF", 0},
+                      NameCase{"PatternWithDrive", "e:page?.*", NameKind::pattern, "E:PAGE?.*", 0},
+                      NameCase{"PatternWithSeparator", "X\\*.TIF", NameKind::pattern, nullptr, badPath}),
     dos_test::labelOf<NameCase>);
 
 struct MatchCase {
@@ -94,7 +94,8 @@ TEST_P(DosNameMatch, FollowsDirectoryForm) {
   auto pattern = pc::dosNames::parse(c.pattern, NameKind::pattern);
   auto name = pc::dosNames::parse(c.name, NameKind::file);
   ASSERT_TRUE(pattern.name && name.name);
-  EXPECT_EQ(pc::dosNames::matches(pc::dosNames::toFcb(*pattern.name), pc::dosNames::toFcb(*name.name)), c.matches);
+  EXPECT_EQ(pc::dosNames::matches(pc::dosNames::toFcb(*pattern.name), pc::dosNames::toFcb(*name.name)),
+            c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DosNameMatch,

@@ -1,10 +1,11 @@
+#include "pc/dos_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 
 #include "pc/dos.h"
 #include "pc/dos_errors.h"
-#include "pc/dos_stream.h"
 #include "pc/dos_test_support.h"
 
 namespace {
@@ -163,7 +164,8 @@ TEST(DosStream, SlotsRunOutAndComeBack) {
   EXPECT_TRUE(DosStream::open(f.m(), "MORE.BIN", "wb"));
   open.clear();
   for (int i = 0; i < DosStream::slotCount; ++i) {
-    EXPECT_EQ(readFile(f.dir.path() / ("F" + std::to_string(i) + ".BIN")), std::string(1, static_cast<char>('0' + i)));
+    EXPECT_EQ(readFile(f.dir.path() / ("F" + std::to_string(i) + ".BIN")),
+              std::string(1, static_cast<char>('0' + i)));
   }
 }
 

@@ -28,7 +28,8 @@ struct RecordingHost : pc::HostLink {
   void mousePolled(pc::Machine& m) override {
     ++polls;
     if (!keysOnPoll.empty()) {
-      m.keyboard().push(static_cast<uint8_t>(keysOnPoll.front()), static_cast<uint8_t>(keysOnPoll.front() >> 8));
+      m.keyboard().push(static_cast<uint8_t>(keysOnPoll.front()),
+                        static_cast<uint8_t>(keysOnPoll.front() >> 8));
       keysOnPoll.erase(keysOnPoll.begin());
     }
   }
