@@ -1,0 +1,159 @@
+#include "print/real_size.h"
+
+#include <array>
+#include <bit>
+
+#include "app/editor.h"
+#include "print/bands.h"
+#include "print/print_job.h"
+
+namespace tess {
+namespace {
+
+using Across = std::array<uint8_t, 5>;
+// One 40-column cycle each: a set bit keeps the column.
+constexpr Across keep36 = {0xFF, 0xBF, 0xDF, 0xFB, 0xFD};
+constexpr Across keep24 = {0xD6, 0xB5, 0xAD, 0x6B, 0x5A};
+constexpr Across keep32 = {0xF7, 0xBE, 0xEF, 0x7B, 0xDE};
+
+using Down9 = std::array<uint8_t, realSizeCycle9>;
+constexpr Down9 down9Size1 = {0xEE, 0xDD, 0xBB, 0x77, 0x6E, 0xDD, 0xBB, 0xB7, 0x6E, 0xDD, 0xDB, 0xB7, 0x6E,
+                              0xED, 0xDB, 0xB7, 0x76, 0xED, 0xDB, 0xBB, 0x76, 0xED, 0xDD, 0xBB, 0x76};
+constexpr Down9 down9Size2 = {0xA4, 0x29, 0x24, 0xA4, 0x94, 0x92, 0x52, 0x4A, 0x49, 0x29, 0x25, 0x24, 0x94,
+                              0x92, 0x92, 0x4A, 0x49, 0x49, 0x25, 0x24, 0xA4, 0x92, 0x92, 0x52, 0x49};
+constexpr Down9 down9Size3 = {0x88, 0x88, 0x88, 0x44, 0x44, 0x44, 0x22, 0x22, 0x22, 0x11, 0x11, 0x11, 0x08,
+                              0x88, 0x88, 0x84, 0x44, 0x44, 0x42, 0x22, 0x22, 0x21, 0x11, 0x11, 0x10};
+
+// Per slot of a group. For Real Size I a set bit prints the row on two pins.
+using Down24 = std::array<std::array<uint8_t, realSizeCycle24>, 3>;
+constexpr Down24 down24Size1 = {
+    {{0x7B, 0xBD, 0xDE, 0xEF, 0xF7}, {0xDE, 0xEF, 0xF7, 0x7B, 0xBD}, {0xF7, 0x7B, 0xBD, 0xDE, 0xEF}}};
+constexpr Down24 down24Size2 = {
+    {{0xFF, 0xFB, 0xBF, 0xFD, 0xDF}, {0xBF, 0xFD, 0xDF, 0xFF, 0xFB}, {0xDF, 0xFF, 0xFB, 0xBF, 0xFD}}};
+constexpr Down24 down24Size3 = {
+    {{0xD6, 0x6B, 0xB5, 0x5A, 0xAD}, {0xB5, 0x5A, 0xAD, 0xD6, 0x6B}, {0xAD, 0xD6, 0x6B, 0xB5, 0x5A}}};
+
+constexpr uint8_t esc = 0x1B;
+constexpr uint8_t lf = 0x0A;
+
+const Across& acrossPattern(int16_t pins, int16_t density) {
+  if (pins == pins24) return density == 7 ? keep24 : keep36;
+  return density == 5 ? keep36 : density == 9 ? keep24 : keep32;
+}
+
+// Keeps the columns the pattern keeps and places them again by the margin rule.
+std::vector<uint8_t> resample(const std::vector<uint8_t>& columns, const Across& pattern, uint16_t n,
+                              int16_t alignment) {
+  std::vector<uint8_t> kept;
+  kept.reserve(columns.size());
+  for (std::size_t j = 0; j < columns.size(); ++j)
+    if (pattern[(j / 8) % 5] & (0x80 >> (j % 8))) kept.push_back(columns[j]);
+  std::vector<uint8_t> line(n);
+  placeLine(kept.data(), kept.size(), n, alignment, line.data());
+  return line;
+}
+
+void lineEnd(std::vector<uint8_t>& out, uint8_t command, uint8_t amount) {
+  out.insert(out.end(), {esc, command, amount, esc, 0x04, lf});
+}
+
+void printNinePin(Editor& ed, BandLines& band) {
+  uint16_t& v = ed.print.realSizeRow;
+  const Down9& down = band.density == 5 ? down9Size1 : band.density == 9 ? down9Size2 : down9Size3;
+  const uint8_t pattern = down[v];
+  const auto k = static_cast<uint8_t>(std::popcount(pattern));
+  const auto select = pinSelection(pattern);
+  const std::vector<uint8_t> line =
+      resample(band.slots[0], acrossPattern(band.pins, band.density), band.columns, band.alignment);
+  band.out.clear();
+  appendGraphicsHeader(band.out, band.mode, band.columns);
+  for (uint8_t b : line) band.out.push_back(select[b]);
+  // ESC A in 1/72 inch: the paper moves by the rows kept. No CR: LF returns the head.
+  lineEnd(band.out, 'A', k);
+  band.send(ed);
+  v = static_cast<uint16_t>((v + 1) % realSizeCycle9);
+}
+
+// The pins one slot's byte gives, left-aligned in 16 bits, and how many.
+struct SlotPins {
+  std::array<uint16_t, 256> bits{};
+  int count = 0;
+};
+
+SlotPins slotPins(uint8_t pattern, bool doubled) {
+  SlotPins s;
+  s.count = std::popcount(pattern) + (doubled ? 8 : 0);
+  for (int v = 0; v < 256; ++v) {
+    uint16_t out = 0;
+    int next = 15;
+    for (int bit = 7; bit >= 0; --bit) {
+      const bool set = pattern & (1 << bit);
+      if (!set && !doubled) continue;
+      const int copies = doubled && set ? 2 : 1;
+      for (int c = 0; c < copies; ++c, --next)
+        if (v & (1 << bit)) out = static_cast<uint16_t>(out | (1 << next));
+    }
+    s.bits[static_cast<std::size_t>(v)] = out;
+  }
+  return s;
+}
+
+void printTwentyFourPin(Editor& ed, BandLines& band) {
+  uint16_t& v = ed.print.realSizeRow;
+  const bool doubled = band.density == 3;
+  const Down24& down = doubled ? down24Size1 : band.density == 6 ? down24Size2 : down24Size3;
+  const Across& across = acrossPattern(band.pins, band.density);
+  std::array<std::vector<uint8_t>, 3> lines;
+  std::array<SlotPins, 3> pins;
+  int k = 0;
+  for (std::size_t s = 0; s < 3; ++s) {
+    lines[s] = resample(band.slots[s], across, band.columns, band.alignment);
+    pins[s] = slotPins(down[s][v], doubled);
+    k += pins[s].count;
+  }
+  band.out.clear();
+  appendGraphicsHeader(band.out, band.mode, band.columns);
+  std::vector<uint8_t> putAside;
+  if (k > 24) putAside.reserve(static_cast<std::size_t>(band.columns) * 3);
+  for (std::size_t x = 0; x < band.columns; ++x) {
+    // Up to 48 pins for the column, the first in bit 47.
+    uint64_t list = 0;
+    int shift = 48;
+    for (std::size_t s = 0; s < 3; ++s) {
+      shift -= pins[s].count;
+      list |= static_cast<uint64_t>(pins[s].bits[lines[s][x]] >> (16 - pins[s].count)) << shift;
+    }
+    band.out.insert(band.out.end(), {static_cast<uint8_t>(list >> 40), static_cast<uint8_t>(list >> 32),
+                                     static_cast<uint8_t>(list >> 24)});
+    if (k > 24)
+      putAside.insert(putAside.end(), {static_cast<uint8_t>(list >> 16), static_cast<uint8_t>(list >> 8),
+                                       static_cast<uint8_t>(list)});
+  }
+  // ESC 3 on a 24-pin printer counts 1/180 inch, one pin.
+  if (k <= 24) {
+    lineEnd(band.out, '3', static_cast<uint8_t>(k));
+  } else {
+    lineEnd(band.out, '3', 24);
+    appendGraphicsHeader(band.out, band.mode, band.columns);
+    band.out.insert(band.out.end(), putAside.begin(), putAside.end());
+    lineEnd(band.out, '3', static_cast<uint8_t>(k - 24));
+  }
+  band.send(ed);
+  v = static_cast<uint16_t>((v + 1) % realSizeCycle24);
+}
+
+}  // namespace
+
+bool isRealSize(int16_t pins, int16_t density) {
+  if (pins == pins24) return density == 3 || density == 6 || density == 7;
+  return density == 5 || density == 9 || density == 11;
+}
+
+void printRealSizeBand(Editor& ed, BandLines& band) {
+  if (band.pins == pins24)
+    printTwentyFourPin(ed, band);
+  else
+    printNinePin(ed, band);
+}
+
+}  // namespace tess
