@@ -210,8 +210,10 @@ DosFiles::Result DosFiles::create(std::string_view name, uint16_t attributes) {
   Location loc = locate(name);
   if (loc.error) return {loc.error, 0};
   if (loc.isFolder) return {dosError::accessDenied, 0};
-  // An existing file keeps its host name; a new one is made in upper case.
-  Result r = openHost(loc.path, O_RDWR | O_CREAT | O_TRUNC, 2, loc.dosName, true);
+  // An existing file keeps its host name; a new one is made in upper case, and only
+  // where nothing is yet (a dangling link would otherwise lead out of the folder).
+  int flags = loc.exists ? O_RDWR | O_TRUNC : O_RDWR | O_CREAT | O_EXCL;
+  Result r = openHost(loc.path, flags, 2, loc.dosName, true);
   if (!r.error) machine_.trace("open", loc.dosName + " create");
   return r;
 }

@@ -106,6 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"UnmappedSecondFloppy", 0x3D, "B:X.TIF", driveNotReady}),
     dos_test::labelOf<RefusalCase>);
 
+TEST(DosFiles, CreateDoesNotFollowADanglingLink) {
+  testing_support::TempDir outside;
+  DosFixture f;
+  fs::create_symlink(outside.path() / "ESCAPE.TIF", f.dir.path() / "ESCAPE.TIF");
+  pc::Registers r = f.nameCall(0x3C, "ESCAPE.TIF");
+  EXPECT_TRUE(r.carry());
+  EXPECT_EQ(r.ax, accessDenied);
+  EXPECT_FALSE(fs::exists(outside.path() / "ESCAPE.TIF"));
+}
+
 TEST(DosFiles, NameWithoutTerminatorIsRefused) {
   DosFixture f;
   f.m().memory().fill(pc::Memory::linear(dos_test::dataSeg, 0), 'A', 300);
