@@ -1,0 +1,10 @@
+# The SDL window tests need an X server: they run on a virtual one, without sound.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN AND TARGET tests_host)
+  add_test(NAME window_xvfb
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:tests_host> "--gtest_filter=*Window*")
+  set_tests_properties(window_xvfb PROPERTIES
+    ENVIRONMENT "TESSARON_WINDOW_TESTS=1;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11"
+    LABELS host
+    TIMEOUT 180)
+endif()
