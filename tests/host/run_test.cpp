@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +224,46 @@ TEST_F(Runner, UnwritableScreenshotFailsTheRun) {
   RunResult r = runScript(TinyPaint{}, "click 1 1\n", {"--screenshot", file("no/such/dir/end.png").string()});
   EXPECT_EQ(r.code, 3);
   EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Restores an environment variable when the test ends.
+class EnvSetting {
+ public:
+  EnvSetting(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvSetting() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(Runner, WindowThatCannotOpenIsAnError) {
+  EnvSetting display("DISPLAY", nullptr);
+  EnvSetting wayland("WAYLAND_DISPLAY", nullptr);
+  EnvSetting driver("SDL_VIDEODRIVER", "x11");
+  bool started = false;
+  TinyPaint program;
+  program.started = &started;
+  RunResult r = run(program, {});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("tessaron: cannot open a window: "), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  EXPECT_FALSE(started);
 }
 
 }  // namespace
