@@ -69,6 +69,13 @@ struct MouseDriver::State {
     y = std::clamp(y, minY, maxY);
   }
 
+  // New limits that pull the cursor in move it as function 4 would.
+  void clipByProgram() {
+    int oldX = x, oldY = y;
+    clip();
+    if (x != oldX || y != oldY) ++programMoves;
+  }
+
   void reset() {
     Extent e = extentForMode(machine.memory().read8(layout::biosDataSegment, bda::videoMode),
                              machine.video().kind());
@@ -145,7 +152,7 @@ void MouseDriver::service(Registers& regs) {
       if (lo > hi) std::swap(lo, hi);
       s.minX = lo;
       s.maxX = hi;
-      s.clip();
+      s.clipByProgram();
       break;
     }
     case mouse::verticalLimitsFunction: {
@@ -153,7 +160,7 @@ void MouseDriver::service(Registers& regs) {
       if (lo > hi) std::swap(lo, hi);
       s.minY = lo;
       s.maxY = hi;
-      s.clip();
+      s.clipByProgram();
       break;
     }
     case mouse::graphicsCursorFunction: {

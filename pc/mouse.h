@@ -83,8 +83,8 @@ class MouseDriver {
   // Mickeys per 8 pixels (function 15), for the host's seamless pointer.
   int mickeysPerEightX() const;
   int mickeysPerEightY() const;
-  // Counts the program's own cursor moves (function 4), so that the host pointer
-  // can follow them.
+  // Counts the program's own cursor moves (function 4, and limits that pull the
+  // cursor in), so that the host pointer can follow them.
   uint32_t programMoveCount() const;
 
  private:

@@ -129,7 +129,7 @@ TEST(MouseDriver, LimitsClipPositionAndAreSwappedWhenReversed) {
   EXPECT_EQ(m.mouse().y(), 60);
 }
 
-TEST(MouseDriver, ProgramMovesAreCountedButHostMovesAreNot) {
+TEST(MouseDriver, ProgramMovesAndPullingLimitsAreCountedButHostMovesAreNot) {
   pc::Machine m(configFor(pc::AdapterKind::vga));
   callMouse(m, 0);
   uint32_t before = m.mouse().programMoveCount();
@@ -138,6 +138,10 @@ TEST(MouseDriver, ProgramMovesAreCountedButHostMovesAreNot) {
   m.mouse().hostMoveTo(30, 30);
   m.mouse().hostMotion(8, 8);
   EXPECT_EQ(m.mouse().programMoveCount(), before + 2);
+  callMouse(m, 7, 0, 0, 100);  // the cursor (38) stays inside
+  EXPECT_EQ(m.mouse().programMoveCount(), before + 2);
+  callMouse(m, 8, 0, 50, 60);  // pulls it down to 50
+  EXPECT_EQ(m.mouse().programMoveCount(), before + 3);
 }
 
 // Host motion in mickeys becomes pixels at the ratio (mickeys per 8 pixels), with the
