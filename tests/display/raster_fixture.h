@@ -33,8 +33,8 @@ inline std::string adapterName(const ::testing::TestParamInfo<AdapterCase>& info
 
 class Screen {
  public:
-  explicit Screen(const AdapterCase& a, pc::MachineConfig config = {})
-      : adapterCase_(a), machine_(std::make_unique<pc::Machine>(withAdapter(config, a.kind))), ed_(*machine_) {
+  explicit Screen(const AdapterCase& a, pc::MachineConfig config = {}, pc::HostLink* host = nullptr)
+      : adapterCase_(a), machine_(std::make_unique<pc::Machine>(withAdapter(config, a.kind), host)), ed_(*machine_) {
     ed_.display.adapter = a.adapter;
     tess::setScreenGeometry(ed_.display.geometry, a.adapter);
     tess::ScreenLayout& l = ed_.display.layout;
