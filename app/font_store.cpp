@@ -15,7 +15,8 @@ FontLoad storeFont(FontStore& store, std::span<const uint8_t> file) {
   store.height = file[4];
   store.glyphSize = file[5];
   const std::size_t n = std::min(file.size() - headerSize, fontLoadSize(store.glyphSize));
-  std::copy_n(file.begin() + headerSize, n, store.bytes.begin());
+  const auto from = file.subspan(headerSize, n);
+  std::copy(from.begin(), from.end(), std::span(store.bytes).first(n).begin());
   return FontLoad::loaded;
 }
 

@@ -1,0 +1,75 @@
+// The font file loader on arbitrary files: the file goes through the DOS stream into
+// the font store, and every character is then drawn from whatever was accepted.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/editor.h"
+#include "app/fonts.h"
+#include "display/geometry.h"
+#include "pc/dos_stream.h"
+#include "pc/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct World {
+  fs::path folder;
+  std::unique_ptr<pc::Machine> machine;
+  std::unique_ptr<tess::Editor> ed;
+
+  World() {
+    char pattern[] = "/tmp/tessaron-fuzz-fonts-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    folder = pattern;
+    pc::MachineConfig config;
+    config.drives['C'] = folder;
+    machine = std::make_unique<pc::Machine>(config);
+    ed = std::make_unique<tess::Editor>(*machine);
+    ed->display.adapter = tess::adapterVga;
+    tess::setScreenGeometry(ed->display.geometry, tess::adapterVga);
+  }
+  ~World() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  World& w = world();
+  {
+    std::ofstream out(w.folder / "FUZZ.FNT", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  tess::Editor& ed = *w.ed;
+  ed.app.fonts = tess::FontStore{};
+  ed.tools.currentFont = 7;
+  auto stream = pc::DosStream::open(*w.machine, "fuzz.fnt", "rb");
+  if (!stream) std::abort();
+  tess::loadFontFile(ed, *stream);
+  stream.reset();
+
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+  for (uint8_t opaque : {0, 1}) tess::drawText(ed, 0, 0, all.c_str(), 7, 0, opaque);
+  // The interface font reader takes any file too.
+  std::error_code ec;
+  fs::rename(w.folder / "FUZZ.FNT", w.folder / "ZOL8X8.FNT", ec);
+  tess::loadInterfaceFont(ed);
+  tess::drawText(ed, 0, 100, all.c_str(), tess::font8x8, 0, 1);
+  fs::remove(w.folder / "ZOL8X8.FNT", ec);
+  return 0;
+}
