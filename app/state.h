@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/font_store.h"
+#include "app/menus_state.h"
 #include "app/status_line.h"
 
 namespace tess {
@@ -40,6 +41,7 @@ struct AppState {
   int8_t highlightedIcon = -1;  // the icon bar's highlight, -1 none
 
   StatusLineState status;
+  MenuState menus;
   FontStore fonts;
 
   void reset() { *this = AppState{}; }
