@@ -1,0 +1,126 @@
+#include "host/virtual_printer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <regex>
+#include <stdexcept>
+
+#include "host/png1.h"
+#include "host/virtual_printer_stream.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The highest NNNN of the job-NNNN files already in dir.
+int lastJob(const fs::path& dir) {
+  int last = 0;
+  std::error_code ec;
+  static const std::regex name(R"(job-(\d{4,})(\.raw|\.pdf|-page-\d+\.png))");
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (std::regex_match(file, m, name)) last = std::max(last, std::stoi(m[1].str()));
+  }
+  return last;
+}
+
+std::string numbered(int n, int width) {
+  std::string s = std::to_string(n);
+  return std::string(s.size() < static_cast<std::size_t>(width) ? width - s.size() : 0, '0') + s;
+}
+
+}  // namespace
+
+VirtualPrinter::VirtualPrinter(fs::path dir, vprint::Paper paper, Trace trace, uint64_t pauseUs)
+    : dir_(std::move(dir)), paper_(std::move(paper)), trace_(std::move(trace)), pauseUs_(pauseUs) {
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  if (!fs::is_directory(dir_)) throw std::runtime_error("cannot make the folder " + dir_.string());
+  job_ = lastJob(dir_);
+  interpreter_ = std::make_unique<vprint::StreamInterpreter>(
+      paper_, [this](vprint::PageImage&& image, vprint::StreamInterpreter::Eject) { page(std::move(image)); });
+}
+
+VirtualPrinter::~VirtualPrinter() {
+  try {
+    finish();
+  } catch (...) {
+    // A destructor cannot report; finish() has said it already when it was called.
+  }
+}
+
+fs::path VirtualPrinter::jobFile(const std::string& suffix) const {
+  return dir_ / ("job-" + numbered(job_, 4) + suffix);
+}
+
+void VirtualPrinter::fail(const std::string& why) {
+  if (!failed_) failure_ = why;
+  failed_ = true;
+}
+
+void VirtualPrinter::startJob() {
+  ++job_;
+  inJob_ = true;
+  pages_.clear();
+  raw_ = std::fopen(jobFile(".raw").c_str(), "wb");
+  if (!raw_) fail("cannot write " + jobFile(".raw").string() + ": " + std::strerror(errno));
+}
+
+void VirtualPrinter::write(uint8_t byte, uint64_t timeUs) {
+  if (failed_) return;
+  if (inJob_ && timeUs - lastUs_ > pauseUs_) endJob();
+  if (!inJob_) startJob();
+  lastUs_ = timeUs;
+  if (raw_ && std::fputc(byte, raw_) == EOF) fail("cannot write " + jobFile(".raw").string() + ": " + std::strerror(errno));
+  interpreter_->feed(byte);
+}
+
+void VirtualPrinter::idle(uint64_t timeUs) {
+  if (inJob_ && timeUs - lastUs_ > pauseUs_) endJob();
+}
+
+void VirtualPrinter::page(vprint::PageImage&& image) {
+  const fs::path file = jobFile("-page-" + numbered(static_cast<int>(pages_.size()) + 1, 3) + ".png");
+  std::string error;
+  if (!writePng1(file, image.width, image.height, image.rows.data(), static_cast<std::size_t>(image.stride()),
+                 dpiDensity(image.dpiX, image.dpiY), &error)) {
+    fail(error);
+    return;
+  }
+  written_.push_back(file);
+  pages_.push_back(vprint::pdfPage(image));
+}
+
+void VirtualPrinter::endJob() {
+  if (!inJob_) return;
+  inJob_ = false;
+  interpreter_->endJob();
+  if (raw_) {
+    if (std::fclose(raw_) != 0) fail("cannot write " + jobFile(".raw").string());
+    raw_ = nullptr;
+    written_.push_back(jobFile(".raw"));
+  }
+  std::string summary = "job-" + numbered(job_, 4) + ": " + std::to_string(pages_.size()) + " page" +
+                        (pages_.size() == 1 ? "" : "s");
+  if (!pages_.empty()) {
+    std::string error;
+    if (vprint::writePdf(jobFile(".pdf"), pages_, &error)) {
+      written_.push_back(jobFile(".pdf"));
+      summary += ", " + jobFile(".pdf").string();
+    } else {
+      fail(error);
+    }
+  }
+  pages_.clear();
+  if (trace_) trace_("printer", summary);
+}
+
+void VirtualPrinter::finish() {
+  endJob();
+  if (failed_) throw std::runtime_error(failure_);
+}
+
+}  // namespace host

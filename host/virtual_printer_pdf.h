@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/virtual_printer_page.h"
+
+namespace host::vprint {
+
+// One page of a PDF file: a 1-bit image filling a page of the paper's size.
+struct PdfPage {
+  double widthPoints = 0, heightPoints = 0;
+  int width = 0, height = 0;
+  std::vector<uint8_t> image;  // Flate-compressed rows, a set bit white
+};
+
+PdfPage pdfPage(const PageImage& page);
+
+// Writes the pages as one PDF file, beside its place and renamed over it. On failure
+// returns false with a one-line reason.
+bool writePdf(const std::filesystem::path& file, const std::vector<PdfPage>& pages, std::string* error);
+
+}  // namespace host::vprint
