@@ -8,7 +8,9 @@ struct Editor;
 // Bytes between row starts in the UndoBuffer.
 constexpr uint16_t undoRowPitch = 128;
 
-// The drawing area's screen pixels into the UndoBuffer.
+// The drawing area's screen pixels into the UndoBuffer. Whoever fills the buffer with
+// the drawing area for a later redo must do it through here: restoreUndo refuses a
+// buffer that was written by anything else since (menus and dialogs borrow it).
 void saveUndo(Editor& ed);
 
 // The UndoBuffer back onto the drawing area: 1 when done, 0 when the buffer no longer
