@@ -5,11 +5,14 @@
 namespace host {
 
 void convertFrame(const pc::Frame& frame, uint32_t* out, int pitchWords) {
-  if (frame.width <= 0 || frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height) return;
+  const int width = frame.width, height = frame.height;
+  if (width <= 0 || height <= 0 || frame.pixels.size() < static_cast<size_t>(width) * height) return;
   const uint8_t* src = frame.pixels.data();
-  for (int y = 0; y < frame.height; ++y, out += pitchWords, src += frame.width) {
-    // Branch-free so that the compiler turns the row into vector code.
-    for (int x = 0; x < frame.width; ++x) out[x] = argbBlack | ((0u - (src[x] & 1u)) & 0x00FFFFFFu);
+  for (int y = 0; y < height; ++y, out += pitchWords, src += width) {
+    // Branch-free, on locals that cannot alias, so that the row becomes vector code.
+    const uint8_t* __restrict in = src;
+    uint32_t* __restrict row = out;
+    for (int x = 0; x < width; ++x) row[x] = argbBlack | ((0u - (in[x] & 1u)) & 0x00FFFFFFu);
   }
 }
 

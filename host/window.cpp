@@ -22,8 +22,10 @@ namespace host {
 namespace {
 
 constexpr Uint64 frameIntervalMs = 16;  // about 60 pictures a second
-// The longest sleep of an idle poll; an event ends it at once.
-constexpr Uint64 idleWaitMs = 4;
+// After a second with no input and a still screen the window looks less often; input
+// still wakes it at once, only a change the program makes on its own waits longer.
+constexpr Uint64 restAfterMs = 1000;
+constexpr Uint64 restIntervalMs = 50;
 // Room left on the desktop for the window's frame and title bar when the scale is chosen.
 constexpr int desktopMarginW = 32;
 constexpr int desktopMarginH = 80;
@@ -103,6 +105,9 @@ struct Window::State {
   bool redraw = false;  // the window needs the same picture again (exposed, resized)
   Uint64 nextCheckMs = 0;
   bool changedAtLastCheck = true;
+  bool idle = false;
+  Uint64 lastActivityMs = 0;
+  Uint64 lastCheckMs = 0;
 
   bool squarePixels = false;
   bool fullscreen = false;
@@ -493,30 +498,42 @@ void Window::poll(pc::Machine& machine, bool userInput) {
     if (!userInput) s.hostButtons = 0;
   }
   bool sawEvent = false;
+  bool more = true;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  Uint64 now = SDL_GetTicks64();
+  // Idle: nothing came in at the last poll and the screen stood still at the last
+  // look. Sleep until an event or the next look; an event ends the sleep at once.
+  if (s.idle && now < s.nextCheckMs) {
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(s.nextCheckMs - now))) {
+      sawEvent = true;
+      more = s.handle(machine, e) == State::After::next;
+    } else {
+      more = false;  // the wait has pumped the events already
+    }
+    now = SDL_GetTicks64();
+  }
+  while (more && SDL_PollEvent(&e)) {
     sawEvent = true;
     if (s.handle(machine, e) == State::After::stop) break;
   }
   s.updatePointerMode(machine);
 
-  const Uint64 now = SDL_GetTicks64();
+  // Input ends a rest: its effect is shown at the normal pace.
+  if (sawEvent) s.nextCheckMs = std::min(s.nextCheckMs, s.lastCheckMs + frameIntervalMs);
   if (now >= s.nextCheckMs) {
     s.changedAtLastCheck = s.presentIfChanged(machine);
-    s.nextCheckMs = now + frameIntervalMs;
+    if (sawEvent || s.changedAtLastCheck) s.lastActivityMs = now;
+    s.lastCheckMs = now;
+    s.nextCheckMs = now + (now - s.lastActivityMs >= restAfterMs ? restIntervalMs : frameIntervalMs);
+  } else if (sawEvent) {
+    s.lastActivityMs = now;
   }
   if (s.redraw && s.everShown) {
     s.draw();
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
   }
-  // Idle: nothing came in and the screen stood still at the last look. Sleep until
-  // an event or the next look, whichever is first.
-  if (!sawEvent && !s.changedAtLastCheck) {
-    const Uint64 untilCheck = s.nextCheckMs > now ? s.nextCheckMs - now : 0;
-    const int waitMs = static_cast<int>(std::min(idleWaitMs, untilCheck));
-    if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) s.handle(machine, e);
-  }
+  s.idle = !sawEvent && !s.changedAtLastCheck;
 }
 
 void Window::bell() { state_->bellSound.ring(); }
