@@ -8,6 +8,7 @@
 #include "pc/clock.h"
 #include "pc/printer_sink.h"
 #include "pc/scan_source.h"
+#include "pc/scanner_jumpers.h"
 
 namespace pc {
 
@@ -34,7 +35,9 @@ struct MachineConfig {
   std::shared_ptr<PrinterSink> lpt[2];
   // The scanner interface card and the document under the hand scanner.
   bool scannerInstalled = true;
+  ScannerJumpers scannerCard;
   std::shared_ptr<ScanSource> scanSource;
+  // How fast the hand moves down the document; 0 or less: as fast as the DMA takes the lines.
   double scanLinesPerSecond = 200.0;
 };
 
