@@ -37,6 +37,31 @@ uint32_t farByte(FarPointer p, uint32_t index) {
   return pc::Memory::linear(p.segment, static_cast<uint16_t>(p.offset + index));
 }
 
+// count bytes from segment:offset, reached directly when they lie inside the segment,
+// otherwise one at a time with the 16-bit offset wrapping as a far pointer's does.
+class SegmentBytes {
+ public:
+  SegmentBytes(pc::Memory& mem, uint16_t segment, uint16_t offset, uint32_t count)
+      : mem_(mem), segment_(segment), offset_(offset) {
+    if (uint32_t{offset} + count <= 0x10000) direct_ = mem.span(pc::Memory::linear(segment, offset), count);
+  }
+  uint8_t get(uint32_t i) const {
+    return direct_ ? direct_[i] : mem_.read8(pc::Memory::linear(segment_, static_cast<uint16_t>(offset_ + i)));
+  }
+  void set(uint32_t i, uint8_t v) {
+    if (direct_)
+      direct_[i] = v;
+    else
+      mem_.write8(pc::Memory::linear(segment_, static_cast<uint16_t>(offset_ + i)), v);
+  }
+
+ private:
+  pc::Memory& mem_;
+  uint16_t segment_;
+  uint16_t offset_;
+  uint8_t* direct_ = nullptr;
+};
+
 void applyByte(Editor& ed, uint16_t offset, RunOp op, uint8_t pattern, uint8_t mask) {
   if (mask == 0) return;
   auto& mem = ed.pc.memory();
@@ -83,15 +108,16 @@ void setPixel(Editor& ed, int16_t x, int16_t y, bool white) {
 
 void xorPixel(Editor& ed, int16_t x, int16_t y) { applyRun(ed, x, y, 1, 0xFF, RunOp::exclusiveOr); }
 
-// Runs `perByte(address, index)` over height rows of width bytes from the byte
-// holding x, stepping rows as the adapter interleaves them.
-template <typename PerByte>
-void forEachBlockByte(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, PerByte perByte) {
+// Runs `perRow(rowBytes, row)` over height rows of width bytes from the byte holding
+// x, stepping rows as the adapter interleaves them.
+template <typename PerRow>
+void forEachBlockRow(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, PerRow perRow) {
   if (widthBytes <= 0 || height <= 0) return;
   const auto w = static_cast<uint16_t>(widthBytes);
   uint16_t offset = pixelAddress(ed.display, x, y).offset;
   for (int16_t row = 0; row < height; ++row) {
-    for (uint16_t i = 0; i < w; ++i) perByte(screenByte(ed, static_cast<uint16_t>(offset + i)), row, i);
+    SegmentBytes bytes(ed.pc.memory(), ed.display.geometry.segment, offset, w);
+    perRow(bytes, row, w);
     offset = nextRowOffset(ed.display.geometry, static_cast<uint16_t>(offset + w), w);
   }
 }
@@ -105,15 +131,6 @@ struct CursorHidden {
   CursorHidden& operator=(const CursorHidden&) = delete;
   Editor& ed;
 };
-
-// The 8 pixels from (x, y) as one byte, most significant bit first.
-uint8_t readEight(Editor& ed, int16_t x, int16_t y) {
-  const PixelAddress at = pixelAddress(ed.display, x, y);
-  const auto& mem = ed.pc.memory();
-  const uint16_t pair = static_cast<uint16_t>(mem.read8(screenByte(ed, at.offset)) << 8 |
-                                              mem.read8(screenByte(ed, static_cast<uint16_t>(at.offset + 1))));
-  return static_cast<uint8_t>(pair >> at.bit >> 1 & 0xFF);
-}
 
 // A frame's top or bottom row: a span when it is wide, else a short byte run.
 void frameRow(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
@@ -147,16 +164,17 @@ void xorHLine(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
 
 void fillBytes(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, uint16_t value) {
   CursorHidden hidden(ed);
-  auto& mem = ed.pc.memory();
   const auto v = static_cast<uint8_t>(value >> 8);
-  forEachBlockByte(ed, x, y, widthBytes, height, [&](uint32_t a, int16_t, uint16_t) { mem.write8(a, v); });
+  forEachBlockRow(ed, x, y, widthBytes, height, [&](SegmentBytes& row, int16_t, uint16_t w) {
+    for (uint16_t i = 0; i < w; ++i) row.set(i, v);
+  });
 }
 
 void invertBytes(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height) {
   CursorHidden hidden(ed);
-  auto& mem = ed.pc.memory();
-  forEachBlockByte(ed, x, y, widthBytes, height,
-                   [&](uint32_t a, int16_t, uint16_t) { mem.write8(a, static_cast<uint8_t>(~mem.read8(a))); });
+  forEachBlockRow(ed, x, y, widthBytes, height, [&](SegmentBytes& row, int16_t, uint16_t w) {
+    for (uint16_t i = 0; i < w; ++i) row.set(i, static_cast<uint8_t>(~row.get(i)));
+  });
 }
 
 int16_t getPixel(Editor& ed, int16_t x, int16_t y) {
@@ -164,58 +182,82 @@ int16_t getPixel(Editor& ed, int16_t x, int16_t y) {
   return static_cast<int16_t>(ed.pc.memory().read8(screenByte(ed, at.offset)) >> at.bit & 1);
 }
 
+namespace {
+
+SegmentBytes rectRow(Editor& ed, FarPointer buffer, int16_t row, uint16_t w) {
+  return SegmentBytes(ed.pc.memory(), buffer.segment,
+                      static_cast<uint16_t>(buffer.offset + rectBufferPitch * static_cast<uint16_t>(row)), w);
+}
+
+}  // namespace
+
 void saveRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer) {
   CursorHidden hidden(ed);
-  auto& mem = ed.pc.memory();
-  forEachBlockByte(ed, x, y, static_cast<int16_t>(width / 8), height, [&](uint32_t a, int16_t row, uint16_t i) {
-    mem.write8(farByte(buffer, uint32_t{rectBufferPitch} * static_cast<uint32_t>(row) + i), mem.read8(a));
+  forEachBlockRow(ed, x, y, static_cast<int16_t>(width / 8), height, [&](SegmentBytes& screen, int16_t row, uint16_t w) {
+    SegmentBytes saved = rectRow(ed, buffer, row, w);
+    for (uint16_t i = 0; i < w; ++i) saved.set(i, screen.get(i));
   });
 }
 
 void restoreRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer) {
   CursorHidden hidden(ed);
-  auto& mem = ed.pc.memory();
-  forEachBlockByte(ed, x, y, static_cast<int16_t>(width / 8), height, [&](uint32_t a, int16_t row, uint16_t i) {
-    mem.write8(a, mem.read8(farByte(buffer, uint32_t{rectBufferPitch} * static_cast<uint32_t>(row) + i)));
+  forEachBlockRow(ed, x, y, static_cast<int16_t>(width / 8), height, [&](SegmentBytes& screen, int16_t row, uint16_t w) {
+    const SegmentBytes saved = rectRow(ed, buffer, row, w);
+    for (uint16_t i = 0; i < w; ++i) screen.set(i, saved.get(i));
   });
 }
 
+// A region row in the buffer is one unused byte, then the pixels from x, most
+// significant bit first, then zero bits up to the row's (w div 8) + 3 bytes. On the
+// screen the w + 1 pixels from x touch at most (w + 8) / 8 + 1 bytes.
 void saveRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
   if (w < 0 || h < 0) return;
   CursorHidden hidden(ed);
-  auto& mem = ed.pc.memory();
   const uint32_t pitch = static_cast<uint32_t>(w / 8 + 3);
   const int pixels = w + 1;
+  const int chunks = (pixels + 7) / 8;
+  const int shift = x & 7;
   for (int row = 0; row <= h; ++row) {
-    const auto py = static_cast<int16_t>(y + row);
-    const uint32_t base = pitch * static_cast<uint32_t>(row);
-    mem.write8(farByte(buffer, base), 0);
-    uint32_t i = 1;
-    for (int done = 0; done < pixels; done += 8, ++i) {
-      uint8_t bits = readEight(ed, static_cast<int16_t>(x + done), py);
-      if (pixels - done < 8) bits = static_cast<uint8_t>(bits & (0xFF00u >> (pixels - done)));
-      mem.write8(farByte(buffer, base + i), bits);
+    const PixelAddress at = pixelAddress(ed.display, x, static_cast<int16_t>(y + row));
+    const SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset, static_cast<uint32_t>(chunks + 1));
+    SegmentBytes saved(ed.pc.memory(), buffer.segment, static_cast<uint16_t>(buffer.offset + pitch * static_cast<uint32_t>(row)),
+                       pitch);
+    saved.set(0, 0);
+    for (int i = 0; i < chunks; ++i) {
+      const unsigned pair = static_cast<unsigned>(screen.get(static_cast<uint32_t>(i)) << 8 | screen.get(static_cast<uint32_t>(i + 1)));
+      auto bits = static_cast<uint8_t>(pair << shift >> 8);
+      const int left = pixels - 8 * i;
+      if (left < 8) bits = static_cast<uint8_t>(bits & (0xFF00u >> left));
+      saved.set(static_cast<uint32_t>(i + 1), bits);
     }
-    for (; i < pitch; ++i) mem.write8(farByte(buffer, base + i), 0);
+    for (uint32_t i = static_cast<uint32_t>(chunks + 1); i < pitch; ++i) saved.set(i, 0);
   }
 }
 
+// Black first, then the saved pixels or'ed back: the same as replacing the region's
+// pixels with the saved ones, which is what is done here, a screen byte at a time.
 void restoreRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
   if (w < 0 || h < 0) return;
   CursorHidden hidden(ed);
-  const auto& mem = ed.pc.memory();
   const uint32_t pitch = static_cast<uint32_t>(w / 8 + 3);
   const int pixels = w + 1;
+  const int chunks = (pixels + 7) / 8;
+  const int shift = x & 7;
   for (int row = 0; row <= h; ++row) {
-    const auto py = static_cast<int16_t>(y + row);
-    const uint32_t base = pitch * static_cast<uint32_t>(row);
-    uint32_t i = 1;
-    for (int done = 0; done < pixels; done += 8, ++i) {
-      const auto px = static_cast<int16_t>(x + done);
-      const auto n = static_cast<int16_t>(std::min(8, pixels - done));
-      // Black first, then the saved white pixels or'ed back.
-      applyRun(ed, px, py, n, 0xFF, RunOp::clearWhereSet);
-      applyRun(ed, px, py, n, mem.read8(farByte(buffer, base + i)), RunOp::inclusiveOr);
+    const PixelAddress at = pixelAddress(ed.display, x, static_cast<int16_t>(y + row));
+    SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset, static_cast<uint32_t>(chunks + 1));
+    const SegmentBytes saved(ed.pc.memory(), buffer.segment,
+                             static_cast<uint16_t>(buffer.offset + pitch * static_cast<uint32_t>(row)), pitch);
+    for (int i = 0; i < chunks; ++i) {
+      const int n = std::min(8, pixels - 8 * i);
+      const auto mask = static_cast<uint16_t>(((0xFF00u << (8 - n)) & 0xFF00u) >> shift);
+      const auto bits = static_cast<uint16_t>((saved.get(static_cast<uint32_t>(i + 1)) << 8) >> shift);
+      const auto first = static_cast<uint32_t>(i);
+      screen.set(first, static_cast<uint8_t>((screen.get(first) & ~(mask >> 8)) | ((bits & mask) >> 8)));
+      if (mask & 0xFF) {
+        const uint8_t lo = static_cast<uint8_t>(mask);
+        screen.set(first + 1, static_cast<uint8_t>((screen.get(first + 1) & ~lo) | (bits & lo)));
+      }
     }
   }
 }
