@@ -30,6 +30,7 @@ struct DmaController::State {
   uint8_t mask = 0x0F;
   uint8_t temporary = 0;
   bool highByte = false;  // the byte pointer flip-flop
+  uint16_t readLatch = 0;
   bool catchingUp = false;
 
   explicit State(Machine& m) : machine(m) {}
@@ -54,8 +55,11 @@ struct DmaController::State {
     highByte = !highByte;
   }
 
+  // The high byte comes from the word as it was when its low byte was read: bytes
+  // that arrive between the two reads would otherwise tear the value.
   uint8_t readWord(uint16_t value) {
-    uint8_t byte = highByte ? static_cast<uint8_t>(value >> 8) : static_cast<uint8_t>(value);
+    if (!highByte) readLatch = value;
+    uint8_t byte = highByte ? static_cast<uint8_t>(readLatch >> 8) : static_cast<uint8_t>(readLatch);
     highByte = !highByte;
     return byte;
   }

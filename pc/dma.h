@@ -41,7 +41,9 @@ class Machine;
 // A channel moves a byte per request until its count runs from 0 to FFFFh: that is
 // terminal count (count + 1 bytes in all). Without auto-initialise the channel then
 // masks itself, as the 8237 does. The address wraps inside its 64 KiB page; the page
-// register is not incremented.
+// register is not incremented. Unlike the 8237, a readback's high byte is the one
+// of the word whose low byte was read, so a transfer between the two reads cannot
+// tear it.
 class DmaController {
  public:
   static constexpr uint16_t statusPort = 0x08;
