@@ -17,6 +17,7 @@
 #include "display/page.h"
 #include "files/row_source.h"
 #include "pc/machine.h"
+#include "pc/mouse.h"
 #include "support/test_support.h"
 
 namespace files_test {
@@ -80,11 +81,14 @@ class Page {
   tess::WorkMemory work_;
 };
 
-// A host that keeps the trace, the status texts and the bells.
+// A host that keeps the trace, the status texts and the bells, and whose user
+// clicks the left button at once whenever the program waits for a click.
 struct RecordingHost : pc::HostLink {
   std::vector<std::string> statusTexts;
   std::vector<std::string> events;
   int bells = 0;
+  int polls = 0;
+  void mousePolled(pc::Machine& m) override { m.mouse().hostButtons(++polls % 2); }
   void trace(std::string_view kind, std::string_view text) override {
     events.push_back(std::string(kind) + " " + std::string(text));
     if (kind == "status") statusTexts.emplace_back(text);
