@@ -17,6 +17,9 @@ struct MenuState {
   // Set by every left click in a list; cleared when a name was typed in the save list
   // (the offered name was not taken).
   uint8_t offeredNameTaken = 0;
+  // Lists opened so far; a list that sees it change during a click knows that a
+  // nested list took the mouse meanwhile.
+  uint32_t listsOpened = 0;
 };
 
 }  // namespace tess
