@@ -93,4 +93,10 @@ void waitForClick(Editor& ed) {
   while (m.left == buttonUp && m.right == buttonUp) pollInput(ed);
 }
 
+void reportError(Editor& ed, int16_t message) {
+  showStatusMessage(ed, message);
+  beep(ed);
+  waitForClick(ed);
+}
+
 }  // namespace tess

@@ -24,7 +24,12 @@ void drawStatusLine(Editor& ed, int16_t on);
 void showReadout(Editor& ed, int16_t a, int16_t b, int16_t c, int16_t d);
 // -1: four blanks; 0 to 9999: right-aligned digits. Lives in ed.app.status.number.
 const char* formatNumber4(Editor& ed, int16_t value);
+// DOS console output of the bell, then a short pause.
 void beep(Editor& ed);
+// With the status line shown: clears both button states and polls until a button is
+// down. Returns at once while the status line is hidden.
 void waitForClick(Editor& ed);
+// The error report every Part makes: the message, the bell, the wait for a click.
+void reportError(Editor& ed, int16_t message);
 
 }  // namespace tess

@@ -21,9 +21,7 @@ void showTitleScreen(Editor& ed) {
   // A font file that cannot be drawn is refused by the loader and reported as one
   // that cannot be opened.
   if (!stream || loadFontFile(ed, *stream) != 0) {
-    showStatusMessage(ed, 21);
-    beep(ed);
-    waitForClick(ed);
+    reportError(ed, 21);  // "Cannot open the font file,click mouse button to continue"
     return;
   }
   drawText(ed, centred(175), y, titleText, fontTitle, 0, 0);
