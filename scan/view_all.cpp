@@ -1,0 +1,34 @@
+#include "scan/view_all.h"
+
+#include "app/editor.h"
+#include "app/main_screen.h"
+#include "app/status_line.h"
+#include "display/input.h"
+#include "display/viewport.h"
+#include "scan/pick_page_area.h"
+
+namespace tess {
+namespace {
+
+constexpr int16_t selectViewAreaMessage = 60;
+
+}  // namespace
+
+void viewAllImage(Editor& ed) {
+  const ScreenLayout& l = ed.display.layout;
+  SelectionState& s = ed.scan.selection;
+  // The viewport in overview pixels.
+  s.width = static_cast<int16_t>((l.drawRight - l.drawLeft + 1) / 4);
+  s.height = static_cast<int16_t>((l.drawBottom - l.drawTop + 1) / (ed.app.overviewRowFactor > 0 ? ed.app.overviewRowFactor : 1));
+  showStatusMessage(ed, selectViewAreaMessage);
+  const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::fixed);
+  if (a.abandoned == 0) {
+    ed.display.viewport.originX = static_cast<int16_t>(a.pageColumn);
+    ed.display.viewport.originY = static_cast<int16_t>(a.pageRow);
+  }
+  showViewport(ed);
+  drawScrollIndicators(ed);
+  showMouse(ed);
+}
+
+}  // namespace tess
