@@ -19,7 +19,7 @@ PdfPage pdfPage(const PageImage& page) {
   p.height = page.height;
   uLongf size = compressBound(static_cast<uLong>(page.rows.size()));
   p.image.resize(size);
-  if (compress2(p.image.data(), &size, page.rows.data(), static_cast<uLong>(page.rows.size()), 6) != Z_OK) size = 0;
+  if (compress2(p.image.data(), &size, page.rows.data(), static_cast<uLong>(page.rows.size()), Z_BEST_SPEED) != Z_OK) size = 0;
   p.image.resize(size);
   return p;
 }

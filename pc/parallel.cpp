@@ -10,11 +10,14 @@ namespace pc {
 
 namespace {
 
+// How long nAck stays low after the printer took a byte.
+constexpr uint64_t ackPulseUs = 10;
+
 struct Port {
   std::shared_ptr<PrinterSink> sink;
   uint8_t data = 0;
   uint8_t control = ParallelPorts::controlInit | ParallelPorts::controlSelectIn;
-  bool ackPending = false;
+  uint64_t ackUntilUs = 0;
 };
 
 uint8_t statusFor(PrinterSink::Status status) {
@@ -46,9 +49,11 @@ struct ParallelPorts::State {
         return p.data;
       case 1: {
         uint8_t status = statusFor(p.sink->status());
-        if (p.ackPending) {
-          p.ackPending = false;
-          status = static_cast<uint8_t>(status & ~statusNotAck);
+        if (p.ackUntilUs) {
+          if (machine.clock().nowUs() < p.ackUntilUs)
+            status = static_cast<uint8_t>(status & ~statusNotAck);
+          else
+            p.ackUntilUs = 0;
         }
         return status;
       }
@@ -65,8 +70,9 @@ struct ParallelPorts::State {
       p.control = static_cast<uint8_t>(value & 0x1F);
       // A printer that is busy or off line does not answer the strobe: the byte is lost.
       if (strobeEdge && p.sink->status() == PrinterSink::Status::ready) {
-        p.sink->write(p.data, machine.clock().nowUs());
-        p.ackPending = true;
+        const uint64_t now = machine.clock().nowUs();
+        p.sink->write(p.data, now);
+        p.ackUntilUs = now + ackPulseUs;
       }
     }
   }
