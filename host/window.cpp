@@ -121,6 +121,7 @@ struct Window::State {
   bool relative = false;       // SDL's relative mode is on
   bool hostCursorShown = true;
   uint32_t programMoves = 0;
+  bool wasNormal = true;
   double pendingMickeysX = 0, pendingMickeysY = 0;
   bool suppressText = false;
 
@@ -311,6 +312,10 @@ struct Window::State {
     pc::MouseDriver& m = machine.mouse();
     const bool normal = isNormalRatio(m);
     if (normal) slowReleased = false;
+    // The slowed cursor has fallen behind the hand; when the normal ratio returns the
+    // host pointer takes up where the cursor is.
+    const bool backToNormal = normal && !wasNormal;
+    wasNormal = normal;
     bool wantRelative = false;
     if (userInput && m.installed() && haveFocus()) {
       wantRelative = options.captureMouse ? captured : (!normal && !slowReleased);
@@ -319,14 +324,12 @@ struct Window::State {
       SDL_SetRelativeMouseMode(wantRelative ? SDL_TRUE : SDL_FALSE);
       relative = wantRelative;
       pendingMickeysX = pendingMickeysY = 0;
-      // Back to the seamless pointer: the host pointer takes up where the cursor is.
-      if (!relative && !options.captureMouse && pointerInWindow()) warpToCursor(machine);
     }
     const uint32_t moves = m.programMoveCount();
-    if (moves != programMoves) {
-      programMoves = moves;
-      if (userInput && !relative && !options.captureMouse && pointerInWindow()) warpToCursor(machine);
-    }
+    const bool programMoved = moves != programMoves;
+    programMoves = moves;
+    if ((programMoved || backToNormal) && userInput && !relative && !options.captureMouse && pointerInWindow())
+      warpToCursor(machine);
     const bool showHost = options.captureMouse && !captured;
     if (showHost != hostCursorShown) {
       SDL_ShowCursor(showHost ? SDL_ENABLE : SDL_DISABLE);
@@ -383,8 +386,8 @@ struct Window::State {
           case SDL_WINDOWEVENT_CLOSE:
             requestClose(machine);
             break;
-          case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_RESTORED:
             redraw = true;
             break;
