@@ -26,7 +26,7 @@ struct FontStore {
   uint16_t width = 0;
   uint16_t height = 0;
   uint16_t glyphSize = 0;
-  std::array<uint8_t, builtinGlyphCount * 8> interfaceGlyphs = Builtin8x8Glyphs;
+  std::array<uint8_t, builtinGlyphCount* 8> interfaceGlyphs = Builtin8x8Glyphs;
 };
 
 enum class FontLoad { loaded, refused };

@@ -53,8 +53,8 @@ FontCell fontCell(const Editor& ed, int16_t font) {
 void drawText(Editor& ed, int16_t x, int16_t y, const char* text, int16_t font, uint8_t inkFlag,
               uint8_t opaqueFlag) {
   const TextMode mode = ed.tools.textToolChosen == 1 && ed.tools.textPreviewMode == 0 ? TextMode::paint
-                        : opaqueFlag == 1                                              ? TextMode::opaque
-                                                                                       : TextMode::exclusiveOr;
+                        : opaqueFlag == 1                                             ? TextMode::opaque
+                                                                                      : TextMode::exclusiveOr;
   const bool black = ed.tools.drawColour == 1;
   const bool ink = black && inkFlag == 1;
   for (const char* p = text; *p != '\0'; ++p) {

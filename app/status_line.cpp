@@ -4,8 +4,8 @@
 
 #include "app/editor.h"
 #include "app/fonts.h"
-#include "app/messages.h"
 #include "app/main_loop.h"
+#include "app/messages.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "display/viewport.h"
@@ -29,7 +29,8 @@ void showStatusText(Editor& ed, const char* text) {
   ed.app.status.lastText = text;
   drawStatusLine(ed, 1);
   const ScreenLayout& l = ed.display.layout;
-  drawText(ed, static_cast<int16_t>(l.drawLeft + 8), static_cast<int16_t>(l.drawBottom + 4), text, font8x8, 0, 1);
+  drawText(ed, static_cast<int16_t>(l.drawLeft + 8), static_cast<int16_t>(l.drawBottom + 4), text, font8x8, 0,
+           1);
   ed.pc.trace("status", text);
 }
 
@@ -39,8 +40,8 @@ void drawStatusLine(Editor& ed, int16_t on) {
     // The interface's own frames are always white.
     const uint8_t ink = ed.tools.boxInkFlag;
     ed.tools.boxInkFlag = 0;
-    drawBox(ed, boxBlackFramed, l.drawLeft, static_cast<int16_t>(l.drawBottom + 1), static_cast<int16_t>(l.maxX - 8),
-            static_cast<int16_t>(l.maxY - 4), 0);
+    drawBox(ed, boxBlackFramed, l.drawLeft, static_cast<int16_t>(l.drawBottom + 1),
+            static_cast<int16_t>(l.maxX - 8), static_cast<int16_t>(l.maxY - 4), 0);
     ed.tools.boxInkFlag = ink;
   } else {
     // The drawing area has grown over the former status line.

@@ -46,7 +46,8 @@ class SegmentBytes {
     if (uint32_t{offset} + count <= 0x10000) direct_ = mem.span(pc::Memory::linear(segment, offset), count);
   }
   uint8_t get(uint32_t i) const {
-    return direct_ ? direct_[i] : mem_.read8(pc::Memory::linear(segment_, static_cast<uint16_t>(offset_ + i)));
+    return direct_ ? direct_[i]
+                   : mem_.read8(pc::Memory::linear(segment_, static_cast<uint16_t>(offset_ + i)));
   }
   void set(uint32_t i, uint8_t v) {
     if (direct_)
@@ -142,15 +143,21 @@ void frameRow(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
 
 }  // namespace
 
-void blitReplace(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) { applyRun(ed, x, y, n, b, RunOp::replace); }
+void blitReplace(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
+  applyRun(ed, x, y, n, b, RunOp::replace);
+}
 void blitClearWhereSet(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
   applyRun(ed, x, y, n, b, RunOp::clearWhereSet);
 }
 void blitClearWhereClear(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
   applyRun(ed, x, y, n, b, RunOp::clearWhereClear);
 }
-void blitXor(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) { applyRun(ed, x, y, n, b, RunOp::exclusiveOr); }
-void blitOr(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) { applyRun(ed, x, y, n, b, RunOp::inclusiveOr); }
+void blitXor(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
+  applyRun(ed, x, y, n, b, RunOp::exclusiveOr);
+}
+void blitOr(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
+  applyRun(ed, x, y, n, b, RunOp::inclusiveOr);
+}
 
 void hLine(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
   CursorHidden hidden(ed);
@@ -193,18 +200,20 @@ SegmentBytes rectRow(Editor& ed, FarPointer buffer, int16_t row, uint16_t w) {
 
 void saveRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer) {
   CursorHidden hidden(ed);
-  forEachBlockRow(ed, x, y, static_cast<int16_t>(width / 8), height, [&](SegmentBytes& screen, int16_t row, uint16_t w) {
-    SegmentBytes saved = rectRow(ed, buffer, row, w);
-    for (uint16_t i = 0; i < w; ++i) saved.set(i, screen.get(i));
-  });
+  forEachBlockRow(ed, x, y, static_cast<int16_t>(width / 8), height,
+                  [&](SegmentBytes& screen, int16_t row, uint16_t w) {
+                    SegmentBytes saved = rectRow(ed, buffer, row, w);
+                    for (uint16_t i = 0; i < w; ++i) saved.set(i, screen.get(i));
+                  });
 }
 
 void restoreRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer) {
   CursorHidden hidden(ed);
-  forEachBlockRow(ed, x, y, static_cast<int16_t>(width / 8), height, [&](SegmentBytes& screen, int16_t row, uint16_t w) {
-    const SegmentBytes saved = rectRow(ed, buffer, row, w);
-    for (uint16_t i = 0; i < w; ++i) screen.set(i, saved.get(i));
-  });
+  forEachBlockRow(ed, x, y, static_cast<int16_t>(width / 8), height,
+                  [&](SegmentBytes& screen, int16_t row, uint16_t w) {
+                    const SegmentBytes saved = rectRow(ed, buffer, row, w);
+                    for (uint16_t i = 0; i < w; ++i) screen.set(i, saved.get(i));
+                  });
 }
 
 // A region row in the buffer is one unused byte, then the pixels from x, most
@@ -219,12 +228,14 @@ void saveRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPoint
   const int shift = x & 7;
   for (int row = 0; row <= h; ++row) {
     const PixelAddress at = pixelAddress(ed.display, x, static_cast<int16_t>(y + row));
-    const SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset, static_cast<uint32_t>(chunks + 1));
-    SegmentBytes saved(ed.pc.memory(), buffer.segment, static_cast<uint16_t>(buffer.offset + pitch * static_cast<uint32_t>(row)),
-                       pitch);
+    const SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset,
+                              static_cast<uint32_t>(chunks + 1));
+    SegmentBytes saved(ed.pc.memory(), buffer.segment,
+                       static_cast<uint16_t>(buffer.offset + pitch * static_cast<uint32_t>(row)), pitch);
     saved.set(0, 0);
     for (int i = 0; i < chunks; ++i) {
-      const unsigned pair = static_cast<unsigned>(screen.get(static_cast<uint32_t>(i)) << 8 | screen.get(static_cast<uint32_t>(i + 1)));
+      const unsigned pair = static_cast<unsigned>(screen.get(static_cast<uint32_t>(i)) << 8 |
+                                                  screen.get(static_cast<uint32_t>(i + 1)));
       auto bits = static_cast<uint8_t>(pair << shift >> 8);
       const int left = pixels - 8 * i;
       if (left < 8) bits = static_cast<uint8_t>(bits & (0xFF00u >> left));
@@ -245,9 +256,11 @@ void restoreRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPo
   const int shift = x & 7;
   for (int row = 0; row <= h; ++row) {
     const PixelAddress at = pixelAddress(ed.display, x, static_cast<int16_t>(y + row));
-    SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset, static_cast<uint32_t>(chunks + 1));
+    SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset,
+                        static_cast<uint32_t>(chunks + 1));
     const SegmentBytes saved(ed.pc.memory(), buffer.segment,
-                             static_cast<uint16_t>(buffer.offset + pitch * static_cast<uint32_t>(row)), pitch);
+                             static_cast<uint16_t>(buffer.offset + pitch * static_cast<uint32_t>(row)),
+                             pitch);
     for (int i = 0; i < chunks; ++i) {
       const int n = std::min(8, pixels - 8 * i);
       const auto mask = static_cast<uint16_t>(((0xFF00u << (8 - n)) & 0xFF00u) >> shift);
@@ -310,7 +323,8 @@ void plotRun(Editor& ed, int16_t x, int16_t y, int16_t n, DrawMode mode) {
   }
   const uint8_t v = ed.tools.drawColour == 1 ? 0x00 : 0xFF;
   for (int done = 0; done < n; done += 8)
-    applyRun(ed, static_cast<int16_t>(x + done), y, static_cast<int16_t>(std::min(8, n - done)), v, RunOp::replace);
+    applyRun(ed, static_cast<int16_t>(x + done), y, static_cast<int16_t>(std::min(8, n - done)), v,
+             RunOp::replace);
 }
 
 void drawBox(Editor& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t pattern,

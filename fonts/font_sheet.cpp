@@ -36,7 +36,8 @@ bool readFontFile(const fs::path& path, Font& f) {
   f.height = bytes[4];
   f.glyphSize = bytes[5];
   const size_t need = 101 + 95 * static_cast<size_t>(f.glyphSize);
-  if (f.width < 1 || f.height < 1 || f.glyphSize < f.height * ((f.width + 7) / 8) || bytes.size() < need) return false;
+  if (f.width < 1 || f.height < 1 || f.glyphSize < f.height * ((f.width + 7) / 8) || bytes.size() < need)
+    return false;
   f.glyphs.assign(bytes.begin() + 101, bytes.begin() + static_cast<long>(need));
   return true;
 }
@@ -46,7 +47,9 @@ class Sheet {
   Sheet(int width, const Font& labelFont) : width_(width), label_(labelFont) {}
   int width() const { return width_; }
   int height() const { return static_cast<int>(rows_.size()); }
-  void addRows(int n) { rows_.resize(rows_.size() + static_cast<size_t>(n), std::vector<uint8_t>(width_, 1)); }
+  void addRows(int n) {
+    rows_.resize(rows_.size() + static_cast<size_t>(n), std::vector<uint8_t>(width_, 1));
+  }
   void ink(int x, int y) {
     if (x >= 0 && x < width_ && y >= 0 && y < height()) rows_[y][x] = 0;
   }
@@ -73,7 +76,8 @@ class Sheet {
     }
     png_init_io(png, fp);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height()), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> packed(static_cast<size_t>((width_ + 7) / 8));
     for (const auto& row : rows_) {
@@ -114,10 +118,14 @@ int main(int argc, char** argv) {
     }
     fonts.push_back({b[1], src.width, src.height, src.glyphSize(), src.glyphs});
   }
-  const char* files[][2] = {{"zol8x8.fnt", "zol8x8.fnt, interface"}, {"zol5x7.fnt", "font 1, zol5x7.fnt"},
-                            {"zol5x8.fnt", "font 2, zol5x8.fnt"},     {"zolpeig.fnt", "font 5, zolpeig.fnt"},
-                            {"zolmicr.fnt", "font 6, zolmicr.fnt"},   {"zol8x14.fnt", "font 7, zol8x14.fnt"},
-                            {"zol9x14.fnt", "font 9, zol9x14.fnt"},   {"zol8x16.fnt", "font 10, zol8x16.fnt"},
+  const char* files[][2] = {{"zol8x8.fnt", "zol8x8.fnt, interface"},
+                            {"zol5x7.fnt", "font 1, zol5x7.fnt"},
+                            {"zol5x8.fnt", "font 2, zol5x8.fnt"},
+                            {"zolpeig.fnt", "font 5, zolpeig.fnt"},
+                            {"zolmicr.fnt", "font 6, zolmicr.fnt"},
+                            {"zol8x14.fnt", "font 7, zol8x14.fnt"},
+                            {"zol9x14.fnt", "font 9, zol9x14.fnt"},
+                            {"zol8x16.fnt", "font 10, zol8x16.fnt"},
                             {"zol16x16.fnt", "font 11, zol16x16.fnt, title"},
                             {"zol16x32.fnt", "font 12, zol16x32.fnt"}};
   for (const auto& f : files) {

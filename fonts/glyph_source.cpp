@@ -42,7 +42,8 @@ bool readGlyphSource(const std::string& path, GlyphSource& out, std::string& err
     uint8_t* g = out.glyphs.data() + static_cast<size_t>(code - 32) * out.glyphSize();
     for (int row = 0; row < out.height; ++row) {
       if (!next()) return fail("glyph " + std::to_string(code) + " is short");
-      if (static_cast<int>(line.size()) != out.width) return fail("row is not " + std::to_string(out.width) + " wide");
+      if (static_cast<int>(line.size()) != out.width)
+        return fail("row is not " + std::to_string(out.width) + " wide");
       for (int x = 0; x < out.width; ++x) {
         if (line[x] == '#')
           g[row * out.bytesPerRow() + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));

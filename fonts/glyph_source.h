@@ -14,7 +14,9 @@ struct GlyphSource {
 
   int bytesPerRow() const { return (width + 7) / 8; }
   int glyphSize() const { return height * bytesPerRow(); }
-  const uint8_t* glyph(int code) const { return glyphs.data() + static_cast<size_t>(code - 32) * glyphSize(); }
+  const uint8_t* glyph(int code) const {
+    return glyphs.data() + static_cast<size_t>(code - 32) * glyphSize();
+  }
 };
 
 // Reads a glyph source; on a malformed file returns false with a message naming the line.

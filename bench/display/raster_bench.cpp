@@ -56,7 +56,8 @@ void patternBoxOverDrawingArea(benchmark::State& state) {
   const Setup& s = setups[state.range(0)];
   Screen screen(s);
   const tess::ScreenLayout& l = screen.ed->display.layout;
-  for (auto _ : state) tess::drawBox(*screen.ed, tess::boxPatternFramed, l.drawLeft, l.drawTop, l.drawRight, l.drawBottom, 16);
+  for (auto _ : state)
+    tess::drawBox(*screen.ed, tess::boxPatternFramed, l.drawLeft, l.drawTop, l.drawRight, l.drawBottom, 16);
   state.SetLabel(s.name);
 }
 

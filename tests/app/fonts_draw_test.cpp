@@ -58,21 +58,20 @@ TEST_P(DrawTextModeTest, CombinesGlyphAndBackground) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, DrawTextModeTest,
-    ::testing::Values(
-        // Paint: glyph pixels in drawColour, the others unchanged; it wins over opaque.
-        ModeCase{"PaintBlack", 1, 0, 1, 0, 1, "#.#.######", "##########"},
-        ModeCase{"PaintWhite", 1, 0, 0, 0, 0, ".....#.#.#", "........##"},
-        // Exclusive-or, or black glyph pixels with the ink flag in black.
-        ModeCase{"XorInverts", 0, 0, 0, 0, 0, "#.#.##.#.#", "#####...##"},
-        ModeCase{"XorWhenPreviewing", 1, 1, 1, 0, 0, "#.#.##.#.#", "#####...##"},
-        ModeCase{"XorInkBlack", 0, 1, 1, 1, 0, "#.#.######", "##########"},
-        // Opaque: the whole cell, white on black, or black on white with the ink flag.
-        ModeCase{"OpaqueWhiteOnBlack", 0, 1, 1, 0, 1, ".#.#.#.#.#", "........##"},
-        ModeCase{"OpaqueBlackOnWhite", 0, 1, 1, 1, 1, "#.#.#.#.##", "########.#"},
-        ModeCase{"OpaqueInkNeedsBlack", 0, 1, 0, 1, 1, ".#.#.#.#.#", "........##"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, DrawTextModeTest,
+                         ::testing::Values(
+                             // Paint: glyph pixels in drawColour, the others unchanged; it wins over opaque.
+                             ModeCase{"PaintBlack", 1, 0, 1, 0, 1, "#.#.######", "##########"},
+                             ModeCase{"PaintWhite", 1, 0, 0, 0, 0, ".....#.#.#", "........##"},
+                             // Exclusive-or, or black glyph pixels with the ink flag in black.
+                             ModeCase{"XorInverts", 0, 0, 0, 0, 0, "#.#.##.#.#", "#####...##"},
+                             ModeCase{"XorWhenPreviewing", 1, 1, 1, 0, 0, "#.#.##.#.#", "#####...##"},
+                             ModeCase{"XorInkBlack", 0, 1, 1, 1, 0, "#.#.######", "##########"},
+                             // Opaque: the whole cell, white on black, or black on white with the ink flag.
+                             ModeCase{"OpaqueWhiteOnBlack", 0, 1, 1, 0, 1, ".#.#.#.#.#", "........##"},
+                             ModeCase{"OpaqueBlackOnWhite", 0, 1, 1, 1, 1, "#.#.#.#.##", "########.#"},
+                             ModeCase{"OpaqueInkNeedsBlack", 0, 1, 0, 1, 1, ".#.#.#.#.#", "........##"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DrawText, ExclusiveOrTwiceRestores) {
   for (const auto& adapter : kAdapters) {
@@ -144,8 +143,8 @@ TEST(DrawText, AllFontsSheet) {
   const struct {
     int16_t number;
     const char* file;
-  } fonts[] = {{1, "zol5x7.fnt"},  {2, "zol5x8.fnt"},  {3, nullptr},         {4, nullptr},
-               {5, "zolpeig.fnt"}, {6, "zolmicr.fnt"}, {7, "zol8x14.fnt"},    {8, nullptr},
+  } fonts[] = {{1, "zol5x7.fnt"},  {2, "zol5x8.fnt"},   {3, nullptr},         {4, nullptr},
+               {5, "zolpeig.fnt"}, {6, "zolmicr.fnt"},  {7, "zol8x14.fnt"},   {8, nullptr},
                {9, "zol9x14.fnt"}, {10, "zol8x16.fnt"}, {11, "zol16x16.fnt"}, {12, "zol16x32.fnt"}};
   std::string all;
   for (int c = 32; c <= 126; ++c) all += static_cast<char>(c);

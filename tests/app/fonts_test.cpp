@@ -1,3 +1,5 @@
+#include "app/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "app/editor.h"
 #include "app/font_store.h"
-#include "app/fonts.h"
 #include "display/raster_fixture.h"
 #include "pc/dos_stream.h"
 #include "status_test_host.h"
@@ -84,17 +85,19 @@ TEST_P(GeneratedFontTest, HeaderAndSize) {
   // Every printable character but the space has ink.
   for (int ch = 33; ch <= 126; ++ch) {
     const auto start = f.begin() + 101 + (ch - 32) * f[5];
-    EXPECT_TRUE(std::any_of(start, start + f[5], [](uint8_t b) { return b != 0; })) << c.file << " " << char(ch);
+    EXPECT_TRUE(std::any_of(start, start + f[5], [](uint8_t b) { return b != 0; }))
+        << c.file << " " << char(ch);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GeneratedFontTest,
-                         ::testing::Values(GeneratedCase{"zol8x8.fnt", 8, 8}, GeneratedCase{"zol16x16.fnt", 16, 16},
-                                           GeneratedCase{"zol5x7.fnt", 5, 7}, GeneratedCase{"zol5x8.fnt", 5, 8},
-                                           GeneratedCase{"zolpeig.fnt", 7, 13}, GeneratedCase{"zolmicr.fnt", 8, 13},
-                                           GeneratedCase{"zol8x14.fnt", 8, 14}, GeneratedCase{"zol9x14.fnt", 9, 14},
-                                           GeneratedCase{"zol8x16.fnt", 8, 16}, GeneratedCase{"zol16x32.fnt", 16, 32}),
-                         [](const auto& p) { return fs::path(p.param.file).stem().string(); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, GeneratedFontTest,
+    ::testing::Values(GeneratedCase{"zol8x8.fnt", 8, 8}, GeneratedCase{"zol16x16.fnt", 16, 16},
+                      GeneratedCase{"zol5x7.fnt", 5, 7}, GeneratedCase{"zol5x8.fnt", 5, 8},
+                      GeneratedCase{"zolpeig.fnt", 7, 13}, GeneratedCase{"zolmicr.fnt", 8, 13},
+                      GeneratedCase{"zol8x14.fnt", 8, 14}, GeneratedCase{"zol9x14.fnt", 9, 14},
+                      GeneratedCase{"zol8x16.fnt", 8, 16}, GeneratedCase{"zol16x32.fnt", 16, 32}),
+    [](const auto& p) { return fs::path(p.param.file).stem().string(); });
 
 TEST(LoadFontFile, CopiesFromOffsetSixAndClosesTheStream) {
   FontScreen s;
@@ -136,14 +139,9 @@ struct MalformedCase {
 };
 
 const MalformedCase kMalformed[] = {
-    {"empty.fnt", -1, 0},
-    {"header_only_part.fnt", -1, 0},
-    {"width_zero.fnt", -1, 0},
-    {"height_zero.fnt", -1, 0},
-    {"glyph_size_too_small.fnt", -1, 0},
-    {"glyph_size_70.fnt", -1, 0},
-    {"glyph_size_255.fnt", -1, 0},
-    {"truncated_body.fnt", 0, 195},
+    {"empty.fnt", -1, 0},          {"header_only_part.fnt", -1, 0},     {"width_zero.fnt", -1, 0},
+    {"height_zero.fnt", -1, 0},    {"glyph_size_too_small.fnt", -1, 0}, {"glyph_size_70.fnt", -1, 0},
+    {"glyph_size_255.fnt", -1, 0}, {"truncated_body.fnt", 0, 195},
 };
 
 TEST(LoadFontFile, MalformedFiles) {
@@ -158,7 +156,8 @@ TEST(LoadFontFile, MalformedFiles) {
     ++seen;
     FontScreen s;
     // A good 16 x 16 font first, to see what survives.
-    writeFile(s.folder.path() / "GOOD.FNT", fontFile(16, 16, 32, [](int c2, int i) { return static_cast<uint8_t>(c2 ^ i); }));
+    writeFile(s.folder.path() / "GOOD.FNT",
+              fontFile(16, 16, 32, [](int c2, int i) { return static_cast<uint8_t>(c2 ^ i); }));
     ASSERT_EQ(s.load("good.fnt", 11), 0);
     const FontStore before = s.ed().app.fonts;
     const std::vector<uint8_t> bad = readFile(entry.path());

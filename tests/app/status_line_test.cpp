@@ -1,3 +1,5 @@
+#include "app/status_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,7 +9,6 @@
 #include "app/fonts.h"
 #include "app/main_loop.h"
 #include "app/messages.h"
-#include "app/status_line.h"
 #include "display/raster_fixture.h"
 #include "pc/mouse.h"
 #include "status_test_host.h"
@@ -53,8 +54,7 @@ TEST(ShowStatusMessage, RedrawsOnlyWhenTheMessageChanges) {
   EXPECT_EQ(s.boxPixel(), 1) << "not drawn again";
   showStatusMessage(s.ed(), 28);
   EXPECT_EQ(s.boxPixel(), 0);
-  EXPECT_EQ(s.host.statusEvents(),
-            (std::vector<std::string>{StatusMessage[27], StatusMessage[28]}));
+  EXPECT_EQ(s.host.statusEvents(), (std::vector<std::string>{StatusMessage[27], StatusMessage[28]}));
 }
 
 TEST(ShowStatusText, RemembersTheTextByIdentity) {
@@ -126,9 +126,10 @@ TEST_P(FormatNumberTest, FourCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FormatNumberTest,
-                         ::testing::Values(NumberCase{-1, "    "}, NumberCase{0, "   0"}, NumberCase{7, "   7"},
-                                           NumberCase{120, " 120"}, NumberCase{9999, "9999"},
-                                           NumberCase{12345, "9999"}, NumberCase{-2, "    "}));
+                         ::testing::Values(NumberCase{-1, "    "}, NumberCase{0, "   0"},
+                                           NumberCase{7, "   7"}, NumberCase{120, " 120"},
+                                           NumberCase{9999, "9999"}, NumberCase{12345, "9999"},
+                                           NumberCase{-2, "    "}));
 
 // showReadout draws a field only when its value changed, and -2 keeps a pair.
 struct ReadoutCase {
@@ -158,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, ReadoutTest,
     ::testing::Values(ReadoutCase{"LowerPairOnly", -2, -2, 120, 45, {nullptr, nullptr, " 120", "  45"}},
                       ReadoutCase{"UpperWithBlank", 10, -1, -2, -2, {"  10", "    ", nullptr, nullptr}},
-                      ReadoutCase{"UnchangedZerosDrawNothing", 0, 0, 0, 0, {nullptr, nullptr, nullptr, nullptr}},
+                      ReadoutCase{
+                          "UnchangedZerosDrawNothing", 0, 0, 0, 0, {nullptr, nullptr, nullptr, nullptr}},
                       ReadoutCase{"OnlyTheChangedField", 0, 33, 5, 0, {nullptr, "  33", "   5", nullptr}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -184,7 +186,8 @@ TEST_P(StatusGoldenTest, MessageAndReadout) {
   EXPECT_TRUE(testing_support::matchesGolden(s.screen.frame(), name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, StatusGoldenTest, ::testing::ValuesIn(kAdapters), testing_support::adapterName);
+INSTANTIATE_TEST_SUITE_P(Adapters, StatusGoldenTest, ::testing::ValuesIn(kAdapters),
+                         testing_support::adapterName);
 
 }  // namespace
 }  // namespace tess

@@ -1,3 +1,5 @@
+#include "app/title_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "app/fonts.h"
 #include "app/messages.h"
-#include "app/title_screen.h"
 #include "editor_test_support.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
@@ -87,15 +88,20 @@ TEST_P(NoTitleFontTest, MessageBellAndWait) {
   const NoTitleFontCase& c = GetParam();
   testing_support::TempDir data;
   fs::copy_file(testing_support::dataDir() / "zol8x8.fnt", data.path() / "zol8x8.fnt");
-  if (c.titleFontBytes) std::ofstream(data.path() / "zol16x16.fnt", std::ios::binary).write(c.titleFontBytes, static_cast<std::streamsize>(c.size));
+  if (c.titleFontBytes)
+    std::ofstream(data.path() / "zol16x16.fnt", std::ios::binary)
+        .write(c.titleFontBytes, static_cast<std::streamsize>(c.size));
   EditorRun run;
   run.config.dataDir = data.path();
   run.build();
-  run.host.onPoll = [&](pc::Machine& m) { m.mouse().hostButtons(run.host.polls == 2 ? pc::mouse::leftButton : 0); };
+  run.host.onPoll = [&](pc::Machine& m) {
+    m.mouse().hostButtons(run.host.polls == 2 ? pc::mouse::leftButton : 0);
+  };
   startEditor(*run.ed);
   EXPECT_EQ(run.host.polls, 2) << "waited for the press";
-  EXPECT_NE(std::find(run.host.events.begin(), run.host.events.end(), std::string("status ") + StatusMessage[21]),
-            run.host.events.end());
+  EXPECT_NE(
+      std::find(run.host.events.begin(), run.host.events.end(), std::string("status ") + StatusMessage[21]),
+      run.host.events.end());
   EXPECT_EQ(std::count(run.host.console.begin(), run.host.console.end(), '\a'), 1);
   EXPECT_EQ(run.ed->tools.currentFont, fontTitle);
   EXPECT_EQ(run.ed->app.fonts.width, 8) << "the store keeps its font";
@@ -109,7 +115,8 @@ const char kOversizedGlyphs[] = {'F', 'N', 'T', 16, 16, static_cast<char>(255), 
 
 INSTANTIATE_TEST_SUITE_P(Files, NoTitleFontTest,
                          ::testing::Values(NoTitleFontCase{"Missing", nullptr, 0},
-                                           NoTitleFontCase{"GlyphSizeTooLarge", kOversizedGlyphs, sizeof kOversizedGlyphs}),
+                                           NoTitleFontCase{"GlyphSizeTooLarge", kOversizedGlyphs,
+                                                           sizeof kOversizedGlyphs}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

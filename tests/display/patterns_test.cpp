@@ -1,6 +1,7 @@
+#include "display/patterns.h"
+
 #include <gtest/gtest.h>
 
-#include "display/patterns.h"
 #include "display/raster.h"
 #include "display/raster_fixture.h"
 #include "support/test_support.h"
@@ -28,13 +29,15 @@ TEST_P(PatternSheetTest, MatchesGolden) {
       const auto x = static_cast<int16_t>(5 + 31 * p);
       drawBox(ed, boxPattern, x, top, static_cast<int16_t>(x + 26), static_cast<int16_t>(top + 35), p);
       // A span of three pixels inside one screen byte, below each box.
-      fillPatternSpan(ed, p, static_cast<int16_t>(x + 2), static_cast<int16_t>(x), static_cast<int16_t>(top + 40));
+      fillPatternSpan(ed, p, static_cast<int16_t>(x + 2), static_cast<int16_t>(x),
+                      static_cast<int16_t>(top + 40));
     }
   }
   EXPECT_TRUE(matchesGolden(s.frame(0, 0, 640, 200), "fill_patterns"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, PatternSheetTest, ::testing::ValuesIn(kAdapters), testing_support::adapterName);
+INSTANTIATE_TEST_SUITE_P(Adapters, PatternSheetTest, ::testing::ValuesIn(kAdapters),
+                         testing_support::adapterName);
 
 struct SpanCase {
   const char* name;
@@ -65,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpanCase{"EndsInEitherOrder", 1, 19, 29, 10, 4, "..####################.."},
                       SpanCase{"ThreePixelsInOneByte", 1, 19, 17, 19, 4, ".........###............"},
                       SpanCase{"RowOfThePatternIsYMod8", 1, 5, 10, 29, 9, "........................"},
-                      SpanCase{"OutOfRangePatternPaintsNothing", 1, 20, 10, 29, 4, "........................"}),
+                      SpanCase{"OutOfRangePatternPaintsNothing", 1, 20, 10, 29, 4,
+                               "........................"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FillPatternSpan, OverlappingSpansAgree) {
@@ -90,7 +94,8 @@ TEST(FillPatternSpan, MarksTheFillSnapshot) {
     mem.fill(pc::Memory::linear(seg, 0), seed ? 0xFF : 0x00, 0x10000);
     ed.tools.fillMarking = 1;
     ed.tools.fillSeedValue = seed;
-    fillPatternSpan(ed, 3, static_cast<int16_t>(left + 5), static_cast<int16_t>(left + 17), static_cast<int16_t>(top + 2));
+    fillPatternSpan(ed, 3, static_cast<int16_t>(left + 5), static_cast<int16_t>(left + 17),
+                    static_cast<int16_t>(top + 2));
     const uint32_t row = pc::Memory::linear(seg, 2 * 128);
     const uint8_t marked = seed ? 0x00 : 0xFF, kept = seed ? 0xFF : 0x00;
     EXPECT_EQ(mem.read8(row), static_cast<uint8_t>(seed ? 0xF8 : 0x07));

@@ -15,7 +15,8 @@ using testing_support::Screen;
 constexpr FarPointer kBuffer{0x3000, 0x0010};
 
 uint8_t bufferByte(Screen& s, uint32_t i) {
-  return s.machine().memory().read8(pc::Memory::linear(kBuffer.segment, static_cast<uint16_t>(kBuffer.offset + i)));
+  return s.machine().memory().read8(
+      pc::Memory::linear(kBuffer.segment, static_cast<uint16_t>(kBuffer.offset + i)));
 }
 
 struct RegionCase {
@@ -24,12 +25,8 @@ struct RegionCase {
 };
 
 const RegionCase kRegions[] = {
-    {"ByteAligned", 16, 40, 63, 9},
-    {"OddStartAndEnd", 13, 37, 45, 20},
-    {"OnePixel", 21, 3, 0, 0},
-    {"WithinOneByte", 9, 10, 4, 3},
-    {"EndsOnLastBitOfAByte", 7, 5, 8, 6},
-    {"WideAcrossBanks", 5, 2, 600, 130},
+    {"ByteAligned", 16, 40, 63, 9}, {"OddStartAndEnd", 13, 37, 45, 20},   {"OnePixel", 21, 3, 0, 0},
+    {"WithinOneByte", 9, 10, 4, 3}, {"EndsOnLastBitOfAByte", 7, 5, 8, 6}, {"WideAcrossBanks", 5, 2, 600, 130},
 };
 
 class RegionTest : public ::testing::TestWithParam<std::tuple<AdapterCase, RegionCase>> {};

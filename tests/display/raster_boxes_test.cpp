@@ -51,7 +51,8 @@ TEST_P(BoxSheetTest, MatchesGolden) {
   EXPECT_TRUE(matchesGolden(s.frame(0, 0, 640, 200), "raster_box_styles"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, BoxSheetTest, ::testing::ValuesIn(kAdapters), testing_support::adapterName);
+INSTANTIATE_TEST_SUITE_P(Adapters, BoxSheetTest, ::testing::ValuesIn(kAdapters),
+                         testing_support::adapterName);
 
 struct InkCase {
   const char* name;

@@ -1,11 +1,11 @@
 #pragma once
 // A fresh machine with one adapter's screen addressing set up, and a reader of the
 // screen that follows the adapter's memory layout independently of the code under test.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/editor.h"
 #include "display/geometry.h"
@@ -34,7 +34,9 @@ inline std::string adapterName(const ::testing::TestParamInfo<AdapterCase>& info
 class Screen {
  public:
   explicit Screen(const AdapterCase& a, pc::MachineConfig config = {}, pc::HostLink* host = nullptr)
-      : adapterCase_(a), machine_(std::make_unique<pc::Machine>(withAdapter(config, a.kind), host)), ed_(*machine_) {
+      : adapterCase_(a),
+        machine_(std::make_unique<pc::Machine>(withAdapter(config, a.kind), host)),
+        ed_(*machine_) {
     ed_.display.adapter = a.adapter;
     tess::setScreenGeometry(ed_.display.geometry, a.adapter);
     tess::ScreenLayout& l = ed_.display.layout;
@@ -98,7 +100,8 @@ class Screen {
     f.graphics = true;
     f.pixels.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) f.pixels[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(pixel(x0 + x, y0 + y));
+      for (int x = 0; x < w; ++x)
+        f.pixels[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(pixel(x0 + x, y0 + y));
     return f;
   }
   pc::Frame frame() const { return frame(0, 0, width(), height()); }

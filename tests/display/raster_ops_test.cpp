@@ -40,34 +40,34 @@ TEST_P(RowOpTest, ChangesOnlyItsPixels) {
 
 const RowCase kRowCases[] = {
     // Pixels 8 to 31.
-    {"ReplaceAcrossTwoBytes", "........................", [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 8, 0x00); },
-     ".....########..........."},
-    {"ReplaceTakesTopBits", "########################", [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 3, 0xBF); },
-     "#####.#.################"},
+    {"ReplaceAcrossTwoBytes", "........................",
+     [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 8, 0x00); }, ".....########..........."},
+    {"ReplaceTakesTopBits", "########################",
+     [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 3, 0xBF); }, "#####.#.################"},
     {"ReplaceCountAbove8IsTaken8", "........................",
      [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 12, 0x00); }, ".....########..........."},
     {"ReplaceCountZeroChangesNothing", "........................",
      [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 0, 0x00); }, "........................"},
-    {"ClearWhereSet", "........................", [](Editor& ed, int16_t y) { blitClearWhereSet(ed, 13, y, 8, 0xF0); },
-     ".....####..............."},
+    {"ClearWhereSet", "........................",
+     [](Editor& ed, int16_t y) { blitClearWhereSet(ed, 13, y, 8, 0xF0); }, ".....####..............."},
     {"ClearWhereClear", "........................",
      [](Editor& ed, int16_t y) { blitClearWhereClear(ed, 13, y, 8, 0xF0); }, ".........####..........."},
     {"XorInverts", "....####....####....####", [](Editor& ed, int16_t y) { blitXor(ed, 10, y, 8, 0xFF); },
      "..##....##..####....####"},
     {"OrSetsWhite", "########################", [](Editor& ed, int16_t y) { blitOr(ed, 13, y, 4, 0xA0); },
      "#####.#.################"},
-    {"HLineThreePixels", "........................", [](Editor& ed, int16_t y) { hLine(ed, 10, y, 12, 0x00); },
-     "..###..................."},
-    {"HLineByteAlignedPattern", "........................", [](Editor& ed, int16_t y) { hLine(ed, 10, y, 28, 0xAA); },
-     "...#.#.#.#.#.#.#.#.#...."},
+    {"HLineThreePixels", "........................",
+     [](Editor& ed, int16_t y) { hLine(ed, 10, y, 12, 0x00); }, "..###..................."},
+    {"HLineByteAlignedPattern", "........................",
+     [](Editor& ed, int16_t y) { hLine(ed, 10, y, 28, 0xAA); }, "...#.#.#.#.#.#.#.#.#...."},
     {"HLineOnePixel", "########################", [](Editor& ed, int16_t y) { hLine(ed, 15, y, 15, 0xFF); },
      "#######.################"},
-    {"HLineEndsOnByteEdges", "........................", [](Editor& ed, int16_t y) { hLine(ed, 8, y, 23, 0x00); },
-     "################........"},
+    {"HLineEndsOnByteEdges", "........................",
+     [](Editor& ed, int16_t y) { hLine(ed, 8, y, 23, 0x00); }, "################........"},
     {"XorHLine", "....####....####....####", [](Editor& ed, int16_t y) { xorHLine(ed, 9, y, 26, 0xFF); },
      ".###....####....###.####"},
-    {"XorHLineWithPattern", "........................", [](Editor& ed, int16_t y) { xorHLine(ed, 9, y, 26, 0x0F); },
-     "....####....####........"},
+    {"XorHLineWithPattern", "........................",
+     [](Editor& ed, int16_t y) { xorHLine(ed, 9, y, 26, 0x0F); }, "....####....####........"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ops, RowOpTest,
@@ -198,7 +198,8 @@ TEST(GetPixel, ReadsEachBank) {
     for (int y = 0; y < 8; ++y) s.setPixel(y * 3, y, 0);
     for (int y = 0; y < 8; ++y) {
       EXPECT_EQ(getPixel(s.ed(), static_cast<int16_t>(y * 3), static_cast<int16_t>(y)), 0) << adapter.name;
-      EXPECT_EQ(getPixel(s.ed(), static_cast<int16_t>(y * 3 + 1), static_cast<int16_t>(y)), 1) << adapter.name;
+      EXPECT_EQ(getPixel(s.ed(), static_cast<int16_t>(y * 3 + 1), static_cast<int16_t>(y)), 1)
+          << adapter.name;
     }
   }
 }
