@@ -318,11 +318,13 @@ void StreamInterpreter::escpCommand() {
         state_ = State::escpParams;
         return;
       }
+      // The printer takes page lengths of 1 to 22 inches.
       if (params_.size() == 2) {
         if (params_[1]) pageLength_ = params_[1] * unitsPerInch;
       } else if (lineSpacing_ > 0) {
         pageLength_ = n * lineSpacing_;
       }
+      pageLength_ = std::clamp<int64_t>(pageLength_, unitsPerInch, 22 * unitsPerInch);
       break;
     case '$':
       x_ = (params_[0] | (params_[1] << 8)) * (unitsPerInch / 60);

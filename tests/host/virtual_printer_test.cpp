@@ -205,6 +205,26 @@ INSTANTIATE_TEST_SUITE_P(
                     EjectCase{"EscapeAtTheEnd", Bytes{0x1B}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(VirtualPrinter, RandomCommandSoupIsReadWithoutHarm) {
+  testing_support::TempDir tmp;
+  const char* pieces[] = {"\x1B*", "\x1B*b", "\x1B*r", "\x1B*t", "\x1B&l", "\x1B@", "\x1B" "E", "\x1B" "A",
+                          "\x1B" "C", "\x1B*b3M", "\x1B*b2M", "\x0A", "9", "0"};
+  Bytes soup;
+  uint32_t seed = 7;
+  while (soup.size() < 60000) {
+    seed = seed * 1103515245 + 12345;
+    const uint32_t r = seed >> 8;
+    if (r % 3 == 0)
+      for (const char* p = pieces[r % std::size(pieces)]; *p; ++p) soup.push_back(static_cast<uint8_t>(*p));
+    else
+      soup.push_back(static_cast<uint8_t>(r >> 4));
+  }
+  host::VirtualPrinter printer(tmp.path(), paper("letter"));
+  feed(printer, soup);
+  EXPECT_NO_THROW(printer.finish());
+  EXPECT_EQ(readFile(tmp.path() / "job-0001.raw"), soup);
+}
+
 TEST(VirtualPrinter, FolderThatCannotBeWrittenPutsThePrinterOffLine) {
   testing_support::TempDir tmp;
   host::VirtualPrinter printer(tmp.path() / "out", paper("letter"));
