@@ -19,6 +19,7 @@ for t in $targets; do
   [ -d "tests/fuzz/seeds/$t" ] && seeds+=("tests/fuzz/seeds/$t")
   case "$t" in
     fonts) seeds+=(tests/app/fonts_malformed "$build/data") ;;
+    tiff) seeds+=(tests/files/malformed) ;;
   esac
   echo "== fuzz_$t (${seconds}s)"
   "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
