@@ -21,7 +21,7 @@ class Machine;
 //
 //   bit  pin  line      read as
 //    7   11   Busy      1 = not busy (the port inverts the Busy line)
-//    6   10   nAck      0 once, on the first read after a byte was taken
+//    6   10   nAck      0 for 10 us after the printer took a byte
 //    5   12   PaperEnd  1 = out of paper
 //    4   13   Select    1 = on line
 //    3   15   nError    0 = error, 1 = no error

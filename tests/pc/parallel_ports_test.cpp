@@ -76,8 +76,7 @@ TEST(ParallelPorts, StrobeEdgeDeliversTheLatchedByteWithItsTime) {
   ASSERT_EQ(f.lpt1->bytes, std::vector<uint8_t>{0x41});
   EXPECT_EQ(f.lpt1->times[0], strobeTime);
   EXPECT_EQ(m.inp(0x37A), 0xEC);
-  EXPECT_EQ(m.inp(0x379), 0x9F);  // the acknowledge pulse, once
-  EXPECT_EQ(m.inp(0x379), 0xDF);
+  EXPECT_EQ(m.inp(0x379), 0xDF);  // the acknowledge pulse is over by the next access
 }
 
 TEST(ParallelPorts, PrinterThatIsNotReadyTakesNoByte) {
