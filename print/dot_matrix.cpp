@@ -241,6 +241,7 @@ int16_t printDotMatrix(Editor& ed, const PrintJob& job) {
     }
     if (last || port.done) break;
   }
+  ed.print.realSizeRow = 0;
   return endPrinterJob(port);
 }
 
