@@ -101,7 +101,8 @@ struct Window::State {
   CursorView shownCursor;
   uint64_t shownChanges = 0;
   std::vector<uint32_t> argb;
-  bool everShown = false;
+  bool rendered = false;
+  bool everShown = false;  // the window is on the screen
   bool redraw = false;  // the window needs the same picture again (exposed, resized)
   Uint64 nextCheckMs = 0;
   bool changedAtLastCheck = true;
@@ -204,10 +205,11 @@ struct Window::State {
   // last present. The video card's change count spares rendering a still picture.
   bool presentIfChanged(pc::Machine& machine) {
     const uint64_t changes = machine.video().changeCount();
-    const bool pictureChanged = !everShown || changes != shownChanges;
+    const bool pictureChanged = !rendered || changes != shownChanges;
     if (pictureChanged) {
       machine.video().render(frame);
       shownChanges = changes;
+      rendered = true;
     }
     const pc::Frame& next = pictureChanged ? frame : shown;
     const CursorView cursor = cursorOf(machine, next);
@@ -216,7 +218,7 @@ struct Window::State {
                          next.pixelAspect != shown.pixelAspect;
     if (pictureChanged) std::swap(frame, shown);
     shownCursor = cursor;
-    if (shown.width <= 0 || shown.height <= 0) return true;
+    if (shown.width <= 0 || shown.height <= 0) return false;
     if (resized) sizeWindowFor(shown);
     upload(shown, cursor);
     if (!everShown) {

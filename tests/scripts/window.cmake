@@ -3,8 +3,11 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN AND TARGET tests_host)
   add_test(NAME window_xvfb
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:tests_host> "--gtest_filter=*Window*")
-  set_tests_properties(window_xvfb PROPERTIES
-    ENVIRONMENT "TESSARON_WINDOW_TESTS=1;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11"
-    LABELS host
-    TIMEOUT 180)
+  set(window_env "TESSARON_WINDOW_TESTS=1;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11")
+  if(TESSARON_SANITIZE)
+    # Xlib keeps allocations for the life of the process in libraries that SDL unloads
+    # when it quits; LeakSanitizer then cannot tell whose they were.
+    list(APPEND window_env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_tests_properties(window_xvfb PROPERTIES ENVIRONMENT "${window_env}" LABELS host TIMEOUT 180)
 endif()
