@@ -222,6 +222,7 @@ struct Window::State {
     if (resized) sizeWindowFor(shown);
     upload(shown, cursor);
     if (!everShown) {
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       SDL_ShowWindow(window);
       everShown = true;
     }
@@ -343,7 +344,7 @@ struct Window::State {
   void updateTitle() {
     std::string t = title;
     if (relative) t += releaseHint;
-    else if (options.captureMouse && !captured && userInput) t += captureHint;
+    else if (userInput && ((options.captureMouse && !captured) || slowReleased)) t += captureHint;
     if (t != shownTitle) {
       SDL_SetWindowTitle(window, t.c_str());
       shownTitle = t;
@@ -429,7 +430,8 @@ struct Window::State {
         if (!feedingPointer(machine)) break;
         const uint8_t bit = buttonBit(e.button.button);
         if (!bit) break;
-        if (!relative && isNormalRatio(machine.mouse())) followPointer(machine, e.button.x, e.button.y);
+        if (!relative && !options.captureMouse && isNormalRatio(machine.mouse()))
+          followPointer(machine, e.button.x, e.button.y);
         setButtons(machine, down ? (hostButtons | bit) : (hostButtons & ~bit));
         // Each change of the buttons is left for one read of the mouse to see.
         return After::stop;
@@ -564,6 +566,7 @@ void Window::holdLastFrame(pc::Machine& machine) {
   if (resized) s.sizeWindowFor(s.shown);
   s.upload(s.shown, s.shownCursor);
   if (!s.everShown) {
+    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_ShowWindow(s.window);
     s.everShown = true;
   }
