@@ -1,27 +1,50 @@
 #include "app/main_screen.h"
 
+#include "app/commands.h"
 #include "app/editor.h"
-#include "display/geometry.h"
+#include "app/icon_bar.h"
+#include "app/icons.h"
+#include "app/near_data.h"
 #include "display/input.h"
+#include "display/raster.h"
 
 namespace tess {
 namespace {
 
-// A plain white frame, one pixel at a time; the main screen is drawn once.
-void setWhite(Editor& ed, int16_t x, int16_t y) {
-  const PixelAddress a = pixelAddress(ed.display, x, y);
-  auto& mem = ed.pc.memory();
-  mem.write8(a.segment, a.offset, static_cast<uint8_t>(mem.read8(a.segment, a.offset) | (1u << a.bit)));
-}
+constexpr int16_t stripPattern = 16;
 
 void frame(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  for (int16_t x = x1; x <= x2; ++x) {
-    setWhite(ed, x, y1);
-    setWhite(ed, x, y2);
+  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0);
+}
+
+// The pictures go to the program's data segment, where drawBox reads bitmaps.
+void placePictures(Editor& ed) {
+  auto& mem = ed.pc.memory();
+  for (size_t i = 0; i < IconPictures.size(); ++i)
+    mem.writeBlock(pc::Memory::linear(nearData::segment, static_cast<uint16_t>(nearData::iconPictures + iconBytes * i)),
+                   IconPictures[i].data(), iconBytes);
+  mem.writeBlock(pc::Memory::linear(nearData::segment, nearData::logoPicture), LogoPicture.data(), logoBytes);
+}
+
+void drawIcons(Editor& ed) {
+  for (int16_t i = 0; i < iconPictureCount; ++i) {
+    const int16_t x = iconLeft(ed, i);
+    const FarPointer picture{nearData::segment, static_cast<uint16_t>(nearData::iconPictures + iconBytes * i)};
+    drawBox(ed, boxBitmapFramed, static_cast<int16_t>(x + 3), 3, static_cast<int16_t>(x + 34), 30, 0, picture);
   }
-  for (int16_t y = y1; y <= y2; ++y) {
-    setWhite(ed, x1, y);
-    setWhite(ed, x2, y);
+}
+
+// Icon 11: the width sample, a rule, and the frame of the colour swatch.
+void drawWidthColourIcon(Editor& ed) {
+  const int16_t x = iconLeft(ed, iconWidthColour);
+  drawWidthSample(ed);
+  hLine(ed, static_cast<int16_t>(x + 4), 17, static_cast<int16_t>(x + 33), 0xFF);
+  hLine(ed, static_cast<int16_t>(x + 6), 19, static_cast<int16_t>(x + 31), 0xFF);
+  hLine(ed, static_cast<int16_t>(x + 6), 28, static_cast<int16_t>(x + 31), 0xFF);
+  drawColourSwatch(ed);
+  for (int16_t y = 20; y <= 27; ++y) {
+    blitXor(ed, static_cast<int16_t>(x + 6), y, 1, 0x80);
+    blitXor(ed, static_cast<int16_t>(x + 31), y, 1, 0x80);
   }
 }
 
@@ -29,20 +52,31 @@ void frame(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void drawMainScreen(Editor& ed) {
   const ScreenLayout& l = ed.display.layout;
+  // The interface's frames are white whatever tool is chosen.
+  const uint8_t ink = ed.tools.boxInkFlag;
+  ed.tools.boxInkFlag = 0;
   hideMouse(ed);
+  placePictures(ed);
   frame(ed, l.iconBarLeft, iconBarTop, static_cast<int16_t>(l.iconBarLeft + iconBarWidth), iconBarBottom);
-  for (int16_t i = 0; i < iconCount; ++i) {
-    const auto x = static_cast<int16_t>(l.iconBarLeft + iconPitch * i);
+  drawIcons(ed);
+  drawWidthColourIcon(ed);
+  drawPatternSample(ed);
+  for (int16_t i = iconWidthColour; i <= iconPattern; ++i) {
+    const int16_t x = iconLeft(ed, i);
     frame(ed, static_cast<int16_t>(x + 3), 3, static_cast<int16_t>(x + 34), 30);
   }
   frame(ed, l.readoutLeft, 0, static_cast<int16_t>(l.readoutLeft + readoutWidth), iconBarBottom);
-  frame(ed, 0, 0, 103, 34);
+  drawBox(ed, boxBitmap, 0, 0, static_cast<int16_t>(logoWidth - 1), static_cast<int16_t>(logoHeight - 1), 0,
+          FarPointer{nearData::segment, nearData::logoPicture});
+  ed.app.highlightedIcon = -1;
+  highlightIcon(ed, iconTools);
+  drawScrollIndicators(ed);
+  drawBox(ed, boxPattern, 0, 36, 7, l.maxY, stripPattern);
+  drawBox(ed, boxPattern, 0, 36, l.maxX, 39, stripPattern);
   frame(ed, 0, 36, l.maxX, l.maxY);
   frame(ed, 7, 39, static_cast<int16_t>(l.maxX - 7), static_cast<int16_t>(l.maxY - 4));
   showMouse(ed);
-  drawScrollIndicators(ed);
+  ed.tools.boxInkFlag = ink;
 }
-
-void drawScrollIndicators(Editor&) {}
 
 }  // namespace tess

@@ -5,10 +5,11 @@ namespace tess {
 
 struct Editor;
 
-// Everything of the main screen except the page: the icon bar, the logo and readout
-// boxes and the frames around the drawing area.
+// Everything of the main screen except the page: the icon bar with its icons, the
+// logo and readout boxes, the patterned strips and frames around the drawing area and
+// the position indicators. Icon 10 is highlighted afterwards.
 void drawMainScreen(Editor& ed);
-// The two position indicators, from the Viewport origin.
+// The two position indicators, from the Viewport origin (app/scroll_indicators.cpp).
 void drawScrollIndicators(Editor& ed);
 
 }  // namespace tess

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace tess {
@@ -12,6 +13,20 @@ struct ToolsState {
   uint8_t patternIndex = 0;     // 0 to 19
   uint8_t activeToolItem = 1;   // Tools-menu item bit: 1 Pen, 2 Eraser, 4 Line, 8 Rectangle, ...
   uint8_t boxInkFlag = 0;       // 1 while the Eraser or Rectangle tool is chosen
+
+  // The tool box of the box tools and the radii of the circle (pixels).
+  int16_t toolBoxWidth = 8;
+  int16_t toolBoxHeight = 8;
+  // Move and Copy: 1 moves (the source is painted white), 0 copies.
+  uint8_t moveMode = 0;
+  // The transform of transformTrack: 'h', 'v', 'p' (scale) or 0 (rotate).
+  uint8_t transformMode = 0;
+
+  // The spray's passes at one spot since it last sprayed, and its dot table, which
+  // every stamp turns further and nothing resets while the program runs.
+  int16_t sprayCounter = 0;
+  std::array<uint8_t, 16> SprayPattern = {0x81, 0x00, 0x20, 0x03, 0x08, 0x45, 0x00, 0x13,
+                                          0x10, 0x1C, 0x01, 0x00, 0x01, 0xB1, 0x80, 0x44};
 
   // Region fill: while fillMarking is 1 every pattern span also marks its pixels in
   // the fill snapshot (the UndoBuffer) with the value opposite to fillSeedValue.

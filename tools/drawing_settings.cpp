@@ -1,0 +1,105 @@
+#include "tools/drawing_settings.h"
+
+#include <array>
+
+#include "app/commands.h"
+#include "app/editor.h"
+#include "app/main_loop.h"
+#include "tools/line.h"
+#include "tools/pen.h"
+#include "tools/spray.h"
+
+namespace tess {
+namespace {
+
+constexpr int16_t penPrompt = 27;
+constexpr int16_t penCursor = 2;
+constexpr uint8_t maxLineWidth = 7;
+
+struct ToolEntry {
+  uint16_t item;
+  ToolHandler handler;
+  int16_t prompt;
+  int16_t cursorShape;
+};
+
+// The Tools list: item bit, the pair, prompt and cursor.
+const std::array<ToolEntry, 7> DrawingTools = {{
+    {toolPen, {penTrack, emptyLeave}, 27, 2},
+    {toolEraser, {boxStampTrack, toolBoxLeave}, 28, 1},
+    {toolLine, {lineTrack, lineLeave}, 29, 6},
+    {toolRectangle, {boxStampTrack, toolBoxLeave}, 30, 1},
+    {toolSpray, {sprayTrack, emptyLeave}, 31, 5},
+    {toolCircle, {circleTrack, ellipseLeave}, 32, 1},
+    {toolFill, {fillTrack, nullptr}, 33, 10},
+}};
+
+void setToolBox(Editor& ed, int16_t w, int16_t h) {
+  ed.tools.toolBoxWidth = w;
+  ed.tools.toolBoxHeight = h;
+}
+
+}  // namespace
+
+void installTool(Editor& ed, ToolHandler handler, int16_t prompt, int16_t cursorShape) {
+  AppState& a = ed.app;
+  a.tool = handler;
+  a.toolPrompt = prompt;
+  a.toolCursorShape = cursorShape;
+  a.toolIdle = 1;
+  ed.tools.drawColour = ed.tools.selectedColour;
+}
+
+void installPen(Editor& ed) { installTool(ed, {penTrack, emptyLeave}, penPrompt, penCursor); }
+
+void chooseDrawingTool(Editor& ed, uint16_t item) {
+  ToolsState& t = ed.tools;
+  const ToolEntry* entry = &DrawingTools[0];
+  for (const ToolEntry& e : DrawingTools)
+    if (e.item == item) entry = &e;
+  installTool(ed, entry->handler, entry->prompt, entry->cursorShape);
+  t.activeToolItem = static_cast<uint8_t>(entry->item);
+  switch (entry->item) {
+    case toolEraser:
+    case toolRectangle:
+      t.boxInkFlag = 1;
+      setToolBox(ed, 8, 8);
+      break;
+    case toolSpray: {
+      AppState& a = ed.app;
+      t.sprayCounter = 0;
+      // A remembered position off the drawing area, so that the first held pass
+      // sprays at once.
+      a.feedbackX = a.feedbackY == -1 ? 1 : 0;
+      break;
+    }
+    case toolCircle:
+      setToolBox(ed, 8, 8);
+      break;
+    case toolFill:
+      if (t.boxStyle == 0) {
+        const uint8_t ink = t.boxInkFlag;
+        t.boxInkFlag = 0;
+        cycleBoxStyle(ed);
+        t.boxInkFlag = ink;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void advanceLineWidth(Editor& ed) {
+  ToolsState& t = ed.tools;
+  t.lineWidth = static_cast<uint8_t>(t.lineWidth >= maxLineWidth ? 1 : t.lineWidth + 1);
+}
+
+void toggleColour(Editor& ed) {
+  ToolsState& t = ed.tools;
+  // From the chosen colour: a right-button stroke may have left drawColour as its
+  // other colour when the cursor went straight out of the drawing area.
+  t.selectedColour = otherColour(t.selectedColour);
+  t.drawColour = t.selectedColour;
+}
+
+}  // namespace tess
