@@ -44,8 +44,9 @@ void clampToOverview(const Editor& ed, int16_t& x, int16_t& y) {
     x = std::min(x, right);
     y = std::min(y, bottom);
   } else {
-    x = std::min(x, static_cast<int16_t>(right - s.width));
-    y = std::min(y, static_cast<int16_t>(bottom - s.height));
+    // A rectangle as wide or as high as the overview would be pulled in front of it.
+    x = std::max(std::min(x, static_cast<int16_t>(right - s.width)), f.x0);
+    y = std::max(std::min(y, static_cast<int16_t>(bottom - s.height)), f.y0);
   }
 }
 
