@@ -1,0 +1,311 @@
+#include "app/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/editor_test_support.h"
+#include "app/icon_bar.h"
+#include "app/main_loop.h"
+#include "app/menus.h"
+#include "app/menus_input.h"
+#include "app/messages.h"
+#include "display/geometry.h"
+#include "tools/line.h"
+#include "tools/move_view.h"
+#include "tools/pen.h"
+#include "tools/spray.h"
+
+namespace tess {
+namespace {
+
+using testing::EditorRun;
+using testing::PollScript;
+
+constexpr uint8_t right = pc::mouse::rightButton;
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(run.start().has_value()) << run.host.console; }
+  Editor& ed() { return *run.ed; }
+  int iconX(int16_t icon) { return iconLeft(ed(), icon) + 18; }
+  // Main-loop passes until the input is used up.
+  void play(PollScript& script) {
+    script.install(run);
+    for (int guard = 0; !script.done() && guard < 1000; ++guard) mainLoopPass(ed());
+    ASSERT_TRUE(script.done());
+  }
+  // A point on item i of a list opened from the bar.
+  static void clickItem(PollScript& s, Editor& e, int16_t menu, int i) {
+    const MenuList l = menuList(menu);
+    s.click(e.display.layout.iconBarLeft + l.placeX + 40, menuItemRow(l.placeY, static_cast<int16_t>(i)) + 4);
+  }
+  static void dismiss(PollScript& s, Editor& e, int16_t menu) {
+    const MenuList l = menuList(menu);
+    s.click(e.display.layout.iconBarLeft + l.placeX + 40, l.placeY + 6, right);
+  }
+  bool white(int16_t x, int16_t y) { return getPixel(ed(), x, y) == 1; }
+
+  EditorRun run;
+};
+
+struct HoverCase {
+  const char* name;
+  int16_t icon;
+  int16_t y;
+  int16_t message;
+};
+
+class HoverTest : public DispatchTest, public ::testing::WithParamInterface<HoverCase> {};
+
+TEST_P(HoverTest, NamesTheIcon) {
+  const HoverCase& c = GetParam();
+  PollScript script;
+  script.move(iconX(c.icon), c.y);
+  play(script);
+  EXPECT_STREQ(ed().app.status.lastText, StatusMessage[static_cast<size_t>(c.message)]);
+  EXPECT_EQ(ed().app.tool.trackHandler, penTrack) << "a hover runs nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, HoverTest,
+    ::testing::Values(HoverCase{"File", 0, 15, 0}, HoverCase{"Scan", 1, 15, 1}, HoverCase{"Screen", 2, 15, 2},
+                      HoverCase{"Print", 3, 15, 3}, HoverCase{"Text", 4, 15, 4}, HoverCase{"AreaEdit", 5, 15, 5},
+                      HoverCase{"Cut", 6, 15, 6}, HoverCase{"Rotate", 7, 15, 7}, HoverCase{"Condense", 8, 15, 8},
+                      HoverCase{"MoveView", 9, 15, 9}, HoverCase{"Tools", 10, 15, 10},
+                      HoverCase{"WidthDownToRow17", 11, 17, 11}, HoverCase{"ColourBelowRow17", 11, 18, 12},
+                      HoverCase{"Pattern", 12, 15, 13}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct WidthColourCase {
+  const char* name;
+  int widthClicks;
+  int colourClicks;
+  int16_t colourRow;  // the row of the colour clicks
+  uint8_t width;
+  uint8_t colour;
+};
+
+class WidthColourTest : public DispatchTest, public ::testing::WithParamInterface<WidthColourCase> {};
+
+TEST_P(WidthColourTest, CyclesTheWidthAndTogglesTheColour) {
+  const WidthColourCase& c = GetParam();
+  PollScript script;
+  for (int i = 0; i < c.widthClicks; ++i) script.click(iconX(iconWidthColour), 8);
+  for (int i = 0; i < c.colourClicks; ++i) script.click(iconX(iconWidthColour), c.colourRow);
+  play(script);
+  EXPECT_EQ(ed().tools.lineWidth, c.width);
+  EXPECT_EQ(ed().tools.selectedColour, c.colour);
+  EXPECT_EQ(ed().tools.drawColour, c.colour);
+  // The sample: lineWidth white rows around row 10 on black.
+  const int16_t x = iconLeft(ed(), iconWidthColour);
+  int whiteRows = 0;
+  for (int16_t y = 4; y <= 15; ++y) {
+    const bool rowWhite = white(static_cast<int16_t>(x + 9), y);
+    whiteRows += rowWhite ? 1 : 0;
+    EXPECT_EQ(white(static_cast<int16_t>(x + 29), y), rowWhite) << y;
+    EXPECT_FALSE(white(static_cast<int16_t>(x + 8), y)) << y;
+  }
+  EXPECT_EQ(whiteRows, c.width);
+  EXPECT_TRUE(white(static_cast<int16_t>(x + 9), 10));
+  EXPECT_EQ(white(static_cast<int16_t>(x + 18), 24), c.colour == 0) << "the swatch shows the colour";
+  EXPECT_TRUE(white(static_cast<int16_t>(x + 6), 24)) << "the swatch keeps its frame";
+  EXPECT_EQ(ed().app.tool.trackHandler, penTrack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WidthColourTest,
+                         ::testing::Values(WidthColourCase{"OneClick", 1, 0, 20, 2, 1},
+                                           WidthColourCase{"SixClicksIsSeven", 6, 0, 20, 7, 1},
+                                           WidthColourCase{"SevenClicksBackToOne", 7, 0, 20, 1, 1},
+                                           WidthColourCase{"WhiteFromRow17", 3, 1, 17, 4, 0},
+                                           WidthColourCase{"TwiceIsBlackAgain", 0, 2, 25, 1, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct ToolCase {
+  const char* name;
+  int item;  // in the Tools list; -1 dismisses it
+  TrackHandler track;
+  LeaveHandler leave;
+  int16_t prompt;
+  int16_t cursor;
+  uint8_t boxInk;
+  uint8_t activeItem;
+};
+
+class ToolsMenuTest : public DispatchTest, public ::testing::WithParamInterface<ToolCase> {};
+
+TEST_P(ToolsMenuTest, InstallsTheTool) {
+  const ToolCase& c = GetParam();
+  ed().tools.boxInkFlag = 1;
+  ed().app.toolIdle = 0;
+  PollScript script;
+  script.click(iconX(iconTools), 15);
+  if (c.item < 0)
+    dismiss(script, ed(), menuTools);
+  else
+    clickItem(script, ed(), menuTools, c.item);
+  play(script);
+  const AppState& a = ed().app;
+  EXPECT_EQ(a.tool.trackHandler, c.track);
+  EXPECT_EQ(a.tool.leaveHandler, c.leave);
+  EXPECT_EQ(a.toolPrompt, c.prompt);
+  EXPECT_EQ(a.toolCursorShape, c.cursor);
+  EXPECT_EQ(ed().tools.boxInkFlag, c.boxInk);
+  EXPECT_EQ(ed().tools.activeToolItem, c.activeItem);
+  EXPECT_EQ(a.toolIdle, 1) << "a chosen tool starts idle";
+  EXPECT_EQ(a.highlightedIcon, iconTools);
+  EXPECT_EQ(a.repromptOnEntry, 1);
+  const pc::MouseDriver& mouse = run.machine->mouse();
+  EXPECT_EQ(mouse.minX(), 0);
+  EXPECT_EQ(mouse.maxX(), 639);
+  EXPECT_EQ(mouse.minY(), 0);
+  EXPECT_EQ(mouse.maxY(), 479);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolsMenuTest,
+    ::testing::Values(ToolCase{"Pen", 0, penTrack, emptyLeave, 27, 2, 0, 1},
+                      ToolCase{"Eraser", 1, boxStampTrack, toolBoxLeave, 28, 1, 1, 2},
+                      ToolCase{"Line", 2, lineTrack, lineLeave, 29, 6, 0, 4},
+                      ToolCase{"Rectangle", 3, boxStampTrack, toolBoxLeave, 30, 1, 1, 8},
+                      ToolCase{"Spray", 4, sprayTrack, emptyLeave, 31, 5, 0, 16},
+                      ToolCase{"Circle", 5, circleTrack, ellipseLeave, 32, 1, 0, 32},
+                      ToolCase{"Fill", 6, fillTrack, nullptr, 33, 10, 0, 64},
+                      ToolCase{"NoChoiceIsThePen", -1, penTrack, emptyLeave, 27, 2, 0, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DispatchTest, FillTurnsAFrameOnlyBoxStyleIntoAPattern) {
+  PollScript script;
+  script.click(iconX(iconTools), 15);
+  clickItem(script, ed(), menuTools, 6);
+  play(script);
+  EXPECT_EQ(ed().tools.boxStyle, 1);
+}
+
+TEST_F(DispatchTest, SprayStartsWithItsPositionOffTheArea) {
+  ed().app.feedbackY = -1;
+  PollScript script;
+  script.click(iconX(iconTools), 15);
+  clickItem(script, ed(), menuTools, 4);
+  play(script);
+  EXPECT_EQ(ed().app.feedbackX, 1);
+  EXPECT_EQ(ed().tools.sprayCounter, 0);
+}
+
+// Icons whose list is dismissed, and icons that install a tool at once.
+struct IconCase {
+  const char* name;
+  int16_t icon;
+  int16_t menu;  // -1: no list
+  TrackHandler track;
+  int16_t prompt;
+  int16_t cursor;
+  int16_t highlighted;
+};
+
+class IconCommandTest : public DispatchTest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(IconCommandTest, LeavesTheToolAndHighlight) {
+  const IconCase& c = GetParam();
+  PollScript script;
+  script.click(iconX(c.icon), 15);
+  if (c.menu >= 0) dismiss(script, ed(), c.menu);
+  play(script);
+  const AppState& a = ed().app;
+  EXPECT_EQ(a.tool.trackHandler, c.track);
+  EXPECT_EQ(a.toolPrompt, c.prompt);
+  EXPECT_EQ(a.toolCursorShape, c.cursor);
+  EXPECT_EQ(a.highlightedIcon, c.highlighted);
+  EXPECT_EQ(a.toolIdle, 1);
+  EXPECT_EQ(a.running, 1);
+  // Exactly one icon is inverted: the highlighted one.
+  for (int16_t i = 0; i <= iconTools; ++i)
+    EXPECT_EQ(white(static_cast<int16_t>(iconLeft(ed(), i) + 4), 4), i == c.highlighted) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, IconCommandTest,
+    ::testing::Values(IconCase{"FileDismissed", iconFile, menuFile, penTrack, 27, 2, iconTools},
+                      IconCase{"ScanDismissed", iconScan, menuScan, penTrack, 27, 2, iconTools},
+                      IconCase{"ScreenDismissed", iconScreen, menuScreen, penTrack, 27, 2, iconTools},
+                      IconCase{"PrintDismissed", iconPrint, menuPrint, penTrack, 27, 2, iconTools},
+                      IconCase{"TextWithTheFontListDismissed", iconText, menuFont, textTrack, 22, 1, iconText},
+                      IconCase{"AreaEdit", iconAreaEdit, -1, areaEditTrack, 23, 1, iconAreaEdit},
+                      IconCase{"CutDismissed", iconCut, menuCut, penTrack, 27, 2, iconTools},
+                      IconCase{"Rotate", iconRotate, -1, transformTrack, 25, 1, iconRotate},
+                      IconCase{"CondenseDismissed", iconCondense, menuCondense, penTrack, 27, 2, iconTools},
+                      IconCase{"MoveView", iconMoveView, -1, moveViewTrack, 26, 4, iconMoveView}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct CutCase {
+  const char* name;
+  int item;
+  TrackHandler track;
+  uint8_t moveMode;
+  uint8_t transformMode;
+  int16_t prompt;
+};
+
+class CutMenuTest : public DispatchTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutMenuTest, InstallsTheCutTool) {
+  const CutCase& c = GetParam();
+  PollScript script;
+  script.click(iconX(iconCut), 15);
+  clickItem(script, ed(), menuCut, c.item);
+  play(script);
+  EXPECT_EQ(ed().app.tool.trackHandler, c.track);
+  EXPECT_EQ(ed().app.toolPrompt, c.prompt);
+  EXPECT_EQ(ed().tools.toolBoxWidth, 16);
+  if (c.track == moveCopyTrack)
+    EXPECT_EQ(ed().tools.moveMode, c.moveMode);
+  else
+    EXPECT_EQ(ed().tools.transformMode, c.transformMode);
+  EXPECT_EQ(ed().app.highlightedIcon, iconCut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, CutMenuTest,
+                         ::testing::Values(CutCase{"Move", 0, moveCopyTrack, 1, 0, 24},
+                                           CutCase{"Copy", 1, moveCopyTrack, 0, 0, 24},
+                                           CutCase{"HorizontalMirror", 2, transformTrack, 0, 'h', 62},
+                                           CutCase{"VerticalMirror", 3, transformTrack, 0, 'v', 61},
+                                           CutCase{"Scale", 4, transformTrack, 0, 'p', 63}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DispatchTest, QuitConfirmedEndsTheMainLoop) {
+  PollScript script;
+  script.click(iconX(iconFile), 15);
+  clickItem(script, ed(), menuFile, 5);
+  clickItem(script, ed(), menuQuit, 0);
+  play(script);
+  EXPECT_EQ(ed().app.running, 0);
+}
+
+TEST_F(DispatchTest, RightClicksOnlyReachThePatternIcon) {
+  const uint8_t width = ed().tools.lineWidth, colour = ed().tools.selectedColour;
+  PollScript script;
+  for (int16_t i = 0; i <= iconWidthColour; ++i) script.click(iconX(i), 12, right);
+  play(script);
+  EXPECT_EQ(ed().tools.lineWidth, width);
+  EXPECT_EQ(ed().tools.selectedColour, colour);
+  EXPECT_EQ(ed().app.highlightedIcon, iconTools);
+  EXPECT_EQ(ed().tools.boxStyle, 0);
+  PollScript pattern;
+  pattern.click(iconX(iconPattern), 12, right);
+  play(pattern);
+  EXPECT_EQ(ed().tools.boxStyle, 1);
+}
+
+TEST_F(DispatchTest, MoveViewBookmarksTheViewWhenChosen) {
+  ed().display.viewport.originX = 160;
+  ed().display.viewport.originY = 90;
+  PollScript script;
+  script.click(iconX(iconMoveView), 15);
+  play(script);
+  EXPECT_EQ(ed().display.viewport.viewBookmark.x, 160);
+  EXPECT_EQ(ed().display.viewport.viewBookmark.y, 90);
+}
+
+}  // namespace
+}  // namespace tess
