@@ -1,6 +1,8 @@
 #include "files/cut_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 #include "app/editor.h"
 #include "files/safe_save.h"
@@ -13,6 +15,22 @@ constexpr uint32_t maxCount = 127;
 
 bool pixelAt(const uint8_t* row, uint32_t x) { return (row[x / 8] >> (7 - x % 8) & 1) != 0; }
 
+// How many pixels from x on have the colour of pixel x, a byte at a time.
+uint32_t runLength(const uint8_t* row, uint32_t x, uint32_t width, bool white) {
+  uint32_t n = 0;
+  for (uint32_t at = x; at < width;) {
+    // The pixels of the run's colour as one bits, from `at` on.
+    const uint8_t same = white ? row[at / 8] : static_cast<uint8_t>(~row[at / 8]);
+    const uint32_t shift = at % 8;
+    const auto ones = static_cast<uint32_t>(std::countl_one(static_cast<uint8_t>(same << shift)));
+    const uint32_t left = 8 - shift;
+    n += std::min(ones, left);
+    if (ones < left) break;
+    at += left;
+  }
+  return std::min(n, width - x);
+}
+
 }  // namespace
 
 std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
@@ -21,8 +39,7 @@ std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out
   uint32_t x = 0;
   while (x < widthPixels) {
     const bool white = pixelAt(row, x);
-    uint32_t run = 1;
-    while (x + run < widthPixels && pixelAt(row, x + run) == white) ++run;
+    const uint32_t run = runLength(row, x, widthPixels, white);
     const uint8_t value = white ? whitePixel : blackPixel;
     if (run >= 2) {
       group = 0;

@@ -234,8 +234,13 @@ int16_t loadRows(pc::Memory& memory, const WorkMemory& work, RowDestination kind
   for (uint16_t i = 0; i < rowCount; ++i) {
     const uint16_t room = std::min(dest.room(), keep);
     if (room == 0) break;
-    if (in.read(row.data(), readBytes) != readBytes) return -1;
-    memory.writeBlock(dest.address(), row.data(), room);
+    // A row that fits whole goes straight into its place.
+    if (uint8_t* direct = room == readBytes ? memory.span(dest.address(), readBytes) : nullptr) {
+      if (in.read(direct, readBytes) != readBytes) return -1;
+    } else {
+      if (in.read(row.data(), readBytes) != readBytes) return -1;
+      memory.writeBlock(dest.address(), row.data(), room);
+    }
     dest.next();
   }
   return 0;
