@@ -1,5 +1,5 @@
 // The window's cost to a program that polls the mouse. Needs an X server; run as
-//   xvfb-run -a -s "-screen 0 1600x1200x24" bench_host
+//   sh tests/scripts/with_xvfb.sh build/<dir>/bench/bench_host
 // idleWindow: a program doing nothing but reading the mouse for 10 s of wall time;
 // the counter cpuPercent is the process's CPU time over that time (goal: under 1 %
 // of one core). busyPoll: the time of one poll while the screen changes on every

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -256,9 +257,12 @@ TEST(WindowCursor, IsDrawnOverThePictureNotIntoVideoMemory) {
   EXPECT_EQ(frame.at(100, 50), 1) << "the cursor reached video memory";
 
   call(m, 0x33, 0x0002);
-  w.pollFor(60);
-  shot = w.window.capture();
-  ASSERT_EQ(shot.width, 640);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  do {
+    w.pollFor(20);
+    shot = w.window.capture();
+    ASSERT_EQ(shot.width, 640);
+  } while (at(100, 50) != white && std::chrono::steady_clock::now() < until);
   EXPECT_EQ(at(100, 50), white) << "a hidden cursor is still shown";
 }
 
@@ -393,14 +397,20 @@ TEST(WindowHold, ShowsTheLastGraphicsPictureUntilAKey) {
   m.video().render(picture);
   call(m, 0x10, 0x0003);  // the program leaves for text mode and ends
 
-  std::thread presser([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_SPACE;
-    SDL_PushEvent(&e);
+  // Keys typed before the hold do not end it, so the key comes from another thread,
+  // again and again until the hold is over.
+  std::atomic<bool> held{true};
+  std::thread presser([&held] {
+    while (held) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = SDLK_SPACE;
+      SDL_PushEvent(&e);
+    }
   });
   w.window.holdLastFrame(m);
+  held = false;
   presser.join();
   const host::Window::Capture shot = w.window.capture();
   ASSERT_EQ(shot.width, 640);

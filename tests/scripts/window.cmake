@@ -1,8 +1,8 @@
 # The SDL window tests need an X server: they run on a virtual one, without sound.
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN AND TARGET tests_host)
+find_program(XVFB Xvfb)
+if(XVFB AND TARGET tests_host)
   add_test(NAME window_xvfb
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:tests_host> "--gtest_filter=*Window*")
+    COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh" $<TARGET_FILE:tests_host> "--gtest_filter=*Window*")
   set(window_env "TESSARON_WINDOW_TESTS=1;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11")
   if(TESSARON_SANITIZE)
     # Xlib keeps allocations for the life of the process in libraries that SDL unloads
