@@ -27,5 +27,9 @@ function(tessaron_test name folder)
     TESSARON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TESSARON_BUILD_DIR="${CMAKE_BINARY_DIR}"
     TESSARON_BUILD_DATA_DIR="${TESSARON_BUILD_DATA_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder})
+  # The font files are data of many tests.
+  if(TARGET tessaron_fonts)
+    add_dependencies(${name} tessaron_fonts)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} TIMEOUT 300)
 endfunction()

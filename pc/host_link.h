@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 namespace pc {
@@ -15,12 +16,24 @@ class HostLink {
 
   // Called on every read of the mouse (driver functions 3 and 11): the host pumps its
   // events, feeds script lines, presents a frame when one is due and sleeps when idle.
-  virtual void mousePolled(Machine&) {}
+  // Nobody at the keyboard never answers: a program that keeps waiting for input
+  // here would wait for ever, so after a bound it is stopped with an exception.
+  virtual void mousePolled(Machine&) {
+    if (++unansweredPolls_ > unansweredPollLimit) throw NobodyAnswers("the program waited for input nobody gives");
+  }
   // One event for the trace: kind is a short word ("status", "bell", "console",
   // "open", "write", "printer", "scan", "exit"), text its detail.
   virtual void trace(std::string_view /*kind*/, std::string_view /*text*/) {}
   // A character the program wrote to the DOS console; 7 is the bell.
   virtual void consoleOutput(uint8_t /*ch*/) {}
+
+  struct NobodyAnswers : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+  static constexpr uint64_t unansweredPollLimit = 2'000'000;
+
+ private:
+  uint64_t unansweredPolls_ = 0;
 };
 
 }  // namespace pc
