@@ -75,10 +75,14 @@ TEST_F(PenTest, RightButtonDrawsTheOtherColour) {
 }
 
 TEST_F(PenTest, StaysInsideTheDrawingArea) {
+  // The brush narrows to right edge - x, so that a segment ending on the edge itself
+  // paints nothing and one ending a pixel before it paints one pixel wide.
   poll(620, 200, pc::mouse::leftButton);
-  // The main loop keeps x at most on the right edge; a segment to it stops there.
   poll(631, 200, pc::mouse::leftButton);
-  poll(631, 200, 0);
+  EXPECT_EQ(blackPixels(), 0);
+  poll(630, 201, pc::mouse::leftButton);
+  poll(630, 201, 0);
+  EXPECT_TRUE(black(630, 201));
   EXPECT_TRUE(black(631, 200));
   EXPECT_FALSE(black(632, 200));
 }
