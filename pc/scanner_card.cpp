@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,7 +95,22 @@ struct ScannerCard::State {
     }
     const int headPixels = source->widthPixels();
     const std::size_t lineBytes = static_cast<std::size_t>(widthPixels / 8);
-    for (std::size_t i = 0; i < lineBytes; ++i) {
+    const std::size_t at = buffer.size();
+    buffer.resize(at + lineBytes);
+    uint8_t* out = buffer.data() + at;
+    // Whole bytes of the head that the source gave, then the edge bit by bit.
+    const std::size_t whole =
+        std::min({lineBytes, static_cast<std::size_t>(headPixels / 8), sourceLine.size()});
+    const uint8_t* in = sourceLine.data();
+    std::size_t i = 0;
+    for (; i + 8 <= whole; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      word = ~word;
+      std::memcpy(out + i, &word, 8);
+    }
+    for (; i < whole; ++i) out[i] = static_cast<uint8_t>(~in[i]);
+    for (; i < lineBytes; ++i) {
       const int firstPixel = static_cast<int>(i) * 8;
       uint8_t card = 0;
       if (firstPixel < headPixels) {
@@ -103,7 +119,7 @@ struct ScannerCard::State {
         const uint8_t headMask = static_cast<uint8_t>(0xFF00u >> inHead);
         card = static_cast<uint8_t>(~ink & headMask);
       }
-      buffer.push_back(card);
+      out[i] = card;
     }
     return true;
   }
@@ -130,9 +146,15 @@ struct ScannerCard::State {
   bool catchUp() {
     if (powered && moving) {
       if (unbounded()) {
-        // As fast as the channel takes them: a line whenever the buffer is empty.
-        while (armed && machine.dma().accepting(jumpers.dmaChannel)) {
-          if (!buffered() && !readLine(true)) break;
+        // As fast as the channel takes them: lines enough for what the channel has
+        // left of its count, moved in one go.
+        DmaController& dma = machine.dma();
+        while (armed && dma.accepting(jumpers.dmaChannel)) {
+          const std::size_t wanted =
+              std::min<std::size_t>(dma.currentCount(jumpers.dmaChannel) + 1u, bufferBytes);
+          while (buffered() < wanted && readLine(true)) {
+          }
+          if (!buffered()) break;
           deliver();
         }
       } else {
