@@ -47,6 +47,10 @@ void installTool(Editor& ed, ToolHandler handler, int16_t prompt, int16_t cursor
   a.toolPrompt = prompt;
   a.toolCursorShape = cursorShape;
   a.toolIdle = 1;
+  // -1 is the Line tool's "nothing drawn" between segments; left over, it would keep
+  // the main loop from calling the next tool's leaveHandler (a box tool's outline
+  // would stay on the screen).
+  if (a.feedbackX == -1) a.feedbackX = 0;
   ed.tools.drawColour = ed.tools.selectedColour;
 }
 

@@ -138,7 +138,9 @@ class ToolsMenuTest : public DispatchTest, public ::testing::WithParamInterface<
 TEST_P(ToolsMenuTest, InstallsTheTool) {
   const ToolCase& c = GetParam();
   ed().tools.boxInkFlag = 1;
+  // As the Line tool leaves them just after a segment.
   ed().app.toolIdle = 0;
+  ed().app.feedbackX = -1;
   PollScript script;
   script.click(iconX(iconTools), 15);
   if (c.item < 0)
@@ -154,6 +156,7 @@ TEST_P(ToolsMenuTest, InstallsTheTool) {
   EXPECT_EQ(ed().tools.boxInkFlag, c.boxInk);
   EXPECT_EQ(ed().tools.activeToolItem, c.activeItem);
   EXPECT_EQ(a.toolIdle, 1) << "a chosen tool starts idle";
+  EXPECT_NE(a.feedbackX, -1) << "so that leaving the area calls the new tool's leaveHandler";
   EXPECT_EQ(a.highlightedIcon, iconTools);
   EXPECT_EQ(a.repromptOnEntry, 1);
   const pc::MouseDriver& mouse = run.machine->mouse();
