@@ -16,6 +16,7 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
+#include "pc/scanner_card.h"
 #include "pc/video.h"
 
 namespace host {
@@ -103,7 +104,7 @@ struct Window::State {
   std::vector<uint32_t> argb;
   bool rendered = false;
   bool everShown = false;  // the window is on the screen
-  bool redraw = false;  // the window needs the same picture again (exposed, resized)
+  bool redraw = false;     // the window needs the same picture again (exposed, resized)
   Uint64 nextCheckMs = 0;
   bool changedAtLastCheck = true;
   bool idle = false;
@@ -117,9 +118,9 @@ struct Window::State {
   // Pointer.
   bool userInput = true;
   uint8_t hostButtons = 0;
-  bool captured = false;       // capture mode: the pointer belongs to the window
-  bool slowReleased = false;   // the user released the pointer held for a slowed mouse
-  bool relative = false;       // SDL's relative mode is on
+  bool captured = false;      // capture mode: the pointer belongs to the window
+  bool slowReleased = false;  // the user released the pointer held for a slowed mouse
+  bool relative = false;      // SDL's relative mode is on
   bool hostCursorShown = true;
   uint32_t programMoves = 0;
   bool wasNormal = true;
@@ -183,8 +184,7 @@ struct Window::State {
     }
     argb.resize(static_cast<size_t>(f.width) * f.height);
     convertFrame(f, argb.data(), f.width);
-    if (cursor.visible)
-      drawCursor(cursor.image, cursor.x, cursor.y, argb.data(), f.width, f.height, f.width);
+    if (cursor.visible) drawCursor(cursor.image, cursor.x, cursor.y, argb.data(), f.width, f.height, f.width);
     SDL_UpdateTexture(texture, nullptr, argb.data(), f.width * static_cast<int>(sizeof(uint32_t)));
   }
 
@@ -306,7 +306,8 @@ struct Window::State {
     if (shown.width <= 0) return;
     const pc::MouseDriver& m = machine.mouse();
     const ScreenPoint o = toOutput(placement(shown), shown.width, shown.height, m.x(), m.y());
-    SDL_WarpMouseInWindow(window, static_cast<int>(o.x / pointScaleX()), static_cast<int>(o.y / pointScaleY()));
+    SDL_WarpMouseInWindow(window, static_cast<int>(o.x / pointScaleX()),
+                          static_cast<int>(o.y / pointScaleY()));
   }
 
   // Relative mode is on while the mouse is captured, and while the program slows the
@@ -331,7 +332,8 @@ struct Window::State {
     const uint32_t moves = m.programMoveCount();
     const bool programMoved = moves != programMoves;
     programMoves = moves;
-    if ((programMoved || backToNormal) && userInput && !relative && !options.captureMouse && pointerInWindow())
+    if ((programMoved || backToNormal) && userInput && !relative && !options.captureMouse &&
+        pointerInWindow())
       warpToCursor(machine);
     const bool showHost = options.captureMouse && !captured;
     if (showHost != hostCursorShown) {
@@ -343,8 +345,10 @@ struct Window::State {
 
   void updateTitle() {
     std::string t = title;
-    if (relative) t += releaseHint;
-    else if (userInput && ((options.captureMouse && !captured) || slowReleased)) t += captureHint;
+    if (relative)
+      t += releaseHint;
+    else if (userInput && ((options.captureMouse && !captured) || slowReleased))
+      t += captureHint;
     if (t != shownTitle) {
       SDL_SetWindowTitle(window, t.c_str());
       shownTitle = t;
@@ -352,8 +356,10 @@ struct Window::State {
   }
 
   void releasePointer(pc::Machine& machine) {
-    if (options.captureMouse) captured = false;
-    else if (!isNormalRatio(machine.mouse())) slowReleased = true;
+    if (options.captureMouse)
+      captured = false;
+    else if (!isNormalRatio(machine.mouse()))
+      slowReleased = true;
     setButtons(machine, 0);
   }
 
@@ -415,7 +421,8 @@ struct Window::State {
         if (!feedingPointer(machine)) break;
         if (relative || options.captureMouse || !isNormalRatio(machine.mouse()))
           moveRelative(machine, e.motion.xrel, e.motion.yrel);
-        else followPointer(machine, e.motion.x, e.motion.y);
+        else
+          followPointer(machine, e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -458,6 +465,12 @@ struct Window::State {
       releasePointer(machine);
       return After::next;
     }
+    // The scanner's own button. The program never sees the key: it stops a scan on
+    // any key it reads.
+    if (k.sym == SDLK_F9 && plain) {
+      if (!event.repeat) machine.scanner().pressButton();
+      return After::next;
+    }
     const auto key = keyForKeyDown(k.sym, k.mod);
     suppressText = key && (k.mod & (KMOD_CTRL | KMOD_LALT));
     if (key) pushKey(machine, *key);
@@ -482,7 +495,8 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
+  s.window =
+      SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
   if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
   if (!s.renderer) {
     const std::string why = SDL_GetError();
@@ -588,9 +602,12 @@ void Window::holdLastFrame(pc::Machine& machine) {
       s.redraw = true;
     } else if (e.type == SDL_KEYDOWN) {
       if (e.key.repeat) continue;
-      if (e.key.keysym.sym == SDLK_F11) s.toggleFullscreen();
-      else if (e.key.keysym.sym == SDLK_F12) s.toggleSquarePixels();
-      else return;
+      if (e.key.keysym.sym == SDLK_F11)
+        s.toggleFullscreen();
+      else if (e.key.keysym.sym == SDLK_F12)
+        s.toggleSquarePixels();
+      else
+        return;
     }
   }
 }

@@ -67,28 +67,27 @@ TEST_P(CursorDrawing, AndsThenXors) {
   EXPECT_EQ(out, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, CursorDrawing,
-    ::testing::Values(
-        // keep, clear, invert, set; the same over black.
-        CursorCase{"AtOrigin", 0, 0, 0, 0, {W, B, B, W, B, B, W, W,  //
-                                            W, W, W, W, B, B, B, B,  //
-                                            W, W, W, W, B, B, B, B,  //
-                                            W, W, W, W, B, B, B, B}},
-        // The hot spot (2, 1) on (2, 2): the first cursor row lands on row 1.
-        CursorCase{"HotSpot", 2, 2, 2, 1, {W, W, W, W, B, B, B, B,  //
-                                           W, B, B, W, B, B, W, W,  //
-                                           W, W, W, W, B, B, B, B,  //
-                                           W, W, W, W, B, B, B, B}},
-        // Half outside at the left and bottom: only what falls on the picture is drawn.
-        CursorCase{"ClippedLeft", -2, 3, 0, 0, {W, W, W, W, B, B, B, B,  //
-                                                W, W, W, W, B, B, B, B,  //
-                                                W, W, W, W, B, B, B, B,  //
-                                                B, W, W, B, W, W, B, B}},
-        CursorCase{"OffThePicture", 20, 20, 0, 0, {W, W, W, W, B, B, B, B,  //
-                                                   W, W, W, W, B, B, B, B,  //
-                                                   W, W, W, W, B, B, B, B,  //
-                                                   W, W, W, W, B, B, B, B}}),
-    [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Placements, CursorDrawing,
+                         ::testing::Values(
+                             // keep, clear, invert, set; the same over black.
+                             CursorCase{"AtOrigin", 0, 0, 0, 0, {W, B, B, W, B, B, W, W,  //
+                                                                 W, W, W, W, B, B, B, B,  //
+                                                                 W, W, W, W, B, B, B, B,  //
+                                                                 W, W, W, W, B, B, B, B}},
+                             // The hot spot (2, 1) on (2, 2): the first cursor row lands on row 1.
+                             CursorCase{"HotSpot", 2, 2, 2, 1, {W, W, W, W, B, B, B, B,  //
+                                                                W, B, B, W, B, B, W, W,  //
+                                                                W, W, W, W, B, B, B, B,  //
+                                                                W, W, W, W, B, B, B, B}},
+                             // Half outside at the left and bottom: only what falls on the picture is drawn.
+                             CursorCase{"ClippedLeft", -2, 3, 0, 0, {W, W, W, W, B, B, B, B,  //
+                                                                     W, W, W, W, B, B, B, B,  //
+                                                                     W, W, W, W, B, B, B, B,  //
+                                                                     B, W, W, B, W, W, B, B}},
+                             CursorCase{"OffThePicture", 20, 20, 0, 0, {W, W, W, W, B, B, B, B,  //
+                                                                        W, W, W, W, B, B, B, B,  //
+                                                                        W, W, W, W, B, B, B, B,  //
+                                                                        W, W, W, W, B, B, B, B}}),
+                         [](const auto& p) { return p.param.name; });
 
 }  // namespace

@@ -76,22 +76,17 @@ TEST_P(TextMap, GivesTheUsKey) {
   EXPECT_EQ(host::keyForText(c.ch), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, TextMap,
-                         ::testing::Values(TextCase{"CapitalA", U'A', BiosKey{'A', 0x1E}},
-                                           TextCase{"SmallA", U'a', BiosKey{'a', 0x1E}},
-                                           TextCase{"Digit1", U'1', BiosKey{'1', 0x02}},
-                                           TextCase{"Digit0", U'0', BiosKey{'0', 0x0B}},
-                                           TextCase{"Space", U' ', BiosKey{' ', 0x39}},
-                                           TextCase{"Tilde", U'~', BiosKey{'~', 0x29}},
-                                           TextCase{"Question", U'?', BiosKey{'?', 0x35}},
-                                           TextCase{"Bar", U'|', BiosKey{'|', 0x2B}},
-                                           TextCase{"Colon", U':', BiosKey{':', 0x27}},
-                                           TextCase{"Plus", U'+', BiosKey{'+', 0x0D}},
-                                           TextCase{"Dot", U'.', BiosKey{'.', 0x34}},
-                                           TextCase{"Tab", U'\t', std::nullopt},
-                                           TextCase{"Delete", U'\x7F', std::nullopt},
-                                           TextCase{"NotAscii", U'\u00E9', std::nullopt},
-                                           TextCase{"Nul", U'\0', std::nullopt}),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Characters, TextMap,
+    ::testing::Values(
+        TextCase{"CapitalA", U'A', BiosKey{'A', 0x1E}}, TextCase{"SmallA", U'a', BiosKey{'a', 0x1E}},
+        TextCase{"Digit1", U'1', BiosKey{'1', 0x02}}, TextCase{"Digit0", U'0', BiosKey{'0', 0x0B}},
+        TextCase{"Space", U' ', BiosKey{' ', 0x39}}, TextCase{"Tilde", U'~', BiosKey{'~', 0x29}},
+        TextCase{"Question", U'?', BiosKey{'?', 0x35}}, TextCase{"Bar", U'|', BiosKey{'|', 0x2B}},
+        TextCase{"Colon", U':', BiosKey{':', 0x27}}, TextCase{"Plus", U'+', BiosKey{'+', 0x0D}},
+        TextCase{"Dot", U'.', BiosKey{'.', 0x34}}, TextCase{"Tab", U'\t', std::nullopt},
+        TextCase{"Delete", U'\x7F', std::nullopt}, TextCase{"NotAscii", U'\u00E9', std::nullopt},
+        TextCase{"Nul", U'\0', std::nullopt}),
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace

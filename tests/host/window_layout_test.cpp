@@ -1,8 +1,8 @@
+#include "host/window_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "host/window_layout.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ TEST_P(NearestScale, RepeatsRowsTowardTheAspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NearestScale,
-                         ::testing::Values(ScaleCase{"Cga1", 1, 2.4, {1, 2}}, ScaleCase{"Cga2", 2, 2.4, {2, 5}},
+                         ::testing::Values(ScaleCase{"Cga1", 1, 2.4, {1, 2}},
+                                           ScaleCase{"Cga2", 2, 2.4, {2, 5}},
                                            ScaleCase{"Cga5Exact", 5, 2.4, {5, 12}},
                                            ScaleCase{"Hercules1", 1, 720.0 * 3 / (348 * 4), {1, 2}},
                                            ScaleCase{"Hercules2", 2, 720.0 * 3 / (348 * 4), {2, 3}},
@@ -79,7 +80,8 @@ TEST_P(PicturePlacement, CentresThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, PicturePlacement,
                          ::testing::Values(PlaceCase{"Exact", 640, 200, 2.4, 640, 400, {0, 0, 640, 400}},
-                                           PlaceCase{"Fullscreen", 640, 480, 1.0, 1920, 1080, {320, 60, 1280, 960}},
+                                           PlaceCase{
+                                               "Fullscreen", 640, 480, 1.0, 1920, 1080, {320, 60, 1280, 960}},
                                            // Smaller than the picture: shrunk at its aspect.
                                            PlaceCase{"Shrunk", 640, 480, 1.0, 320, 480, {0, 120, 320, 240}},
                                            PlaceCase{"NoOutput", 640, 480, 1.0, 0, 0, {}}),

@@ -1,6 +1,8 @@
 // The SDL window on a real X server. These run under a virtual one (xvfb-run, see
 // tests/scripts/window.cmake), which sets TESSARON_WINDOW_TESTS; elsewhere they skip,
 // so that a desktop's window manager and pointer do not get in the way.
+#include "host/window.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "host/options.h"
-#include "host/window.h"
 #include "pc/bios_data.h"
 #include "pc/keyboard.h"
 #include "pc/layout.h"
@@ -224,14 +225,15 @@ TEST_P(WindowPicture, ShowsTheScreenScaledSharply) {
   EXPECT_EQ(wrong, 0) << "first wrong output pixel at " << first;
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, WindowPicture,
-                         ::testing::Values(PictureCase{"cgaRowsTwice", AdapterKind::cga, 1, false, 640, 400, 1, 2},
-                                           PictureCase{"cgaScale2", AdapterKind::cga, 2, false, 1280, 1000, 2, 5},
-                                           PictureCase{"cgaSquare", AdapterKind::cga, 1, true, 640, 200, 1, 1},
-                                           PictureCase{"ega", AdapterKind::ega, 1, false, 640, 350, 1, 1},
-                                           PictureCase{"vga", AdapterKind::vga, 1, false, 640, 480, 1, 1},
-                                           PictureCase{"hercules", AdapterKind::hercules, 1, false, 720, 696, 1, 2}),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, WindowPicture,
+    ::testing::Values(PictureCase{"cgaRowsTwice", AdapterKind::cga, 1, false, 640, 400, 1, 2},
+                      PictureCase{"cgaScale2", AdapterKind::cga, 2, false, 1280, 1000, 2, 5},
+                      PictureCase{"cgaSquare", AdapterKind::cga, 1, true, 640, 200, 1, 1},
+                      PictureCase{"ega", AdapterKind::ega, 1, false, 640, 350, 1, 1},
+                      PictureCase{"vga", AdapterKind::vga, 1, false, 640, 480, 1, 1},
+                      PictureCase{"hercules", AdapterKind::hercules, 1, false, 720, 696, 1, 2}),
+    [](const auto& p) { return p.param.name; });
 
 TEST(WindowCursor, IsDrawnOverThePictureNotIntoVideoMemory) {
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
@@ -306,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, WindowPointer,
     ::testing::Values(
         // The reset puts the cursor in the middle: (320, 240) on VGA, (320, 100) on CGA.
-        PointerCase{"vgaFollowsThePointer", AdapterKind::vga, 0, 0, 0, 300, 200, -20, -40, 300, 200, -20, -80},
+        PointerCase{"vgaFollowsThePointer", AdapterKind::vga, 0, 0, 0, 300, 200, -20, -40, 300, 200, -20,
+                    -80},
         // 640 x 200 shown 640 x 400: window row 201 is screen row 100.
         PointerCase{"cgaRowsHalved", AdapterKind::cga, 0, 0, 0, 300, 201, -20, 1, 300, 100, -20, 0},
         // Limited to x 0..199 (which moved the cursor to 199): it follows inside, stops at the edge.
