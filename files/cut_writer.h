@@ -17,8 +17,9 @@ struct Editor;
 // One CUT line for a row of widthPixels page pixels: the 16-bit count of the bytes
 // after it, run codes (80h + n and a value: n equal pixels; n without the high bit:
 // n single values) and a 0. A pixel becomes FFh when white, 00h when black. Returns
-// the line's length; `out` must hold cutLineCapacity(widthPixels) bytes.
-constexpr std::size_t cutLineCapacity(uint16_t widthPixels) { return 3u + widthPixels + widthPixels / 127u + 1u; }
+// the line's length; `out` must hold cutLineCapacity(widthPixels) bytes: a pixel
+// costs at most two bytes (a single one after a run opens a group of its own).
+constexpr std::size_t cutLineCapacity(uint16_t widthPixels) { return 3u + 2u * widthPixels; }
 std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out);
 
 // The header (width, height, 0) and one line per row. False when a write came back

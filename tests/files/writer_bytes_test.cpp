@@ -246,6 +246,19 @@ Bytes concat(Bytes a, const Bytes& b) {
   return a;
 }
 
+// A whole page row where every single pixel follows a run: "..#" over and over, and a
+// last white pixel, the longest line a page row can give.
+std::string costliestRow() {
+  std::string p;
+  for (int i = 0; i < 421; ++i) p += "..#";
+  return p + ".";
+}
+Bytes costliestCodes() {
+  Bytes b;
+  for (int i = 0; i < 420; ++i) b.insert(b.end(), {0x82, 0xFF, 0x01, 0x00});
+  return concat(b, {0x82, 0xFF, 0x02, 0x00, 0xFF});
+}
+
 const CutLineCase kCutLines[] = {
     {"LongRunThenOthers", "128*#.#..", {0xFF, 0x00, 0x81, 0x00, 0x02, 0xFF, 0x00, 0x82, 0xFF}},
     {"RunOfExactly127", "127*.8*#", {0xFF, 0xFF, 0x88, 0x00}},
@@ -253,6 +266,7 @@ const CutLineCase kCutLines[] = {
     {"RunClosesGroup", ".#..#", {0x02, 0xFF, 0x00, 0x82, 0xFF, 0x01, 0x00}},
     {"FullGroupThenRun", alternating127() + "##", concat(fullGroup(), {0x82, 0x00})},
     {"FullGroupThenSingles", alternating127() + "#.", concat(fullGroup(), {0x02, 0x00, 0xFF})},
+    {"CostliestPageRow", costliestRow(), costliestCodes()},
 };
 
 class CutLineTest : public ::testing::TestWithParam<CutLineCase> {};
