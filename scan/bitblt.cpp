@@ -37,7 +37,8 @@ BitImage stripImage(const Editor& ed, StripSource source) {
 
 enum class SaveDirection { toBuffer, toScreen };
 
-void screenRectRows(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, SaveDirection direction) {
+void screenRectRows(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height,
+                    SaveDirection direction) {
   if (ed.display.work.screenSave == 0 || widthBytes <= 0 || height <= 0) return;
   uint8_t* buffer = ed.pc.memory().span(pc::Memory::linear(ed.display.work.screenSave, 0), screenSaveBytes);
   if (!buffer) return;
@@ -113,7 +114,11 @@ void drawPreviewRegion(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t 
   ed.scan.transfer.sourceX = previewX;
   ed.scan.transfer.sourceY = previewY;
   const BitImage preview = stripPreviewImage(ed);
-  BlockRect r{previewX, previewY, x, y, std::min<int32_t>(width, preview.width),
+  BlockRect r{previewX,
+              previewY,
+              x,
+              y,
+              std::min<int32_t>(width, preview.width),
               std::min<int32_t>(height, preview.rows)};
   if (!clipBlock(r, preview.width, preview.rows, screenWidth(ed), screenRows(ed))) return;
   auto& mem = ed.pc.memory();
@@ -123,9 +128,9 @@ void drawPreviewRegion(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t 
 
 void drawImageRegion(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, int16_t sourceX,
                      int16_t sourceY, ImageSource source) {
-  const BitImage image = source == ImageSource::page          ? pageImage(ed)
+  const BitImage image = source == ImageSource::page         ? pageImage(ed)
                          : source == ImageSource::scanBuffer ? scanBufferImage(ed)
-                                                              : reducedImage(ed);
+                                                             : reducedImage(ed);
   if (source != ImageSource::page) {
     ed.scan.transfer.widthLimit = static_cast<uint16_t>(image.width);
     ed.scan.transfer.height = static_cast<uint16_t>(image.rows);
@@ -140,8 +145,8 @@ void drawImageRegion(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t he
 void mergeIntoPage(Editor& ed, int16_t sourceX, int16_t sourceY, int16_t pageX, int16_t pageY, int16_t width,
                    int16_t height, Combine combine, StripSource source, int16_t fineX, int16_t fineY) {
   const int32_t f = ed.app.overviewRowFactor;
-  BlockRect r{int32_t{sourceX} * 4 + fineX, int32_t{sourceY} * f + fineY, int32_t{pageX} * 4, int32_t{pageY} * f,
-              int32_t{width} * 4, int32_t{height} * f};
+  BlockRect r{int32_t{sourceX} * 4 + fineX, int32_t{sourceY} * f + fineY, int32_t{pageX} * 4,
+              int32_t{pageY} * f,           int32_t{width} * 4,           int32_t{height} * f};
   const BitImage from = stripImage(ed, source);
   const BitImage to = pageImage(ed);
   if (!clipBlock(r, from.width, from.rows, to.width, to.rows)) return;

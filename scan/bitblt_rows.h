@@ -11,7 +11,8 @@ enum class Combine : int16_t { replace = 0, overlay = 1 };
 // bit-exact at any alignment. Only the source bytes that hold the count pixels are
 // read and only the destination bytes that receive them are written; destination
 // pixels outside the run keep their values.
-inline void copyBits(const uint8_t* src, int32_t srcX, uint8_t* dst, int32_t dstX, int32_t count, Combine combine) {
+inline void copyBits(const uint8_t* src, int32_t srcX, uint8_t* dst, int32_t dstX, int32_t count,
+                     Combine combine) {
   if (count <= 0) return;
   src += srcX >> 3;
   dst += dstX >> 3;

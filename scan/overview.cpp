@@ -102,7 +102,8 @@ void drawOverviewScaled(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t
     packed.fill(0);
     for (int32_t i = 0; i < kept; ++i) {
       const int16_t c = columns[static_cast<size_t>(i)];
-      if ((in[c >> 3] >> (7 - (c & 7))) & 1) packed[static_cast<size_t>(i >> 3)] |= static_cast<uint8_t>(0x80 >> (i & 7));
+      if ((in[c >> 3] >> (7 - (c & 7))) & 1)
+        packed[static_cast<size_t>(i >> 3)] |= static_cast<uint8_t>(0x80 >> (i & 7));
     }
     BlockRect r{0, 0, x, y + drawn, kept, 1};
     if (clipBlock(r, overviewPixels, 1, screenWidth(ed), screenRows(ed))) {
@@ -121,13 +122,13 @@ void drawOverviewScaled(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t
 void drawOverviewFrame(Editor& ed) {
   const OverviewFrame& f = ed.scan.overview;
   drawOverview(ed, f.x0, f.y0, overviewBytes, f.height, 0, 0, KeepStart::reset);
-  whiteFrame(ed, static_cast<int16_t>(f.x0 - 2), static_cast<int16_t>(f.y0 - 2), static_cast<int16_t>(f.x0 + 317),
-             static_cast<int16_t>(f.y0 + f.height + 1));
+  whiteFrame(ed, static_cast<int16_t>(f.x0 - 2), static_cast<int16_t>(f.y0 - 2),
+             static_cast<int16_t>(f.x0 + 317), static_cast<int16_t>(f.y0 + f.height + 1));
   if (ed.display.adapter == adapterCga) return;
-  whiteFrame(ed, static_cast<int16_t>(f.x0 - 10), static_cast<int16_t>(f.y0 - 6), static_cast<int16_t>(f.x0 + 325),
-             static_cast<int16_t>(f.y0 + f.height + 5));
-  whiteFrame(ed, static_cast<int16_t>(f.x0 - 11), static_cast<int16_t>(f.y0 - 7), static_cast<int16_t>(f.x0 + 326),
-             static_cast<int16_t>(f.y0 + f.height + 6));
+  whiteFrame(ed, static_cast<int16_t>(f.x0 - 10), static_cast<int16_t>(f.y0 - 6),
+             static_cast<int16_t>(f.x0 + 325), static_cast<int16_t>(f.y0 + f.height + 5));
+  whiteFrame(ed, static_cast<int16_t>(f.x0 - 11), static_cast<int16_t>(f.y0 - 7),
+             static_cast<int16_t>(f.x0 + 326), static_cast<int16_t>(f.y0 + f.height + 6));
 }
 
 }  // namespace tess

@@ -33,7 +33,8 @@ PageArea pageAreaOf(const Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_
   a.pageColumn = static_cast<uint16_t>((x1 - f.x0) * 4);
   a.areaBytes = static_cast<uint16_t>(((x2 - x1) * 4 + 4) / 8);
   a.areaRows = static_cast<uint16_t>((y2 - y1) * f.rowFactor);
-  const PageSpan span = clipToPage(a.pageRow, static_cast<uint16_t>(a.pageColumn / 8), a.areaRows, a.areaBytes);
+  const PageSpan span =
+      clipToPage(a.pageRow, static_cast<uint16_t>(a.pageColumn / 8), a.areaRows, a.areaBytes);
   a.areaRows = span.rows;
   a.areaBytes = span.bytes;
   const PageRow at = pageRow(ed.display.work, static_cast<int16_t>(a.pageRow));

@@ -8,7 +8,7 @@ namespace tess {
 struct Editor;
 
 enum class PickReturn : uint8_t { redraw = 0, atOnce = 1 };  // atOnce: the caller redraws the viewport
-enum class PickSize : uint8_t { resizable = 0, fixed = 1 };   // fixed: the caller's size; right abandons
+enum class PickSize : uint8_t { resizable = 0, fixed = 1 };  // fixed: the caller's size; right abandons
 
 // The whole-page overview, centred in the drawing area, and a rectangle chosen on it;
 // the page rectangle it covers comes back (and stays in the scan state). A fixed-size

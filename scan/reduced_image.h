@@ -26,8 +26,8 @@ int16_t makeThinnedCopy(Editor& ed, int16_t xFactor, int16_t yFactor);
 int16_t makeStripPreview(Editor& ed, StripSource source);
 
 // The retrieve flow's record of the picture it loaded into the ReducedImage.
-void setReducedImageGeometry(Editor& ed, uint16_t rows, uint16_t width, uint16_t segmentBytes, uint16_t rowBytes,
-                             uint16_t rowsPerSegment);
+void setReducedImageGeometry(Editor& ed, uint16_t rows, uint16_t width, uint16_t segmentBytes,
+                             uint16_t rowBytes, uint16_t rowsPerSegment);
 
 // The thinned copy's row width for a factor: 1264 - 1264 / xFactor.
 constexpr int32_t thinnedWidth(int32_t xFactor) { return 1264 - 1264 / xFactor; }

@@ -69,8 +69,8 @@ void redrawSizePreview(Editor& ed, Frame& frame) {
               static_cast<int16_t>(f.y0 + s.height), overviewBottom(f));
   const uint8_t ink = ed.tools.boxInkFlag;
   ed.tools.boxInkFlag = 0;
-  drawLine(ed, static_cast<int16_t>(f.x0 + 316), static_cast<int16_t>(f.y0 - 1), static_cast<int16_t>(f.x0 + 316),
-           static_cast<int16_t>(f.y0 + f.height), DrawMode::set);
+  drawLine(ed, static_cast<int16_t>(f.x0 + 316), static_cast<int16_t>(f.y0 - 1),
+           static_cast<int16_t>(f.x0 + 316), static_cast<int16_t>(f.y0 + f.height), DrawMode::set);
   ed.tools.boxInkFlag = ink;
   s.shownWidth = s.width;
   s.shownHeight = s.height;
@@ -185,7 +185,8 @@ int16_t selectArea(Editor& ed, SelectForm form) {
     }
     if (m.left == buttonReleased) {
       define(ed, x, y);
-      if (s.placementMode && ed.scan.overview.layout == OverviewLayout::left && s.fineAdjust) s.fineAdjust(ed);
+      if (s.placementMode && ed.scan.overview.layout == OverviewLayout::left && s.fineAdjust)
+        s.fineAdjust(ed);
       break;
     }
     if (m.right == buttonHeld) {

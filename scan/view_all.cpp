@@ -19,7 +19,8 @@ void viewAllImage(Editor& ed) {
   SelectionState& s = ed.scan.selection;
   // The viewport in overview pixels.
   s.width = static_cast<int16_t>((l.drawRight - l.drawLeft + 1) / 4);
-  s.height = static_cast<int16_t>((l.drawBottom - l.drawTop + 1) / (ed.app.overviewRowFactor > 0 ? ed.app.overviewRowFactor : 1));
+  s.height = static_cast<int16_t>((l.drawBottom - l.drawTop + 1) /
+                                  (ed.app.overviewRowFactor > 0 ? ed.app.overviewRowFactor : 1));
   showStatusMessage(ed, selectViewAreaMessage);
   const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::fixed);
   if (a.abandoned == 0) {

@@ -17,8 +17,8 @@ constexpr int16_t selectInvertAreaMessage = 17;
 
 void redrawFromPage(Editor& ed) {
   const DrawingWindow w = drawingWindow(ed);
-  drawPageWindow(ed, w.x, w.y, w.widthBytes, w.height, ed.display.viewport.originX, ed.display.viewport.originY,
-                 KeepOrigin::keep);
+  drawPageWindow(ed, w.x, w.y, w.widthBytes, w.height, ed.display.viewport.originX,
+                 ed.display.viewport.originY, KeepOrigin::keep);
 }
 
 // A change of the page itself: the screen already shows the new page, so the undo
@@ -44,7 +44,8 @@ void eraseOrInvertArea(Editor& ed, AreaMode mode) {
   }
 }
 
-void drawFrameLines(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t pattern, DrawMode mode) {
+void drawFrameLines(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t pattern,
+                    DrawMode mode) {
   hLine(ed, x1, y1, x2, pattern);
   hLine(ed, x1, y2, x2, pattern);
   drawLine(ed, x1, y1, x1, y2, mode);

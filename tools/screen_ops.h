@@ -29,6 +29,7 @@ void eraseOrInvertArea(Editor& ed, AreaMode mode);
 
 // Rows y1 and y2 from x1 to x2 with the byte-aligned pattern, then columns x1 and x2
 // from y1 to y2 with drawLine in the given mode.
-void drawFrameLines(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t pattern, DrawMode mode);
+void drawFrameLines(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t pattern,
+                    DrawMode mode);
 
 }  // namespace tess

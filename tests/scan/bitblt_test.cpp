@@ -35,8 +35,9 @@ struct Source {
   uint16_t segment;
   int rowBytes, rowsPerSegment, width, rows;
   int pixel(const Editor& ed, int x, int y) const {
-    const uint32_t at = pc::Memory::linear(static_cast<uint16_t>(segment + 0x1000 * (y / rowsPerSegment)), 0) +
-                        static_cast<uint32_t>((y % rowsPerSegment) * rowBytes + x / 8);
+    const uint32_t at =
+        pc::Memory::linear(static_cast<uint16_t>(segment + 0x1000 * (y / rowsPerSegment)), 0) +
+        static_cast<uint32_t>((y % rowsPerSegment) * rowBytes + x / 8);
     return ed.pc.memory().read8(at) >> (7 - x % 8) & 1;
   }
 };
@@ -57,20 +58,29 @@ std::vector<MergeCase> mergeCases() {
   for (int16_t fine = 0; fine < 8; ++fine)
     for (const Combine c : {Combine::replace, Combine::overlay}) {
       const std::string mode = c == Combine::replace ? "Replace" : "Overlay";
-      cases.push_back({"Shift" + std::to_string(fine) + mode, 3, 5, 10, 7, 37, 23, c, StripSource::reducedImage,
-                       fine, static_cast<int16_t>(fine % 3)});
+      cases.push_back({"Shift" + std::to_string(fine) + mode, 3, 5, 10, 7, 37, 23, c,
+                       StripSource::reducedImage, fine, static_cast<int16_t>(fine % 3)});
       cases.push_back({"Shift" + std::to_string(fine) + mode + "OddPage", 3, 5, 11, 7, 37, 23, c,
                        StripSource::reducedImage, fine, 0});
     }
-  cases.push_back({"PastTheRightEdge", 2, 0, 300, 20, 60, 10, Combine::replace, StripSource::reducedImage, 3, 0});
-  cases.push_back({"PastTheBottomEdge", 0, 1, 20, 240, 30, 40, Combine::overlay, StripSource::reducedImage, 5, 0});
-  cases.push_back({"BottomRightCorner", 1, 1, 310, 246, 40, 40, Combine::replace, StripSource::reducedImage, 7, 2});
-  cases.push_back({"AcrossPageBanks", 0, 70, 0, 75, 50, 20, Combine::replace, StripSource::reducedImage, 1, 0});
-  cases.push_back({"AcrossSourceSegments", 5, 75, 4, 4, 40, 10, Combine::overlay, StripSource::reducedImage, 6, 0});
-  cases.push_back({"PastTheSourceEnd", 140, 130, 0, 0, 20, 20, Combine::replace, StripSource::reducedImage, 0, 0});
-  cases.push_back({"NegativeFineOffsets", 0, 0, 5, 5, 10, 4, Combine::replace, StripSource::reducedImage, -5, -3});
-  cases.push_back({"ScanBufferStrip", 4, 2, 33, 100, 40, 30, Combine::replace, StripSource::scanBuffer, 3, 1});
-  cases.push_back({"ScanBufferFullWidth", 0, 0, 0, 0, 316, 60, Combine::overlay, StripSource::scanBuffer, 0, 0});
+  cases.push_back(
+      {"PastTheRightEdge", 2, 0, 300, 20, 60, 10, Combine::replace, StripSource::reducedImage, 3, 0});
+  cases.push_back(
+      {"PastTheBottomEdge", 0, 1, 20, 240, 30, 40, Combine::overlay, StripSource::reducedImage, 5, 0});
+  cases.push_back(
+      {"BottomRightCorner", 1, 1, 310, 246, 40, 40, Combine::replace, StripSource::reducedImage, 7, 2});
+  cases.push_back(
+      {"AcrossPageBanks", 0, 70, 0, 75, 50, 20, Combine::replace, StripSource::reducedImage, 1, 0});
+  cases.push_back(
+      {"AcrossSourceSegments", 5, 75, 4, 4, 40, 10, Combine::overlay, StripSource::reducedImage, 6, 0});
+  cases.push_back(
+      {"PastTheSourceEnd", 140, 130, 0, 0, 20, 20, Combine::replace, StripSource::reducedImage, 0, 0});
+  cases.push_back(
+      {"NegativeFineOffsets", 0, 0, 5, 5, 10, 4, Combine::replace, StripSource::reducedImage, -5, -3});
+  cases.push_back(
+      {"ScanBufferStrip", 4, 2, 33, 100, 40, 30, Combine::replace, StripSource::scanBuffer, 3, 1});
+  cases.push_back(
+      {"ScanBufferFullWidth", 0, 0, 0, 0, 316, 60, Combine::overlay, StripSource::scanBuffer, 0, 0});
   return cases;
 }
 
@@ -90,7 +100,8 @@ class MergeIntoPageTest : public ::testing::TestWithParam<MergeCase> {
   Editor& ed() { return *run.ed; }
   Source source(StripSource s) {
     if (s == StripSource::scanBuffer)
-      return {ed().display.work.scanBuffer, stripLineBytes, 0x10000 / stripLineBytes, stripLineBytes * 8, stripLines};
+      return {ed().display.work.scanBuffer, stripLineBytes, 0x10000 / stripLineBytes, stripLineBytes * 8,
+              stripLines};
     return {ed().display.work.reducedImage, sourceRowBytes, sourceRowsPerSegment, sourceWidth, sourceRows};
   }
   EditorRun run;
@@ -116,7 +127,8 @@ TEST_P(MergeIntoPageTest, MatchesPixelByPixelReferenceAndWritesNothingElse) {
       expected[at] = static_cast<uint8_t>(white ? expected[at] | bit : expected[at] & ~bit);
     }
 
-  mergeIntoPage(e, c.sourceX, c.sourceY, c.pageX, c.pageY, c.width, c.height, c.combine, c.source, c.fineX, c.fineY);
+  mergeIntoPage(e, c.sourceX, c.sourceY, c.pageX, c.pageY, c.width, c.height, c.combine, c.source, c.fineX,
+                c.fineY);
 
   const std::vector<uint8_t> actual = testing::memorySnapshot(e);
   ASSERT_EQ(actual.size(), expected.size());
@@ -174,7 +186,8 @@ TEST_F(ScreenTransferTest, ImageRegionRecordsItsSourceAndStopsAtTheScreenEdge) {
   drawImageRegion(e, 613, 200, 67, 5, -4, 100, ImageSource::page);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x <= l.maxX - 613; ++x)
-      ASSERT_EQ(testing::screenPixel(e, 613 + x, 200 + y), testing::pagePixel(e, x, 100 + y)) << x << "," << y;
+      ASSERT_EQ(testing::screenPixel(e, 613 + x, 200 + y), testing::pagePixel(e, x, 100 + y))
+          << x << "," << y;
 
   setReducedImageGeometry(e, 321, 500, 0, 63, 0);
   drawImageRegion(e, 100, 100, 10, 10, 0, 0, ImageSource::reducedImage);

@@ -69,7 +69,8 @@ TEST_F(ReducedImageTest, ThinnedCopyDropsEveryThirdPixelAndRow) {
   // Page row 2 is dropped: output row 2 is page row 3.
   EXPECT_EQ(reducedByte(2, 0), 0x67);
   EXPECT_EQ(reducedByte(0, 105), 0xE0);
-  EXPECT_EQ(ed().pc.memory().read8(pc::Memory::linear(static_cast<uint16_t>(ed().display.work.reducedImage + 0x1000), 0)),
+  EXPECT_EQ(ed().pc.memory().read8(
+                pc::Memory::linear(static_cast<uint16_t>(ed().display.work.reducedImage + 0x1000), 0)),
             0x03);
 }
 
@@ -88,8 +89,9 @@ class ReducedFactorTest : public ReducedImageTest, public ::testing::WithParamIn
 TEST_P(ReducedFactorTest, GeometryAndLastByte) {
   const FactorCase& c = GetParam();
   ed().scan.reduced = {};
-  const int16_t result = c.thinned ? makeThinnedCopy(ed(), c.xFactor, c.yFactor)
-                                   : makeDecimatedCopy(ed(), c.xFactor, c.yFactor, DecimateTarget::reducedImage);
+  const int16_t result = c.thinned
+                             ? makeThinnedCopy(ed(), c.xFactor, c.yFactor)
+                             : makeDecimatedCopy(ed(), c.xFactor, c.yFactor, DecimateTarget::reducedImage);
   EXPECT_EQ(result, c.result);
   const ReducedImageGeometry& g = ed().scan.reduced;
   EXPECT_EQ(g.width, c.width);
@@ -110,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorCase{"ThinnedByOneWouldDropEverything", true, 1, 5, 0, 0, 0, 0, 0},
                       FactorCase{"ThinnedElevenAcrossOnly", true, 11, 2, -1, 1150, 144, 621, 0xFC},
                       // 1104 rows of 119 bytes would run 4 rows past the 128 KB.
-                      FactorCase{"ThinnedFourNineStopsAtTheBuffersEnd", true, 4, 9, -1, 948, 119, 1100, 0xF0}),
+                      FactorCase{"ThinnedFourNineStopsAtTheBuffersEnd", true, 4, 9, -1, 948, 119, 1100,
+                                 0xF0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ReducedImageTest, ThinnedCopyNeverWritesPastTheReducedImage) {
@@ -151,7 +154,8 @@ TEST_F(ReducedImageTest, OverviewOfAKnownPage) {
       const uint8_t b = ed().pc.memory().read8(o.rowAddress(y) + static_cast<uint32_t>(x / 8));
       f.pixels[static_cast<size_t>(y) * 316 + x] = static_cast<uint8_t>(b >> (7 - x % 8) & 1);
       // Every overview pixel is page pixel (4x, 5y).
-      ASSERT_EQ(f.pixels[static_cast<size_t>(y) * 316 + x], testing::pagePixel(ed(), 4 * x, 5 * y)) << x << "," << y;
+      ASSERT_EQ(f.pixels[static_cast<size_t>(y) * 316 + x], testing::pagePixel(ed(), 4 * x, 5 * y))
+          << x << "," << y;
     }
   EXPECT_TRUE(testing_support::matchesGolden(f, "overview_page"));
 }
@@ -172,7 +176,8 @@ TEST_P(StripPreviewTest, FromTheScanBuffer) {
   // A 1024-pixel strip: pixel (x, y) black when (x / 4 + y / 5) is odd.
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 1024; ++x) {
-      const uint32_t at = pc::Memory::linear(e.display.work.scanBuffer, 0) + static_cast<uint32_t>(y * 128 + x / 8);
+      const uint32_t at =
+          pc::Memory::linear(e.display.work.scanBuffer, 0) + static_cast<uint32_t>(y * 128 + x / 8);
       const uint8_t b = e.pc.memory().read8(at);
       const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
       e.pc.memory().write8(at, static_cast<uint8_t>((x / 4 + y / 5) % 2 ? b & ~bit : b | bit));

@@ -28,7 +28,8 @@ class SelectAreaTest : public ::testing::Test {
 
 // Drags the bottom-right corner with the right button held to (x + dx, y + dy).
 std::vector<MouseStep> resizeTo(int x, int y, int dx, int dy) {
-  return {{x, y, rightDown}, {x + dx, y + dy, rightDown}, {x + dx, y + dy, rightDown}, {-1, -1, 0}, {-1, -1, 0}};
+  return {
+      {x, y, rightDown}, {x + dx, y + dy, rightDown}, {x + dx, y + dy, rightDown}, {-1, -1, 0}, {-1, -1, 0}};
 }
 
 struct ResizeCase {
@@ -110,8 +111,10 @@ TEST_F(OverviewSelectTest, RightButtonAbandonsWhereAllowed) {
   s.height = 10;
   s.x1 = 1;
   s.mayAbandon = 1;
-  std::vector<MouseStep> steps = {{f.x0 + 30, f.y0 + 30, 0}, {f.x0 + 30, f.y0 + 30, rightDown},
-                                  {f.x0 + 30, f.y0 + 30, rightDown}, {f.x0 + 30, f.y0 + 30, 0}};
+  std::vector<MouseStep> steps = {{f.x0 + 30, f.y0 + 30, 0},
+                                  {f.x0 + 30, f.y0 + 30, rightDown},
+                                  {f.x0 + 30, f.y0 + 30, rightDown},
+                                  {f.x0 + 30, f.y0 + 30, 0}};
   testing::playMouse(run, steps);
   run.host.console.clear();
   EXPECT_EQ(selectArea(e, SelectForm::overview), -1);
@@ -149,8 +152,11 @@ TEST_F(OverviewSelectTest, SizePreviewShrinksTheOverviewIntoTheRectangle) {
   s.height = f.height;
   s.sizePreviewMode = 1;
   // The cursor is ignored: the rectangle stays at the overview's corner.
-  std::vector<MouseStep> steps = {{300, 300, 0}, {300, 300, rightDown}, {f.x0 + 158, f.y0 + 124, rightDown},
-                                  {f.x0 + 158, f.y0 + 124, rightDown}, {-1, -1, 0}};
+  std::vector<MouseStep> steps = {{300, 300, 0},
+                                  {300, 300, rightDown},
+                                  {f.x0 + 158, f.y0 + 124, rightDown},
+                                  {f.x0 + 158, f.y0 + 124, rightDown},
+                                  {-1, -1, 0}};
   for (const MouseStep& m : testing::clickAt(-1, -1)) steps.push_back(m);
   testing::playMouse(run, steps);
   ASSERT_EQ(selectArea(e, SelectForm::overview), 0);
@@ -164,7 +170,8 @@ TEST_F(OverviewSelectTest, SizePreviewShrinksTheOverviewIntoTheRectangle) {
   const BitImage o = overviewImage(e);
   for (int y = 0; y < 124; ++y)
     for (int x = 0; x < 158; ++x) {
-      const int want = e.pc.memory().read8(o.rowAddress(2 * y) + static_cast<uint32_t>(2 * x / 8)) >> (7 - 2 * x % 8) & 1;
+      const int want =
+          e.pc.memory().read8(o.rowAddress(2 * y) + static_cast<uint32_t>(2 * x / 8)) >> (7 - 2 * x % 8) & 1;
       ASSERT_EQ(testing::screenPixel(e, f.x0 + x, f.y0 + y), want) << x << "," << y;
     }
   // Black where the larger overview was, and the white edge at x0 + 316.

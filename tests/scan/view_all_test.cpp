@@ -82,13 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
     Clicks, ViewAllTest,
     ::testing::Values(
         ViewAllCase{"VgaInside", pc::AdapterKind::vga, 0, 0, 100, 60, testing::leftDown, 400, 300},
-        ViewAllCase{"VgaFromTheBottomRightToTheCorner", pc::AdapterKind::vga, 640, 820, 0, 0, testing::leftDown, 0, 0},
+        ViewAllCase{"VgaFromTheBottomRightToTheCorner", pc::AdapterKind::vga, 640, 820, 0, 0,
+                    testing::leftDown, 0, 0},
         // The frame cannot leave the overview: the click past it is pulled back.
-        ViewAllCase{"VgaPastTheBottomRight", pc::AdapterKind::vga, 0, 0, 315, 247, testing::leftDown, 636, 815},
+        ViewAllCase{"VgaPastTheBottomRight", pc::AdapterKind::vga, 0, 0, 315, 247, testing::leftDown, 636,
+                    815},
         ViewAllCase{"CgaNineRowsAPixel", pc::AdapterKind::cga, 0, 0, 50, 40, testing::leftDown, 200, 360},
         ViewAllCase{"CgaBottomRow", pc::AdapterKind::cga, 0, 0, 20, 137, testing::leftDown, 80, 1098},
         ViewAllCase{"HerculesInside", pc::AdapterKind::hercules, 0, 0, 70, 90, testing::leftDown, 280, 450},
-        ViewAllCase{"RightButtonKeepsTheView", pc::AdapterKind::vga, 320, 200, 100, 60, testing::rightDown, 320, 200}),
+        ViewAllCase{"RightButtonKeepsTheView", pc::AdapterKind::vga, 320, 200, 100, 60, testing::rightDown,
+                    320, 200}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct AreaCase {
@@ -109,7 +112,8 @@ class PageAreaTest : public ::testing::TestWithParam<AreaCase> {
 TEST_P(PageAreaTest, CornersToPageRectangle) {
   const AreaCase& c = GetParam();
   ed.display.work.segment = 0x2000;
-  ed.scan.overview = {160, 100, c.rowFactor, static_cast<int16_t>(1242 / c.rowFactor), OverviewLayout::centred};
+  ed.scan.overview = {160, 100, c.rowFactor, static_cast<int16_t>(1242 / c.rowFactor),
+                      OverviewLayout::centred};
   const PageArea a = pageAreaOf(ed, static_cast<int16_t>(160 + c.x1), static_cast<int16_t>(100 + c.y1),
                                 static_cast<int16_t>(160 + c.x2), static_cast<int16_t>(100 + c.y2));
   EXPECT_EQ(a.pageRow, c.pageRow);
@@ -150,8 +154,12 @@ TEST(PickPageArea, ResizableRectangleAndTheViewRedrawn) {
   placeOverview(e, OverviewLayout::centred);
   const OverviewFrame f = e.scan.overview;
   const int x = f.x0 + 40, y = f.y0 + 30;
-  std::vector<MouseStep> steps = {{x, y, 0}, {x, y, 0}, {x, y, testing::rightDown}, {x + 25, y + 12, testing::rightDown},
-                                  {x + 25, y + 12, testing::rightDown}, {-1, -1, 0}};
+  std::vector<MouseStep> steps = {{x, y, 0},
+                                  {x, y, 0},
+                                  {x, y, testing::rightDown},
+                                  {x + 25, y + 12, testing::rightDown},
+                                  {x + 25, y + 12, testing::rightDown},
+                                  {-1, -1, 0}};
   for (const MouseStep& m : testing::clickAt(-1, -1)) steps.push_back(m);
   testing::playMouse(run, steps);
   const PageArea a = pickPageArea(e, PickReturn::redraw, PickSize::resizable);

@@ -116,8 +116,8 @@ TEST_P(ScreenCommandTest, ChangesThenUndoesAndRedoesFromTheLogoBox) {
 
 std::vector<ScreenCase> screenCases() {
   const std::pair<const char*, uint16_t> items[] = {
-      {"ClearScreen", screenClearScreen},   {"ClearSubScreen", screenClearSubScreen},
-      {"ClearImage", screenClearImage},     {"InvertScreen", screenInvertScreen},
+      {"ClearScreen", screenClearScreen},         {"ClearSubScreen", screenClearSubScreen},
+      {"ClearImage", screenClearImage},           {"InvertScreen", screenInvertScreen},
       {"InvertSubScreen", screenInvertSubScreen}, {"InvertImage", screenInvertImage}};
   const std::pair<const char*, pc::AdapterKind> adapters[] = {{"Vga", pc::AdapterKind::vga},
                                                               {"Cga", pc::AdapterKind::cga}};
