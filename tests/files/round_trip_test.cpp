@@ -2,6 +2,7 @@
 // and by tools no one here wrote for the rest, compared pixel for pixel with the page.
 #include <functional>
 
+#include "app/messages.h"
 #include "files/cut_writer.h"
 #include "files/files_fixture.h"
 #include "files/img_writer.h"
@@ -157,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, ::testing::Combine(::testing::V
                          [](const auto& p) {
                            return std::string(std::get<0>(p.param).label) + "_" + std::get<1>(p.param).label;
                          });
+
+// libtiff puts the directory after the image data; the editor's reader takes only
+// its own layout, with the directory at offset 8, and says so.
+TEST(LibtiffFiles, AreRefusedAsNotTheEditorsLayout) {
+  EditorFixture fx;
+  std::ofstream(fx.file("page.pbm"), std::ios::binary) << "P1\n16 2\n1010101010101010\n0000000011111111\n";
+  ASSERT_EQ(run("pnmtotiff " + quoted(fx.file("page.pbm")) + " > " + quoted(fx.file("LIB.TIF")) + " 2>/dev/null"), 0);
+  auto in = pc::DosStream::open(*fx.machine, "LIB.TIF", "rb");
+  ASSERT_TRUE(in);
+  uint16_t w = 0, rows = 0;
+  EXPECT_EQ(tess::readTiffDirectory(*fx.ed, *in, w, rows), -1);
+  EXPECT_EQ(fx.host.statusTexts, std::vector<std::string>{tess::StatusMessage[tess::tiffNotTiff]});
+}
 
 // ---- what libtiff and ImageMagick say of a saved file
 

@@ -114,6 +114,17 @@ TEST(SafeSave, NamesDosCannotCreateAreRefused) {
   }
 }
 
+// A target the program could not write itself (here a folder of that name) is left
+// alone, as creating over it would have failed.
+TEST(SafeSave, TargetThatCannotBeWrittenIsRefused) {
+  EditorFixture fx;
+  fs::create_directory(fx.file("PIC.TIF"));
+  EXPECT_EQ(save(fx, "PIC.TIF", saveWholePageTiff), -1);
+  EXPECT_EQ(fx.host.statusTexts, std::vector<std::string>{messageText(tess::saveCannotOpen)});
+  EXPECT_TRUE(fs::is_directory(fx.file("PIC.TIF")));
+  EXPECT_EQ(folderListing(fx.dir.path()), std::vector<std::string>{"PIC.TIF"});
+}
+
 TEST(SafeSave, AnErrorCodeIsAWriteErrorAndAShortCountAFullDisk) {
   EditorFixture fx;
   tess::startWrite(*fx.machine);
