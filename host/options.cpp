@@ -199,6 +199,13 @@ const OptionSpec optionTable[] = {
        o.watchdogSeconds = static_cast<int>(*n);
        return {};
      }},
+    {"disk-free", "BYTES", false, "bytes that writes may still add before the disks are full (default: the host's)",
+     [](Options& o, const std::string& v) -> std::string {
+       auto n = parseInteger(v, 0, 999999999999L);
+       if (!n) return "'" + v + "' is not a number of bytes";
+       o.diskFreeBytes = static_cast<uint64_t>(*n);
+       return {};
+     }},
 };
 
 const OptionSpec* findOption(std::string_view name) {

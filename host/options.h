@@ -34,6 +34,9 @@ struct Options {
   std::string commandLine;  // the program's argument
   // Machine seconds without a mouse read before a run is stopped as stuck.
   int watchdogSeconds = 600;
+  // What writes may still add to the disks before DOS finds them full; empty: the
+  // host's own free space.
+  std::optional<uint64_t> diskFreeBytes;
 };
 
 // One line of --help per option, for the usage text.
