@@ -230,6 +230,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
 
   RunHost host(options, trace, window.get(), player);
   pc::Machine machine(config, &host);
+  if (options.diskFreeBytes) machine.dos().setFreeDiskBytes(options.diskFreeBytes);
   if (!options.script.empty() || options.headless)
     player.emplace(std::move(script), trace, [&machine] { machine.scanner().pressButton(); });
   uint64_t watchdogUs = static_cast<uint64_t>(options.watchdogSeconds) * 1000000u;
