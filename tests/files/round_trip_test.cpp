@@ -133,7 +133,8 @@ const Area kAreas[] = {{"WholePage", 0, 0, 1264, 1242}, {"AcrossBanks", 300, 5, 
 class RoundTripTest : public ::testing::TestWithParam<std::tuple<RoundTripCase, Area>> {};
 
 TEST_P(RoundTripTest, ReadsBackThePage) {
-  const auto& [c, area] = GetParam();
+  const RoundTripCase& c = std::get<0>(GetParam());
+  const Area& area = std::get<1>(GetParam());
   EditorFixture fx;
   fx.ed->display.adapter = c.adapter == pc::AdapterKind::hercules ? tess::adapterHercules
                            : c.adapter == pc::AdapterKind::cga    ? tess::adapterCga
