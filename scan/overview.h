@@ -18,7 +18,8 @@ enum class KeepStart : int16_t { reset = 0, keep = 1 };
 
 // OverviewImage rows onto the screen in whole bytes from the byte holding x. The width
 // is cut to the image and the screen, the height to the image's rows (and then the
-// start row is 0); a start that would run past the image is pulled back.
+// start row is 0); a start that would run past the image is pulled back. The start
+// column is in overview pixels and taken in whole bytes.
 void drawOverview(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, int16_t startColumn,
                   int16_t startRow, KeepStart keep);
 

@@ -223,5 +223,21 @@ TEST_F(ScreenTransferTest, ScreenRectangleRoundTripsAndStaysInItsBuffers) {
   }
 }
 
+TEST_F(ScreenTransferTest, GeometriesLargerThanTheirRegionsAreCutToThem) {
+  Editor& e = ed();
+  // As a malformed picture file might describe itself: more rows and pixels than the
+  // 128 KB and the rows hold.
+  setReducedImageGeometry(e, 5000, 4000, 0, 100, 1000);
+  const BitImage r = reducedImage(e);
+  EXPECT_EQ(r.rowsPerSegment, 655);
+  EXPECT_EQ(r.rows, 2 * 655);
+  EXPECT_EQ(r.width, 800);
+  e.scan.preview = {2000, 400};
+  const BitImage p = stripPreviewImage(e);
+  EXPECT_EQ(p.rows, 10240 / 250);
+  e.scan.overviewRows = 900;
+  EXPECT_EQ(overviewImage(e).rows, 256);
+}
+
 }  // namespace
 }  // namespace tess
