@@ -19,6 +19,7 @@
 #include "host/script_player.h"
 #include "host/trace.h"
 #include "host/window.h"
+#include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/scanner_card.h"
