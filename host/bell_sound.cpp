@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace host {
 namespace {
@@ -12,6 +15,21 @@ constexpr int sampleRate = 22050;
 constexpr double bellHz = 1193182.0 / 1331.0;
 constexpr int bellMs = 250;
 constexpr int16_t bellAmplitude = 6000;
+
+// The sound systems to try, unless the user named one in SDL_AUDIODRIVER. Without
+// sound cards ALSA and OSS only print their failure on the console, so they are left
+// out then; SDL's silent stand-ins (dummy, disk) are never taken on their own accord.
+std::string soundDrivers() {
+  const bool cards = std::filesystem::exists("/dev/snd");
+  std::string list;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string name = SDL_GetAudioDriver(i);
+    if (name == "dummy" || name == "disk") continue;
+    if ((name == "alsa" && !cards) || (name == "dsp" && !std::filesystem::exists("/dev/dsp"))) continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  return list;
+}
 
 }  // namespace
 
@@ -29,6 +47,11 @@ BellSound::BellSound() = default;
 
 void BellSound::open() {
   tried_ = true;
+  if (!std::getenv("SDL_AUDIODRIVER")) {
+    const std::string drivers = soundDrivers();
+    if (drivers.empty()) return;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   ownsSubsystem_ = true;
   SDL_AudioSpec want{};
