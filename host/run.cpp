@@ -36,9 +36,6 @@ namespace {
 constexpr long pollsAfterScript = 100000;
 // Polls after the window was closed before the run is stopped without the program.
 constexpr long pollsAfterClose = 1000;
-// The widest line the scanner delivers (the page width).
-constexpr int scanLineWidthPixels = 1264;
-
 constexpr uint8_t ctrlX = 24;
 constexpr uint8_t scanCodeX = 0x2D;
 
@@ -174,8 +171,11 @@ pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program) {
       }
     }
     if (config.scannerInstalled) {
+      // The card and the head of the scanner model that the editor's argument names.
+      const ScannerFit fit = scannerFor(o.commandLine);
+      config.scannerCard = fit.card;
       try {
-        config.scanSource = makeScanSource(o.scanSource, o.scanThreshold, scanLineWidthPixels);
+        config.scanSource = makeScanSource(o.scanSource, o.scanThreshold, fit.headPixels);
       } catch (const std::exception& e) {
         throw std::runtime_error(std::string("--scan-source: ") + e.what());
       }
