@@ -80,7 +80,7 @@ struct ScannerCard::State {
 
   // Reads the next line of the document into the buffer, as the card sends it: set
   // bits white, the head's pixels from the left, zeros past the head.
-  bool readLine(bool keep) {
+  bool readLine() {
     if (documentEnded || !source || !source->nextLine(sourceLine)) {
       if (!documentEnded) {
         documentEnded = true;
@@ -89,10 +89,6 @@ struct ScannerCard::State {
       return false;
     }
     ++linesRead;
-    if (!keep) {
-      ++linesLost;
-      return true;
-    }
     const int headPixels = source->widthPixels();
     const std::size_t lineBytes = static_cast<std::size_t>(widthPixels / 8);
     const std::size_t at = buffer.size();
@@ -152,7 +148,7 @@ struct ScannerCard::State {
         while (armed && dma.accepting(jumpers.dmaChannel)) {
           const std::size_t wanted =
               std::min<std::size_t>(dma.currentCount(jumpers.dmaChannel) + 1u, bufferBytes);
-          while (buffered() < wanted && readLine(true)) {
+          while (buffered() < wanted && readLine()) {
           }
           if (!buffered()) break;
           deliver();
@@ -163,7 +159,13 @@ struct ScannerCard::State {
         const std::size_t lineBytes = static_cast<std::size_t>(widthPixels / 8);
         while (linesRead < due && !documentEnded) {
           deliver();
-          readLine(buffered() + lineBytes <= bufferBytes);
+          if (buffered() + lineBytes > bufferBytes) {
+            // What passes under the head while the buffer is full is lost, unread.
+            linesLost += due - linesRead;
+            linesRead = due;
+            break;
+          }
+          readLine();
         }
         if (linesLost) {
           machine.trace("scan", std::to_string(linesLost) + " lines lost, the card's buffer was full");
@@ -288,7 +290,7 @@ void ScannerCard::pressButton() {
     s.machine.trace("scan", "button: the scanner is off");
     return;
   }
-  if (s.moving) return;
+  if (s.moving && !s.documentEnded) return;
   if (!s.source) {
     s.machine.trace("scan", "button: no document under the scanner");
     return;

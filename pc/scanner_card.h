@@ -28,13 +28,14 @@ class ScannerCard {
   ~ScannerCard();
 
   // The scanner's own button, pressed by the host: the hand starts down the
-  // document. Does nothing while the card is off or a pass is running.
+  // document from its top. Does nothing while the card is off or the hand is still
+  // on the document.
   void pressButton();
 
   bool installed() const;
   bool powered() const;
   bool handMoving() const;
-  // Lines of this pass read from the document so far.
+  // Lines of this pass that the hand has passed so far.
   uint64_t linesScanned() const;
   // The scan width the control byte has selected, in pixels.
   int widthPixels() const;

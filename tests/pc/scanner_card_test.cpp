@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/dma.h"
@@ -122,12 +123,12 @@ struct Rig {
   int n;
 
   Rig(ScannerInterface kind, std::shared_ptr<pc::ScanSource> source, double linesPerSecond,
-      uint8_t channel = 1) {
+      uint8_t channel = 1, pc::HostLink* host = nullptr) {
     pc::MachineConfig config;
     config.scannerCard = {kind, kind == A ? uint16_t{0x279} : uint16_t{0x272}, channel};
     config.scanSource = std::move(source);
     config.scanLinesPerSecond = linesPerSecond;
-    machine = std::make_unique<pc::Machine>(config);
+    machine = std::make_unique<pc::Machine>(config, host);
     card = config.scannerCard;
     n = channel;
   }
@@ -270,6 +271,33 @@ TEST(ScannerCard, TheDocumentEndsAndTheLinesStop) {
   m.clock().advance(1'000'000);
   EXPECT_EQ(rig.transferred(), 6 * 158);
   EXPECT_EQ(m.scanner().linesScanned(), 6u);
+  m.scanner().pressButton();  // the hand put back at the top
+  m.clock().advance(2'500);
+  EXPECT_EQ(rig.transferred(), 8 * 158);
+  EXPECT_EQ(m.memory().read8(0x20000 + 6 * 158), static_cast<uint8_t>(~1));
+}
+
+TEST(ScannerCard, AFullBufferLosesWhatComesInAndSaysSo) {
+  struct Host : pc::HostLink {
+    std::vector<std::string> events;
+    void trace(std::string_view kind, std::string_view text) override {
+      events.push_back(std::string(kind) + " " + std::string(text));
+    }
+  } host;
+  Rig rig(A, document(1264, 2000), 1000, 1, &host);
+  pc::Machine& m = rig.m();
+  rig.powerOn(0xA0);
+  rig.arm(0x02, 158);
+  m.scanner().pressButton();
+  m.clock().advance(1'000'000);
+  m.inp(Dma::statusPort);
+  rig.arm(0x03, 0x10000);
+  const std::size_t fit = pc::ScannerCard::bufferBytes / 158;
+  EXPECT_EQ(rig.transferred(), fit * 158);
+  EXPECT_EQ(m.memory().read8(0x30000), static_cast<uint8_t>(~2)) << "the buffer kept the oldest lines";
+  bool said = false;
+  for (const std::string& e : host.events) said = said || e.find("lines lost") != std::string::npos;
+  EXPECT_TRUE(said);
 }
 
 TEST(ScannerCard, WiderThanTheHeadTheLineEndsInZeros) {
