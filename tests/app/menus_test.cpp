@@ -71,12 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SelectionCase{"CommandCloses", menuScreen, 0, {2}, menuChosen, 4},
         SelectionCase{"CommandClearsTheOtherCommands", menuTools, 1, {4}, menuChosen, 16},
-        SelectionCase{"RadioMovesTheMark", menuPrint, 4 | 1024, {3, 0}, menuChosen, 1 | 8 | 1024},
-        SelectionCase{"RadioClickedTwiceLeavesNone", menuPrint, 4 | 1024, {3, 3, 1}, menuChosen, 2 | 1024},
-        SelectionCase{"PortGroupIsItsOwn", menuPrint, 4 | 1024, {11, 0}, menuChosen, 1 | 4 | 2048},
+        // No printer type is set, so that no density list opens.
+        SelectionCase{"RadioMovesTheMark", menuPrint, 1024, {11, 7, 8, 0}, menuChosen, 1 | 256 | 2048},
+        SelectionCase{"RadioClickedTwiceLeavesNone", menuPrint, 1024 | 128, {7, 1}, menuChosen, 2 | 1024},
+        SelectionCase{"GroupsAreApart", menuPrint, 1024 | 128, {11, 0}, menuChosen, 1 | 128 | 2048},
         SelectionCase{"ToggleOn", menuFont, 8, {13, 4}, menuChosen, 16 | 0x2000},
         SelectionCase{"ToggleTwiceIsAsOnEntry", menuFont, 8 | 0x1000, {12, 12, 0}, menuChosen, 1 | 0x1000},
-        SelectionCase{"SingleItemGroupIsASwitch", menuFile, 64 | 512, {6, 7, 3}, menuChosen, 8 | 128},
+        SelectionCase{"SingleItemGroupIsASwitch", menuPrint, 1024, {5, 6, 6, 0}, menuChosen, 1 | 32 | 1024},
         SelectionCase{"RightButtonDropsTheChanges", menuPrint, 1024, {5, 6, rightClick}, menuDismissed, 1024},
         SelectionCase{"ClickOnAChosenCommandClearsIt", menuCondense, 1, {0, 1}, menuChosen, 2}),
     [](const auto& p) { return std::string(p.param.name); });
