@@ -222,6 +222,7 @@ TEST_P(IconCommandTest, LeavesTheToolAndHighlight) {
   EXPECT_EQ(a.highlightedIcon, c.highlighted);
   EXPECT_EQ(a.toolIdle, 1);
   EXPECT_EQ(a.running, 1);
+  EXPECT_EQ(run.machine->mouse().hideCounter(), 0) << "the cursor is shown once the command is over";
   // Exactly one icon is inverted: the highlighted one.
   for (int16_t i = 0; i <= iconTools; ++i)
     EXPECT_EQ(white(static_cast<int16_t>(iconLeft(ed(), i) + 4), 4), i == c.highlighted) << i;
