@@ -13,6 +13,15 @@
 
 #ifdef TESSARON_HAVE_SANE
 
+#include <dlfcn.h>
+#include <sane/sane.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// SANE's test backend keeps the read buffer of a scan cancelled in mid-frame (it does
+// so for any front end). Its module stays loaded (below) so that the leak has a name.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
+#endif
+
 namespace {
 
 bool inkAt(const std::vector<uint8_t>& line, int x) {
@@ -24,6 +33,7 @@ bool inkAt(const std::vector<uint8_t>& line, int x) {
 class SaneTestDevice : public testing::Test {
  protected:
   void SetUp() override {
+    keepBackendLoaded();
     const std::filesystem::path dir = testing_support::buildDir() / "tests" / "sane-config";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "dll.conf") << "test\n";
@@ -34,6 +44,15 @@ class SaneTestDevice : public testing::Test {
     } catch (const std::runtime_error& e) {
       GTEST_SKIP() << "SANE's test backend is not available: " << e.what();
     }
+  }
+
+  // sane_exit unloads the backends; the test backend beside libsane stays.
+  static void keepBackendLoaded() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&sane_init), &info) || !info.dli_fname) return;
+    const std::filesystem::path backend =
+        std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
+    dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
   }
 };
 
