@@ -22,9 +22,11 @@ TESS_STAND_IN int16_t runFileCommand(Editor& ed) {
 TESS_STAND_IN void chooseRetrieveFile(Editor&, uint16_t) {}
 TESS_STAND_IN void chooseSaveName(Editor&, uint16_t) {}
 TESS_STAND_IN int16_t enterFileName(Editor&, int16_t, int16_t) { return -1; }
+TESS_STAND_IN void mergeRetrievedPicture(Editor&, int16_t, uint16_t) {}
 
 TESS_STAND_IN void chooseScanWidth(Editor&, uint16_t) {}
 TESS_STAND_IN void runScanCommand(Editor&, uint16_t) {}
+TESS_STAND_IN void runWindowScan(Editor&, int16_t) {}
 TESS_STAND_IN void runCondense(Editor&, int16_t) {}
 
 TESS_STAND_IN void runPrintCommand(Editor& ed) {

@@ -21,11 +21,16 @@ void chooseSaveName(Editor& ed, uint16_t selection);
 // The blank last item of the save list (menu 8) was clicked: edit a name on its line
 // at (x, y). 0 accepted, -1 cancelled (the save list then ends with -1).
 int16_t enterFileName(Editor& ed, int16_t x, int16_t y);
+// A retrieved picture of pictureWidth pixels waits in the ReducedImage: placed on the
+// page, combine 0 for merge, 1 for overlap.
+void mergeRetrievedPicture(Editor& ed, int16_t combine, uint16_t pictureWidth);
 
 // Scanning. A width was chosen in the scan-width list (menu 15 or 16): its selection.
 void chooseScanWidth(Editor& ed, uint16_t widthSelection);
 // The Scan list's selection (Normal, Window or Overlap Scan).
 void runScanCommand(Editor& ed, uint16_t selection);
+// Window Scan (overlap 0) or Overlap Scan (1) at the chosen width, cursor hidden.
+void runWindowScan(Editor& ed, int16_t overlap);
 // The Condense list: combine 0 Condense Copy, 1 Condense Overlap; cursor hidden.
 void runCondense(Editor& ed, int16_t combine);
 

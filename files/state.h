@@ -1,12 +1,59 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
+
+#include "app/menus.h"
+#include "files/safe_save.h"
 
 namespace tess {
+
+// File menu selection bits.
+enum : uint16_t {
+  fileRetrieve = 1,
+  fileRetrieveForMerge = 2,
+  fileRetrieveForOverlap = 4,
+  fileSaveImage = 8,
+  fileSaveSubImage = 16,
+  fileQuit = 32,
+  fileTiffFormat = 64,
+  fileCutFormat = 128,
+  fileImgFormat = 256,
+  filePcxFormat = 512,
+  fileOcrFormat = 1024,
+  fileMspFormat = 2048,
+  fileFormatBits = 0x0FC0,  // what survives from one opening of the menu to the next
+};
 
 struct FilesState {
   // Tag 285 of the last TIFF file read, written back into every TIFF file saved;
   // nothing else reads or changes it.
   uint32_t pageTagValue = 0;
+
+  // The name chosen in the retrieve list, as DOS reports it (8.3, no drive).
+  char currentFileName[14] = {};
+  uint8_t fileNameKnown = 0;  // never cleared once a name was chosen
+  // The save list's name, picked or typed; the line editor works in it. The last
+  // byte stays 0 so that the line always ends inside the buffer.
+  char nameBuffer[16] = {};
+  // Entries in the list now shown: retrieve list 1 to 16, save list 1 or 2.
+  uint16_t fileCount = 0;
+  const char* saveExtension = ".TIF";
+  std::array<MenuItem, 2> saveItems = {};
+  // The text of the "nothing found" report; the status line tells texts apart by
+  // address, so it has a fixed place.
+  char notFoundText[48] = {};
+
+  uint16_t fileMenuSelection = fileTiffFormat;
+  uint16_t mergeMode = 0;  // 0 plain retrieve, 1 for merge, 2 for overlap
+  uint8_t retrievePending = 0;
+  uint8_t savePending = 0;
+  uint16_t mergeImageWidth = 0;
+  char tiffName[16] = {};
+  char outputName[16] = {};
+  // The TIFF output, opened when the name is accepted: a temporary file beside the
+  // old one until the save completes.
+  std::unique_ptr<SafeSave> tiffSave;
 
   void reset() { *this = FilesState{}; }
 };

@@ -1,0 +1,129 @@
+// The File icon: the File list and what its commands start.
+#include "files/file_command.h"
+
+#include <cstring>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/editor.h"
+#include "app/menus.h"
+#include "app/status_line.h"
+#include "display/input.h"
+#include "files/safe_save.h"
+#include "files/selector.h"
+
+namespace tess {
+namespace {
+
+enum : int16_t {
+  replaceMessage = 41,
+  tiffAccessMessage = 43,
+  waitingToSaveMessage = 15,
+};
+constexpr int16_t diskCursor = 7;
+constexpr int16_t saveListBaseY = 52;
+constexpr std::size_t maxBase = 10;
+
+struct FormatRow {
+  uint16_t bit;
+  const char* extension;
+};
+constexpr FormatRow Formats[] = {
+    {fileCutFormat, ".CUT"}, {fileImgFormat, ".IMG"}, {filePcxFormat, ".PCX"},
+    {fileOcrFormat, ".OCR"}, {fileMspFormat, ".MSP"},
+};
+
+void withExtension(char* out, std::size_t size, const char* base, std::size_t baseLength, const char* ext) {
+  std::memset(out, 0, size);
+  std::memcpy(out, base, baseLength);
+  std::strncpy(out + baseLength, ext, size - 1 - baseLength);
+}
+
+}  // namespace
+
+SaveFormat secondFormat(uint16_t selection) {
+  SaveFormat chosen;
+  int count = 0;
+  for (const FormatRow& f : Formats) {
+    if ((selection & f.bit) == 0) continue;
+    ++count;
+    chosen = {f.bit, f.extension};
+  }
+  return count == 1 ? chosen : SaveFormat{};
+}
+
+void chooseRetrieveFile(Editor& ed, uint16_t mergeMode) {
+  ed.files.mergeMode = mergeMode;
+  selectRetrieveFile(ed);
+}
+
+void chooseSaveName(Editor& ed, uint16_t selection) {
+  FilesState& f = ed.files;
+  f.tiffSave.reset();
+  f.saveExtension = secondFormat(selection).extension;
+  const std::span<const MenuItem> items = buildSaveList(ed);
+  const auto count = static_cast<int16_t>(items.size());
+  const int16_t y = static_cast<int16_t>(saveListBaseY + ((selection & fileSaveImage) != 0 ? 8 : 16));
+  uint16_t chosen = 0;
+  if (runPullDown(ed, innerListX(ed), listTop(ed, y, count), menuSaveNames, chosen, items,
+                  undoScratch(ed, innerListSaveOffset)) != menuChosen)
+    return;
+
+  const char* name = f.nameBuffer;
+  bool blank = true;
+  for (std::size_t i = 0; i < maxBase && name[i] != 0; ++i) blank = blank && name[i] == ' ';
+  if (blank) return;
+  std::size_t base = 0;
+  while (base < maxBase && name[base] != 0 && name[base] != '.') ++base;
+  char stem[maxBase + 1] = {};
+  std::memcpy(stem, name, base);
+  withExtension(f.tiffName, sizeof f.tiffName, stem, base, ".TIF");
+  withExtension(f.outputName, sizeof f.outputName, stem, base, f.saveExtension);
+
+  // Only the offered name is confirmed; a newly typed one replaces without asking.
+  if (ed.app.menus.offeredNameTaken == 1) {
+    showStatusMessage(ed, replaceMessage);
+    beep(ed);
+    waitForClick(ed);
+    if (ed.display.mouse.right != buttonUp) return;
+  }
+  if ((selection & fileTiffFormat) != 0) {
+    // The old file stays untouched until the new one is complete.
+    auto save = std::make_unique<SafeSave>(ed.pc, f.tiffName);
+    if (!save->opened()) {
+      reportError(ed, tiffAccessMessage);
+      return;
+    }
+    f.tiffSave = std::move(save);
+  }
+  f.savePending = 1;
+}
+
+int16_t runFileCommand(Editor& ed) {
+  FilesState& f = ed.files;
+  f.retrievePending = 0;
+  f.savePending = 0;
+  ed.app.menus.quitRequested = 0;
+  f.fileMenuSelection &= fileFormatBits;
+
+  uint16_t selection = f.fileMenuSelection;
+  const int16_t r = runPullDown(ed, menuFile, selection, undoScratch(ed, menuSaveOffset));
+  if (r != menuChosen) {
+    f.tiffSave.reset();
+    return 0;
+  }
+  f.fileMenuSelection = selection;
+  setCursorShape(ed, diskCursor);
+  // The main loop puts up the arrow or the tool's cursor again.
+  ed.app.currentCursorShape = diskCursor;
+  ed.app.arrowSet = 0;
+  if (f.retrievePending == 1) retrieveFile(ed);
+  if (f.savePending == 1) {
+    showStatusMessage(ed, waitingToSaveMessage);
+    saveFile(ed, selection);
+  }
+  f.tiffSave.reset();
+  return ed.app.menus.quitRequested == 1 ? -1 : 0;
+}
+
+}  // namespace tess

@@ -1,0 +1,81 @@
+// Saving the page or a sub-image: TIFF while the toggle is on, and the second format
+// when one is chosen. Every file is written beside the old one and takes its name
+// only when complete.
+#include "app/editor.h"
+#include "app/main_screen.h"
+#include "app/status_line.h"
+#include "display/input.h"
+#include "display/viewport.h"
+#include "files/cut_writer.h"
+#include "files/file_command.h"
+#include "files/img_writer.h"
+#include "files/msp_writer.h"
+#include "files/ocr_writer.h"
+#include "files/pcx_writer.h"
+#include "files/safe_save.h"
+#include "files/tiff_writer.h"
+#include "pc/dos_stream.h"
+#include "scan/pick_page_area.h"
+
+namespace tess {
+namespace {
+
+constexpr int16_t getSubImageMessage = 42;
+
+struct Source {
+  FarAddress topLeft;
+  uint16_t widthPixels = 0;
+  uint16_t rows = 0;
+};
+
+int16_t writeSecond(Editor& ed, uint16_t format, const Source& s, pc::DosStream& out) {
+  switch (format) {
+    case fileCutFormat:
+      return writeCutImage(ed, s.topLeft, s.widthPixels, s.rows, out);
+    case fileImgFormat:
+      return writeImgImage(ed, s.topLeft, s.widthPixels, s.rows, out);
+    case filePcxFormat:
+      // The PCX writer takes the largest column and row index.
+      return writePcxImage(ed, s.topLeft, static_cast<uint16_t>(s.widthPixels - 1), static_cast<uint16_t>(s.rows - 1),
+                           out);
+    case fileOcrFormat:
+      return writeOcrImage(ed, s.topLeft, s.widthPixels, s.rows, out);
+    default:
+      return writeMspImage(ed, s.topLeft, s.widthPixels, s.rows, out);
+  }
+}
+
+void saveTiff(Editor& ed, const Source& s) {
+  FilesState& f = ed.files;
+  if (!f.tiffSave) return;
+  // A failed write has told the user already; the old file is left as it was.
+  if (writeTiffImage(ed, s.topLeft, s.widthPixels, s.rows, f.tiffSave->stream()) == 0) {
+    if (const int16_t message = f.tiffSave->commit(); message != 0) reportSaveFailure(ed, message);
+  }
+  f.tiffSave.reset();
+}
+
+}  // namespace
+
+void saveFile(Editor& ed, uint16_t selection) {
+  FilesState& f = ed.files;
+  Source s;
+  if ((selection & fileSaveSubImage) != 0) {
+    showStatusMessage(ed, getSubImageMessage);
+    const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::resizable);
+    s = {{a.areaSegment, a.areaOffset}, static_cast<uint16_t>(8 * a.areaBytes), a.areaRows};
+  } else {
+    s = {pageAddress(ed.display.work, 0, 0), page::width, page::height};
+  }
+  if (s.widthPixels > 0 && s.rows > 0) {
+    if ((selection & fileTiffFormat) != 0) saveTiff(ed, s);
+    if (const SaveFormat second = secondFormat(selection); second.bit != 0)
+      saveSafely(ed, f.outputName, [&](pc::DosStream& out) { return writeSecond(ed, second.bit, s, out); });
+  }
+  f.tiffSave.reset();
+  showViewport(ed);
+  drawScrollIndicators(ed);
+  showMouse(ed);
+}
+
+}  // namespace tess
