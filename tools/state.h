@@ -4,6 +4,11 @@
 
 namespace tess {
 
+// A screen rectangle by its corners, inclusive.
+struct ScreenBox {
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct ToolsState {
   // Drawing settings shared by the tools and read by the raster primitives.
   uint8_t lineWidth = 1;        // 1 to 7
@@ -21,6 +26,12 @@ struct ToolsState {
   uint8_t moveMode = 0;
   // The transform of transformTrack: 'h', 'v', 'p' (scale) or 0 (rotate).
   uint8_t transformMode = 0;
+  // Move and Copy: 1 while the next left click picks the source, 0 while it places it.
+  uint8_t moveCopyPhase = 1;
+  // Scale: 1 after the source click, 0 otherwise.
+  uint8_t scaleClicks = 0;
+  // The source picked by the first click of Move, Copy or Scale (inclusive corners).
+  ScreenBox sourceBox;
 
   // The spray's passes at one spot since it last sprayed, and its dot table, which
   // every stamp turns further and nothing resets while the program runs.

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace tess {
+
+struct Editor;
+
+// Move and Copy (ToolsState::moveMode 1 and 0) take two left clicks: the first saves
+// the box under the outline into the UndoBuffer and leaves it marked, the second
+// pastes the saved pixels (opaque) with their top-left corner at the outline's,
+// moved left and up as far as the whole copy needs to fit the drawing area. Move
+// paints the source white before the paste. A right-button resize or leaving the
+// drawing area starts again at the first click. moveCopyTrack and moveCopyLeave are
+// declared in app/commands.h.
+
+}  // namespace tess

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+#include "display/raster.h"
+#include "tools/state.h"
+
+namespace tess {
+
+struct Editor;
+
+// transformTrack's modes (ToolsState::transformMode), as the Cut list and the rotate
+// icon set them.
+enum : uint8_t {
+  transformRotate = 0,
+  transformMirrorH = 'h',
+  transformMirrorV = 'v',
+  transformScale = 'p',
+};
+
+// The UndoBuffer is 64 KB; the regions the transforms keep there must fit it.
+constexpr uint32_t undoBufferBytes = 0x10000;
+constexpr bool regionFitsUndoBuffer(int16_t w, int16_t h, uint32_t offset = 0) {
+  return w >= 0 && h >= 0 && offset + regionBufferSize(w, h) <= undoBufferBytes;
+}
+// The UndoBuffer from `offset`, where the transforms keep their saved regions.
+FarPointer undoRegion(const Editor& ed, uint16_t offset = 0);
+
+// The box under a tool box outline with its top-left corner at (x, y): both corner
+// pairs ordered, then cut to the drawing area on its right, bottom and top (and, so
+// that nothing is ever read left of it, its left).
+ScreenBox toolBoxAt(const Editor& ed, int16_t x, int16_t y);
+inline int16_t boxWidth(const ScreenBox& b) { return static_cast<int16_t>(b.right - b.left); }
+inline int16_t boxHeight(const ScreenBox& b) { return static_cast<int16_t>(b.bottom - b.top); }
+
+// The outline follows (x, y): when that differs from the anchor, the old outline (if
+// any) goes and a new one is drawn with (x, y) as the anchor.
+void toolBoxFollow(Editor& ed, int16_t x, int16_t y);
+
+// The tool box outline of a w x h box at (x, y), whatever the tool box size is.
+void xorBoxOfSize(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h);
+
+}  // namespace tess
