@@ -76,6 +76,74 @@ struct PageArea {
   uint8_t abandoned = 0;     // the right button ended a fixed-size pick
 };
 
+// The scan settings, kept from one scan command to the next.
+struct ScanSettings {
+  uint16_t scanWidth = 1264;  // pixels per scan line: 1264, 1024, 840, 512 or 424
+  uint16_t scanTarget = 0;    // 0 page (Normal Scan), 1 ScanBuffer (Window and Overlap Scan)
+  uint16_t overlap = 0;       // 1 Overlap Scan, 0 Window Scan
+};
+
+// The interface card as the probe found it.
+struct ScannerPorts {
+  uint16_t basePort = 0;
+  uint16_t controlPort = 0;
+  uint16_t armPort = 0;          // any byte written arms the card for one block
+  uint16_t acknowledgePort = 0;  // read once after arming
+  uint16_t statusPort = 0;
+  uint8_t dmaChannel = 0;  // 1 or 3
+  uint8_t dmaPageRegister = 0;
+  uint8_t terminalCountBit = 0;  // in the DMA status register
+};
+
+// One capture, from the probe to the transfer. What a capture into the ScanBuffer
+// leaves here (lineBytes, scanWidth, linesPerBlock, linesCaptured) stays valid for the
+// merge that follows.
+struct CaptureState {
+  int16_t windowX = 0, windowY = 0;  // top-left of the live window; windowX a multiple of 8
+  uint16_t windowBytes = 0;
+  uint16_t windowLines = 0;
+  uint16_t scanWidth = 0;
+  uint16_t lineBytes = 0;
+  uint8_t controlByte = 0;
+  uint16_t blockCount = 0;  // DMA bytes of one block; 0 stands for 65536
+  uint16_t target = 0;      // 0 page, 1 ScanBuffer
+  uint16_t blockIndex = 0;
+  uint16_t dmaPage = 0;  // of the block being filled
+  uint16_t linesPerBlock = 0;
+  uint16_t linesCaptured = 0;
+  uint16_t firstShownLine = 0;
+  uint16_t shownCount = 0;  // lines the last poll showed
+  uint16_t validBytes = 0;  // bytes of a line that carry scanner data
+  int16_t result = 0;       // -1 a card answered, 0 none
+  ScannerPorts ports;
+};
+
+// One run of the merge dialogue: the part of the source chosen in its preview, where
+// it is placed over the overview, and the fine adjustment with its detail panel.
+// Positions and sizes are preview (overview) pixels unless noted.
+struct MergeState {
+  int16_t source = 0;   // StripSource: 0 ScanBuffer, 1 ReducedImage
+  int16_t combine = 0;  // 0 replace, 1 overlay
+  uint8_t clearWholeArea = 0;  // condense and retrieve sources clear the drawing area
+  int16_t previewWidth = 0, previewHeight = 0;
+  int16_t selectedX = 0, selectedY = 0;  // the part's top-left as selected
+  int16_t partWidth = 0, partHeight = 0;
+  int16_t cutRows = 0;
+  int16_t placeX = 0, placeY = 0;  // cursor position of the placement
+  int16_t drawnRow = 0;            // the row the part is drawn at (Y0 when cut)
+  int16_t visibleWidth = 0, visibleHeight = 0;
+  int16_t fineX = 0, fineY = 0;  // source pixels
+  // Detail panel: origin in screen pixels, R in overview rows.
+  int16_t panelX = 0, panelY = 0, panelRows = 0;
+  // Fine adjustment.
+  int16_t panelRow = 0;  // b
+  int16_t baseX = 0, baseY = 0;
+  int16_t shiftX = 0, shiftY = 0;
+  int16_t adjustX = 0, adjustY = 0;  // accumulated accepted shift, source pixels
+  int16_t markerX = 0, markerY = 0;
+  uint8_t markerShown = 0;
+};
+
 struct ScanState {
   ReducedImageGeometry reduced;
   StripPreviewGeometry preview;
@@ -85,6 +153,9 @@ struct ScanState {
   OverviewFrame overview;
   SelectionState selection;
   PageArea pageArea;
+  MergeState merge;
+  ScanSettings settings;
+  CaptureState capture;
 
   void reset() { *this = ScanState{}; }
 };
