@@ -22,6 +22,7 @@
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/parallel.h"
 #include "pc/scanner_card.h"
 #include "pc/video.h"
 
@@ -68,6 +69,9 @@ class RunHost : public pc::HostLink {
 
   void mousePolled(pc::Machine& machine) override {
     machine.clock().feedWatchdog();
+    // A printer that ends its page after a pause in the data (a dot-matrix job sends
+    // no form feed) sees the pause here.
+    machine.parallel().idle();
     if (window_) {
       window_->poll(machine, !player_.has_value());
       if (window_->closeRequested() && ++pollsSinceClose_ > pollsAfterClose) throw WindowClosed{};
@@ -144,7 +148,7 @@ std::optional<std::string> readWholeFile(const fs::path& file, std::string& erro
 
 // Builds the machine's configuration from the options. Throws std::runtime_error
 // with a one-line reason when a printer sink or scan source cannot be made.
-pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program) {
+pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program, Trace& trace) {
   pc::MachineConfig config;
   config.adapter = o.adapter;
   config.mouseInstalled = o.mouse;
@@ -165,7 +169,10 @@ pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program) {
   if (program.editorOptions) {
     for (int i = 0; i < 2; ++i) {
       try {
-        config.lpt[i] = makePrinterSink(o.lpt[i], o.paper);
+        config.lpt[i] = makePrinterSink(o.lpt[i], o.paper,
+                                        [&trace](std::string_view kind, std::string_view text) {
+                                          trace.event(kind, text);
+                                        });
       } catch (const std::exception& e) {
         throw std::runtime_error("--lpt" + std::to_string(i + 1) + ": " + e.what());
       }
@@ -216,7 +223,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   }
   pc::MachineConfig config;
   try {
-    config = machineConfig(options, program);
+    config = machineConfig(options, program, trace);
   } catch (const std::exception& e) {
     return refuse(e.what());
   }

@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "pc/bios_data.h"
 #include "pc/layout.h"
+#include "print/print_command.h"
 
 namespace tess {
 namespace {
@@ -59,6 +60,9 @@ void sendPrinterByte(Editor& ed, PrinterPort& port, uint8_t byte) {
 }
 
 void sendPrinterBytes(Editor& ed, PrinterPort& port, const uint8_t* bytes, std::size_t count) {
+  // The drivers hand over a band or a raster row at a time: between them Ctrl-X may
+  // end the program.
+  if (!port.done) checkKeyboardDuringJob(ed);
   for (std::size_t i = 0; i < count && !port.done; ++i) sendPrinterByte(ed, port, bytes[i]);
 }
 

@@ -26,6 +26,8 @@ struct PrintState {
   PrinterPort laserPort;
   // Real-size printing: the position in the vertical pattern cycle.
   uint16_t realSizeRow = 0;
+  // Machine time at which a running job next looks at the keyboard for Ctrl-X.
+  uint64_t nextKeyCheckUs = 0;
 
   void reset() { *this = PrintState{}; }
 };

@@ -1,0 +1,112 @@
+#include "print/print_command.h"
+
+#include "app/commands.h"
+#include "app/editor.h"
+#include "app/main_loop.h"
+#include "app/menus.h"
+#include "app/status_line.h"
+#include "display/input.h"
+#include "display/page.h"
+#include "print/dot_matrix.h"
+#include "print/laserjet.h"
+#include "print/print_options.h"
+#include "print/printer_port.h"
+#include "scan/pick_page_area.h"
+
+namespace tess {
+namespace {
+
+constexpr int16_t selectPrintAreaMessage = 18;
+constexpr int16_t printingMessage = 19;
+constexpr int16_t printerCursor = 8;
+constexpr int16_t penCursor = 2;
+
+void useCursor(Editor& ed, int16_t shape) {
+  setCursorShape(ed, shape);
+  // The main loop sets the tool's shape again, and the arrow over the icon bar.
+  ed.app.currentCursorShape = shape;
+  ed.app.arrowSet = 0;
+}
+
+// The rectangle to print: the whole page, or the area picked on the overview.
+// False when there is nothing to print.
+bool chooseSource(Editor& ed, uint16_t selection, PrintJob& job) {
+  if (selection & printImageBit) {
+    job.sourceAddress = pageAddress(ed.display.work, 0, 0);
+    job.widthPixels = page::bytesPerRow * 8;
+    job.rowCount = page::height;
+    return true;
+  }
+  showStatusMessage(ed, selectPrintAreaMessage);
+  const PageArea a = pickPageArea(ed, PickReturn::redraw, PickSize::resizable);
+  if (a.abandoned || a.areaBytes == 0 || a.areaRows == 0) return false;
+  job.sourceAddress = farAddress(a.areaSegment, a.areaOffset);
+  job.widthPixels = static_cast<int16_t>(a.areaBytes * 8);
+  job.rowCount = static_cast<int16_t>(a.areaRows);
+  return true;
+}
+
+}  // namespace
+
+int16_t startPrintJob(Editor& ed, uint16_t selection, const PrintJob& job) {
+  PrintJob j = job;
+  ed.print.nextKeyCheckUs = 0;
+  if (selection & epson9Bit) {
+    j.pins = pins9;
+    return printDotMatrix(ed, j);
+  }
+  if (selection & epson24Bit) {
+    j.pins = pins24;
+    return printDotMatrix(ed, j);
+  }
+  if (selection & laserJetBit) return printLaserJet(ed, j);
+  return -1;
+}
+
+void checkKeyboardDuringJob(Editor& ed) {
+  PrintState& p = ed.print;
+  const uint64_t now = ed.pc.clock().nowUs();
+  if (now < p.nextKeyCheckUs) return;
+  p.nextKeyCheckUs = now + jobKeyCheckIntervalUs;
+  // The motion counters rather than the buttons: a job leaves the button states
+  // that the program's own loops step through alone.
+  readMouseMotion(ed);
+  if (ed.app.keyboardCaptured == 0 && readKey(ed) == 1 && ed.display.lastKey == keyCtrlX)
+    endProgram(ed, exitNormal);
+}
+
+void runPrintCommand(Editor& ed) {
+  PrintState& p = ed.print;
+  p.printMenuSelection &= lastingBits;
+  p.listShownFor = 0;
+  if (runPullDown(ed, menuPrint, p.printMenuSelection, undoScratch(ed, menuSaveOffset)) != menuChosen) return;
+  const uint16_t selection = p.printMenuSelection;
+
+  useCursor(ed, printerCursor);
+  hideMouse(ed);
+  PrintJob job;
+  const bool source = chooseSource(ed, selection, job);
+  showMouse(ed);
+  if (!source) {
+    useCursor(ed, penCursor);
+    return;
+  }
+
+  const PrintOptions o = printOptions(selection, p.lastPort);
+  p.lastPort = static_cast<uint16_t>(o.port);
+  job.rotate = o.rotate;
+  job.alignment = o.alignment;
+  job.invert = o.invert;
+  job.port = o.port;
+  const DensityList list = densityListFor(p, selection);
+  if (list.choice) job.density = densityIndex(*list.choice, list.entries);
+
+  ed.app.toolCursorShape = penCursor;
+  showStatusMessage(ed, printingMessage);
+  const int16_t result = startPrintJob(ed, selection, job);
+  const int16_t message = printResultMessage(result);
+  if (message != -1) reportError(ed, message);
+  useCursor(ed, penCursor);
+}
+
+}  // namespace tess
