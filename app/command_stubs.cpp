@@ -27,7 +27,6 @@ TESS_STAND_IN void mergeRetrievedPicture(Editor&, int16_t, uint16_t) {}
 TESS_STAND_IN void chooseScanWidth(Editor&, uint16_t) {}
 TESS_STAND_IN void runScanCommand(Editor&, uint16_t) {}
 TESS_STAND_IN void runWindowScan(Editor&, int16_t) {}
-TESS_STAND_IN void runWindowScan(Editor&, int16_t) {}
 TESS_STAND_IN void runCondense(Editor&, int16_t) {}
 
 TESS_STAND_IN void runPrintCommand(Editor& ed) {

@@ -31,8 +31,6 @@ void chooseScanWidth(Editor& ed, uint16_t widthSelection);
 void runScanCommand(Editor& ed, uint16_t selection);
 // Window Scan (overlap 0) or Overlap Scan (1) at the chosen width, cursor hidden.
 void runWindowScan(Editor& ed, int16_t overlap);
-// Window Scan (overlap 0) or Overlap Scan (1) at the chosen width, cursor hidden.
-void runWindowScan(Editor& ed, int16_t overlap);
 // The Condense list: combine 0 Condense Copy, 1 Condense Overlap; cursor hidden.
 void runCondense(Editor& ed, int16_t combine);
 
