@@ -36,7 +36,8 @@ void toggleIconHighlight(Editor& ed, int16_t icon) {
   if (icon == -1) return;
   const int16_t x = iconLeft(ed, icon);
   hideMouse(ed);
-  for (int16_t y = 4; y <= 29; ++y) xorHLine(ed, static_cast<int16_t>(x + 4), y, static_cast<int16_t>(x + 33), 0xFF);
+  for (int16_t y = 4; y <= 29; ++y)
+    xorHLine(ed, static_cast<int16_t>(x + 4), y, static_cast<int16_t>(x + 33), 0xFF);
   showMouse(ed);
 }
 
@@ -51,7 +52,8 @@ void drawWidthSample(Editor& ed) {
   const int16_t x = iconLeft(ed, iconWidthColour);
   const int16_t w = ed.tools.lineWidth;
   hideMouse(ed);
-  for (int16_t y = 4; y <= 15; ++y) hLine(ed, static_cast<int16_t>(x + 4), y, static_cast<int16_t>(x + 33), 0x00);
+  for (int16_t y = 4; y <= 15; ++y)
+    hLine(ed, static_cast<int16_t>(x + 4), y, static_cast<int16_t>(x + 33), 0x00);
   for (auto k = static_cast<int16_t>(-(w / 2)); k <= w - w / 2 - 1; ++k)
     hLine(ed, static_cast<int16_t>(x + 9), static_cast<int16_t>(10 + k), static_cast<int16_t>(x + 29), 0xFF);
   showMouse(ed);
@@ -61,7 +63,8 @@ void drawColourSwatch(Editor& ed) {
   const int16_t x = iconLeft(ed, iconWidthColour);
   const uint8_t v = ed.tools.drawColour == 1 ? 0x00 : 0xFF;
   hideMouse(ed);
-  for (int16_t y = 20; y <= 27; ++y) hLine(ed, static_cast<int16_t>(x + 7), y, static_cast<int16_t>(x + 30), v);
+  for (int16_t y = 20; y <= 27; ++y)
+    hLine(ed, static_cast<int16_t>(x + 7), y, static_cast<int16_t>(x + 30), v);
   showMouse(ed);
 }
 

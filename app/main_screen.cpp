@@ -21,16 +21,19 @@ void frame(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void placePictures(Editor& ed) {
   auto& mem = ed.pc.memory();
   for (size_t i = 0; i < IconPictures.size(); ++i)
-    mem.writeBlock(pc::Memory::linear(nearData::segment, static_cast<uint16_t>(nearData::iconPictures + iconBytes * i)),
-                   IconPictures[i].data(), iconBytes);
+    mem.writeBlock(
+        pc::Memory::linear(nearData::segment, static_cast<uint16_t>(nearData::iconPictures + iconBytes * i)),
+        IconPictures[i].data(), iconBytes);
   mem.writeBlock(pc::Memory::linear(nearData::segment, nearData::logoPicture), LogoPicture.data(), logoBytes);
 }
 
 void drawIcons(Editor& ed) {
   for (int16_t i = 0; i < iconPictureCount; ++i) {
     const int16_t x = iconLeft(ed, i);
-    const FarPointer picture{nearData::segment, static_cast<uint16_t>(nearData::iconPictures + iconBytes * i)};
-    drawBox(ed, boxBitmapFramed, static_cast<int16_t>(x + 3), 3, static_cast<int16_t>(x + 34), 30, 0, picture);
+    const FarPointer picture{nearData::segment,
+                             static_cast<uint16_t>(nearData::iconPictures + iconBytes * i)};
+    drawBox(ed, boxBitmapFramed, static_cast<int16_t>(x + 3), 3, static_cast<int16_t>(x + 34), 30, 0,
+            picture);
   }
 }
 

@@ -98,15 +98,16 @@ void drawPullDown(Editor& ed, OpenList& l) {
     const int16_t row = itemRow(l, i);
     drawItemMark(ed, static_cast<int16_t>(x + markColumn), row, (l.working & bit(i)) != 0 ? 1 : 0);
     if (i > 0 && !sameGroup(l.items[static_cast<size_t>(i)], l.items[static_cast<size_t>(i - 1)]))
-      hLine(ed, static_cast<int16_t>(x + 1), static_cast<int16_t>(row - 2), static_cast<int16_t>(x + w - 1), 0xFF);
+      hLine(ed, static_cast<int16_t>(x + 1), static_cast<int16_t>(row - 2), static_cast<int16_t>(x + w - 1),
+            0xFF);
     drawLabel(ed, l, i);
   }
 }
 
 // The cursor inside the list, at its current column on the first item's row.
 void confineToList(Editor& ed, const OpenList& l, int16_t px, int16_t py, CursorShow show) {
-  confineMouse(ed, static_cast<int16_t>(l.x + 1), static_cast<int16_t>(l.w - 2), static_cast<int16_t>(l.y + 2),
-               static_cast<int16_t>(l.h - 4), px, py, show);
+  confineMouse(ed, static_cast<int16_t>(l.x + 1), static_cast<int16_t>(l.w - 2),
+               static_cast<int16_t>(l.y + 2), static_cast<int16_t>(l.h - 4), px, py, show);
 }
 
 // A left click on item i: a choice in an option group moves the group's mark, a
@@ -154,7 +155,8 @@ void fileListHook(Editor& ed, const OpenList& l) {
     uint16_t& word = ed.app.menus.menuResult;
     word = 0;
     const FarPointer inner{l.save.segment, static_cast<uint16_t>(l.save.offset + innerListSaveOffset)};
-    if (runPullDown(ed, menuQuit, word, inner) == menuChosen && (word & 1) != 0) ed.app.menus.quitRequested = 1;
+    if (runPullDown(ed, menuQuit, word, inner) == menuChosen && (word & 1) != 0)
+      ed.app.menus.quitRequested = 1;
   }
 }
 

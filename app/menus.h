@@ -50,8 +50,8 @@ MenuList menuList(int16_t menu);
 
 // Where the lists save the screen under them, as offsets into the UndoBuffer.
 enum : uint16_t {
-  menuSaveOffset = 0,         // the list opened from an icon
-  innerListSaveOffset = 4000,  // the quit confirmation, the drive, file and save lists
+  menuSaveOffset = 0,            // the list opened from an icon
+  innerListSaveOffset = 4000,    // the quit confirmation, the drive, file and save lists
   nestedListSaveOffset = 32768,  // scan widths and printer densities
 };
 FarPointer undoScratch(const Editor& ed, uint16_t offset);

@@ -30,29 +30,33 @@ constexpr std::array ScanItems = {
 };
 
 constexpr std::array PrintItems = {
-    MenuItem{"Print Image", command},   MenuItem{"Print Sub_image", command}, MenuItem{"Epson  9 Pins", "2"},
-    MenuItem{"Epson 24 Pins", "2"},     MenuItem{"HP LaserJet II", "2"},      MenuItem{"Rotate", "3"},
-    MenuItem{"Invert", "4"},            MenuItem{"Center Image", "5"},        MenuItem{"Right Image", "5"},
-    MenuItem{"Left  Image", "5"},       MenuItem{"LPT 1", "6"},               MenuItem{"LPT 2", "6"},
+    MenuItem{"Print Image", command}, MenuItem{"Print Sub_image", command},
+    MenuItem{"Epson  9 Pins", "2"},   MenuItem{"Epson 24 Pins", "2"},
+    MenuItem{"HP LaserJet II", "2"},  MenuItem{"Rotate", "3"},
+    MenuItem{"Invert", "4"},          MenuItem{"Center Image", "5"},
+    MenuItem{"Right Image", "5"},     MenuItem{"Left  Image", "5"},
+    MenuItem{"LPT 1", "6"},           MenuItem{"LPT 2", "6"},
 };
 
 constexpr std::array ScreenItems = {
-    MenuItem{"Clear Screen", command},      MenuItem{"Clear Sub_screen", command}, MenuItem{"Clear Image", command},
-    MenuItem{"Invert Screen", command},     MenuItem{"Invert Sub_screen", command},
-    MenuItem{"Invert Image", command},      MenuItem{"View All Image", command},
+    MenuItem{"Clear Screen", command},      MenuItem{"Clear Sub_screen", command},
+    MenuItem{"Clear Image", command},       MenuItem{"Invert Screen", command},
+    MenuItem{"Invert Sub_screen", command}, MenuItem{"Invert Image", command},
+    MenuItem{"View All Image", command},
 };
 
 constexpr std::array FontItems = {
-    MenuItem{"T5x7   Font", command},  MenuItem{"T5x8   Font", command},  MenuItem{"T6x9   Font", command},
-    MenuItem{"T8x8   Font", command},  MenuItem{"PEIG   Font", command},  MenuItem{"MICR   Font", command},
-    MenuItem{"T8x14  Font", command},  MenuItem{"T9X12  Font", command},  MenuItem{"T9x14  Font", command},
-    MenuItem{"T8x16  Font", command},  MenuItem{"T16X16 Font", command},  MenuItem{"T16X32 Font", command},
-    MenuItem{"Underline", "2"},        MenuItem{"Auto Invert", "3"},
+    MenuItem{"T5x7   Font", command}, MenuItem{"T5x8   Font", command}, MenuItem{"T6x9   Font", command},
+    MenuItem{"T8x8   Font", command}, MenuItem{"PEIG   Font", command}, MenuItem{"MICR   Font", command},
+    MenuItem{"T8x14  Font", command}, MenuItem{"T9X12  Font", command}, MenuItem{"T9x14  Font", command},
+    MenuItem{"T8x16  Font", command}, MenuItem{"T16X16 Font", command}, MenuItem{"T16X32 Font", command},
+    MenuItem{"Underline", "2"},       MenuItem{"Auto Invert", "3"},
 };
 
 constexpr std::array ToolsItems = {
-    MenuItem{"Pen", command},    MenuItem{"Eraser", command}, MenuItem{"Line", command}, MenuItem{"Rectangle", command},
-    MenuItem{"Spray", command},  MenuItem{"Circle", command}, MenuItem{"Fill", command},
+    MenuItem{"Pen", command},       MenuItem{"Eraser", command}, MenuItem{"Line", command},
+    MenuItem{"Rectangle", command}, MenuItem{"Spray", command},  MenuItem{"Circle", command},
+    MenuItem{"Fill", command},
 };
 
 constexpr std::array DriveItems = {
@@ -70,7 +74,8 @@ constexpr std::array CutItems = {
 
 constexpr std::array QuitItems = {MenuItem{"YES", command}, MenuItem{"NO", command}};
 
-constexpr std::array CondenseItems = {MenuItem{"Condense Copy", command}, MenuItem{"Condense Overlap", command}};
+constexpr std::array CondenseItems = {MenuItem{"Condense Copy", command},
+                                      MenuItem{"Condense Overlap", command}};
 
 constexpr std::array Density9Items = {
     MenuItem{"Single Density     (  60 DPI )", command}, MenuItem{"Plotter Graphics   (  72 DPI )", command},

@@ -27,7 +27,8 @@ ThumbPositions thumbPositions(const Editor& ed) {
   const auto w = static_cast<int16_t>(l.drawRight - l.drawLeft);
   const auto h = static_cast<int16_t>(l.drawBottom - l.drawTop);
   return {thumbPosition(v.originX, static_cast<int16_t>(w - 119), static_cast<int16_t>(1263 - w)),
-          thumbPosition(v.originY, static_cast<int16_t>(l.maxY - 40 - thumbHeight), static_cast<int16_t>(1241 - h))};
+          thumbPosition(v.originY, static_cast<int16_t>(l.maxY - 40 - thumbHeight),
+                        static_cast<int16_t>(1241 - h))};
 }
 
 void drawScrollIndicators(Editor& ed) {
@@ -39,8 +40,8 @@ void drawScrollIndicators(Editor& ed) {
   drawBox(ed, boxBlackFramed, 8, static_cast<int16_t>(maxY - 4), static_cast<int16_t>(maxX - 1), maxY, 0);
   drawBox(ed, boxBlackFramed, static_cast<int16_t>(maxX - 7), 40, static_cast<int16_t>(maxX - 1), maxY, 0);
   hLine(ed, 7, static_cast<int16_t>(maxY - 4), static_cast<int16_t>(maxX - 7), 0xFF);
-  drawLine(ed, static_cast<int16_t>(maxX - 7), 39, static_cast<int16_t>(maxX - 7), static_cast<int16_t>(maxY - 3),
-           DrawMode::set);
+  drawLine(ed, static_cast<int16_t>(maxX - 7), 39, static_cast<int16_t>(maxX - 7),
+           static_cast<int16_t>(maxY - 3), DrawMode::set);
   const ThumbPositions t = thumbPositions(ed);
   drawBox(ed, boxPatternFramed, static_cast<int16_t>(t.p + 7), static_cast<int16_t>(maxY - 4),
           static_cast<int16_t>(t.p + 7 + thumbWidth), maxY, thumbPattern);

@@ -35,9 +35,11 @@ void brushLineWith(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, D
   if (steep) std::swap(dx, dy);
   auto plot = [&](int16_t i, int16_t j) {
     if (steep)
-      paintPoint(ed, static_cast<int16_t>(x1 + j), static_cast<int16_t>(y1 + minorStep * i), mode, width, brush);
+      paintPoint(ed, static_cast<int16_t>(x1 + j), static_cast<int16_t>(y1 + minorStep * i), mode, width,
+                 brush);
     else
-      paintPoint(ed, static_cast<int16_t>(x1 + i), static_cast<int16_t>(y1 + minorStep * j), mode, width, brush);
+      paintPoint(ed, static_cast<int16_t>(x1 + i), static_cast<int16_t>(y1 + minorStep * j), mode, width,
+                 brush);
   };
   plot(0, 0);
   auto e = static_cast<int16_t>(2 * dy - dx);

@@ -3,8 +3,8 @@
 #include "app/editor.h"
 #include "app/status_line.h"
 #include "display/input.h"
-#include "tools/line_brush.h"
 #include "tools/drawing_settings.h"
+#include "tools/line_brush.h"
 
 namespace tess {
 

@@ -68,15 +68,17 @@ TEST_P(HoverTest, NamesTheIcon) {
   EXPECT_EQ(ed().app.tool.trackHandler, penTrack) << "a hover runs nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Icons, HoverTest,
-    ::testing::Values(HoverCase{"File", 0, 15, 0}, HoverCase{"Scan", 1, 15, 1}, HoverCase{"Screen", 2, 15, 2},
-                      HoverCase{"Print", 3, 15, 3}, HoverCase{"Text", 4, 15, 4}, HoverCase{"AreaEdit", 5, 15, 5},
-                      HoverCase{"Cut", 6, 15, 6}, HoverCase{"Rotate", 7, 15, 7}, HoverCase{"Condense", 8, 15, 8},
-                      HoverCase{"MoveView", 9, 15, 9}, HoverCase{"Tools", 10, 15, 10},
-                      HoverCase{"WidthDownToRow17", 11, 17, 11}, HoverCase{"ColourBelowRow17", 11, 18, 12},
-                      HoverCase{"Pattern", 12, 15, 13}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Icons, HoverTest,
+                         ::testing::Values(HoverCase{"File", 0, 15, 0}, HoverCase{"Scan", 1, 15, 1},
+                                           HoverCase{"Screen", 2, 15, 2}, HoverCase{"Print", 3, 15, 3},
+                                           HoverCase{"Text", 4, 15, 4}, HoverCase{"AreaEdit", 5, 15, 5},
+                                           HoverCase{"Cut", 6, 15, 6}, HoverCase{"Rotate", 7, 15, 7},
+                                           HoverCase{"Condense", 8, 15, 8}, HoverCase{"MoveView", 9, 15, 9},
+                                           HoverCase{"Tools", 10, 15, 10},
+                                           HoverCase{"WidthDownToRow17", 11, 17, 11},
+                                           HoverCase{"ColourBelowRow17", 11, 18, 12},
+                                           HoverCase{"Pattern", 12, 15, 13}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct WidthColourCase {
   const char* name;
@@ -166,17 +168,17 @@ TEST_P(ToolsMenuTest, InstallsTheTool) {
   EXPECT_EQ(mouse.maxY(), 479);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tools, ToolsMenuTest,
-    ::testing::Values(ToolCase{"Pen", 0, penTrack, emptyLeave, 27, 2, 0, 1},
-                      ToolCase{"Eraser", 1, boxStampTrack, toolBoxLeave, 28, 1, 1, 2},
-                      ToolCase{"Line", 2, lineTrack, lineLeave, 29, 6, 0, 4},
-                      ToolCase{"Rectangle", 3, boxStampTrack, toolBoxLeave, 30, 1, 1, 8},
-                      ToolCase{"Spray", 4, sprayTrack, emptyLeave, 31, 5, 0, 16},
-                      ToolCase{"Circle", 5, circleTrack, ellipseLeave, 32, 1, 0, 32},
-                      ToolCase{"Fill", 6, fillTrack, nullptr, 33, 10, 0, 64},
-                      ToolCase{"NoChoiceIsThePen", -1, penTrack, emptyLeave, 27, 2, 0, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsMenuTest,
+                         ::testing::Values(ToolCase{"Pen", 0, penTrack, emptyLeave, 27, 2, 0, 1},
+                                           ToolCase{"Eraser", 1, boxStampTrack, toolBoxLeave, 28, 1, 1, 2},
+                                           ToolCase{"Line", 2, lineTrack, lineLeave, 29, 6, 0, 4},
+                                           ToolCase{"Rectangle", 3, boxStampTrack, toolBoxLeave, 30, 1, 1, 8},
+                                           ToolCase{"Spray", 4, sprayTrack, emptyLeave, 31, 5, 0, 16},
+                                           ToolCase{"Circle", 5, circleTrack, ellipseLeave, 32, 1, 0, 32},
+                                           ToolCase{"Fill", 6, fillTrack, nullptr, 33, 10, 0, 64},
+                                           ToolCase{"NoChoiceIsThePen", -1, penTrack, emptyLeave, 27, 2, 0,
+                                                    1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DispatchTest, FillTurnsAFrameOnlyBoxStyleIntoAPattern) {
   PollScript script;
@@ -234,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{"ScanDismissed", iconScan, menuScan, penTrack, 27, 2, iconTools},
                       IconCase{"ScreenDismissed", iconScreen, menuScreen, penTrack, 27, 2, iconTools},
                       IconCase{"PrintDismissed", iconPrint, menuPrint, penTrack, 27, 2, iconTools},
-                      IconCase{"TextWithTheFontListDismissed", iconText, menuFont, textTrack, 22, 1, iconText},
+                      IconCase{"TextWithTheFontListDismissed", iconText, menuFont, textTrack, 22, 1,
+                               iconText},
                       IconCase{"AreaEdit", iconAreaEdit, -1, areaEditTrack, 23, 1, iconAreaEdit},
                       IconCase{"CutDismissed", iconCut, menuCut, penTrack, 27, 2, iconTools},
                       IconCase{"Rotate", iconRotate, -1, transformTrack, 25, 1, iconRotate},

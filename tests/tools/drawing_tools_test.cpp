@@ -150,8 +150,9 @@ TEST_P(LineLeaveTest, RemovesTheRubberBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, LineLeaveTest,
-                         ::testing::Values(LeaveCase{"BetweenBarAndArea", 300, 36}, LeaveCase{"IconBar", 300, 15},
-                                           LeaveCase{"LogoBox", 50, 10}, LeaveCase{"BelowTheArea", 300, 470}),
+                         ::testing::Values(LeaveCase{"BetweenBarAndArea", 300, 36},
+                                           LeaveCase{"IconBar", 300, 15}, LeaveCase{"LogoBox", 50, 10},
+                                           LeaveCase{"BelowTheArea", 300, 470}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DrawingToolsTest, LeavingJustAfterASegmentLeavesTheLineIdle) {

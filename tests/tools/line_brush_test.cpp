@@ -61,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, BrushLineCaseTest,
     ::testing::Values(
         // dx 10, dy 2: minor steps after e turns positive.
-        BrushCase{"FlatWidthThreeVerticalRuns", 100, 100, 110, 102, 3, true, {0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2}, false},
+        BrushCase{"FlatWidthThreeVerticalRuns",
+                  100,
+                  100,
+                  110,
+                  102,
+                  3,
+                  true,
+                  {0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2},
+                  false},
         // A tie (e = 0) takes no minor step.
         BrushCase{"TieTakesNoStep", 200, 100, 204, 102, 1, true, {0, 0, 1, 1, 2}, false},
         BrushCase{"SteepWidthTwoHorizontalRuns", 50, 60, 52, 64, 2, false, {0, 0, 1, 1, 2}, true},

@@ -1,10 +1,9 @@
 // The move-view tool chosen from its icon: drags scroll the page, the logo box jumps
 // between the view and the one at the moment the tool was chosen.
-#include "tools/move_view.h"
-
 #include "app/icon_bar.h"
 #include "display/page.h"
 #include "display/viewport.h"
+#include "tools/move_view.h"
 #include "tools_fixture.h"
 
 namespace tess {
