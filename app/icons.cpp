@@ -32,6 +32,7 @@ constexpr bool wellFormed(const Art<Width, Height>& art) {
 
 using Picture = Art<iconWidth, iconHeight>;
 
+// clang-format off
 constexpr Picture IconArt[iconPictureCount] = {
     // floppy disk
     Picture{{
@@ -414,6 +415,8 @@ constexpr Art<logoWidth, logoHeight> LogoArt = {{
     "........................................................................................................",
     "........................................................................................................",
 }};
+
+// clang-format on
 
 constexpr bool allWellFormed() {
   for (const Picture& p : IconArt)
