@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/editor.h"
+#include "app/main_loop.h"
 #include "app/menus.h"
 #include "app/status_line.h"
 #include "display/input.h"
@@ -37,6 +38,13 @@ void withExtension(char* out, std::size_t size, const char* base, std::size_t ba
   std::memset(out, 0, size);
   std::memcpy(out, base, baseLength);
   std::strncpy(out + baseLength, ext, size - 1 - baseLength);
+}
+
+void waitForRelease(Editor& ed) {
+  MouseState& m = ed.display.mouse;
+  while (m.left == buttonHeld || m.right == buttonHeld) pollInput(ed);
+  m.left = buttonUp;
+  m.right = buttonUp;
 }
 
 }  // namespace
@@ -85,7 +93,10 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
     showStatusMessage(ed, replaceMessage);
     beep(ed);
     waitForClick(ed);
-    if (ed.display.mouse.right != buttonUp) return;
+    const bool refused = ed.display.mouse.right != buttonUp;
+    // The answer's release must not reach the sub-image selection that follows.
+    waitForRelease(ed);
+    if (refused) return;
   }
   if ((selection & fileTiffFormat) != 0) {
     // The old file stays untouched until the new one is complete.

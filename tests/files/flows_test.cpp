@@ -389,6 +389,21 @@ TEST_F(FileMenuTest, SubImageIsThePickedArea) {
               encoded([&](tess::ByteSink& s) { return tess::encodeTiffImage(mem, rect, 0, s); }));
 }
 
+// The click that confirms the offered name ends before the area is chosen.
+TEST_F(FileMenuTest, ConfirmationClickDoesNotChooseTheSubImage) {
+  start();
+  offer("PAGE.TIF");
+  Input in;
+  save(in, true, "");
+  in.click(300, 300);
+  clickAt(in, overview(20, 10));
+  play(in);
+  EXPECT_LE(in.unread(), 1u);
+  EXPECT_EQ(ed().scan.pageArea.pageColumn, 80);
+  EXPECT_EQ(ed().scan.pageArea.pageRow, 50);
+  EXPECT_TRUE(fs::exists(file("PAGE.TIF")));
+}
+
 struct QuitCase {
   const char* name;
   int answer;  // item of the YES/NO list; -1 dismisses it
