@@ -48,6 +48,17 @@ struct ToolsState {
   uint8_t currentFont = 4;
   uint8_t textToolChosen = 0;
   uint8_t textPreviewMode = 1;
+  // The Font list's last selection: one font bit of 0FFFh, 1000h Underline, 2000h
+  // Auto Invert; and the two toggles as the text tool reads them.
+  uint16_t fontSelection = 8;
+  uint8_t underlineOn = 0;
+  uint8_t autoInvertOn = 0;
+  // The codes typed on the current text line, their count, and the flag that the text
+  // cursor must be placed again from the count after a backspace. A line wraps long
+  // before it could hold this many characters of the narrowest cell.
+  std::array<uint16_t, 1024> TextLine{};
+  int16_t textLineCount = 0;
+  uint8_t textBackspace = 0;
 
   void reset() { *this = ToolsState{}; }
 };
