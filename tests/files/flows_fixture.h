@@ -18,9 +18,11 @@
 #include "app/menus.h"
 #include "display/page.h"
 #include "files/selector.h"
+#include "pc/frame.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
+#include "pc/video.h"
 #include "scan/overview.h"
 
 namespace flows_test {
@@ -38,6 +40,7 @@ class Input {
     int x, y;
     uint8_t buttons;
     std::optional<std::pair<uint8_t, uint8_t>> key;  // character, scan code
+    pc::Frame* picture = nullptr;  // the screen as this step is taken
   };
 
   Input& move(int x, int y) { return add({x, y, 0, {}}); }
@@ -59,6 +62,8 @@ class Input {
     }
     return *this;
   }
+  // The screen as the program reads the mouse next, before the step after it.
+  Input& picture(pc::Frame& out) { return add({lastX_, lastY_, 0, {}, &out}); }
   Input& wait(int polls) {
     for (int i = 0; i < polls; ++i) add({lastX_, lastY_, 0, {}});
     return *this;
@@ -68,6 +73,7 @@ class Input {
     run.host.onPoll = [this](pc::Machine& m) {
       if (next_ >= steps_.size()) throw std::runtime_error("the program read the mouse past the end of the input");
       const Step& s = steps_[next_++];
+      if (s.picture) m.video().render(*s.picture);
       m.mouse().hostMoveTo(s.x, s.y);
       m.mouse().hostButtons(s.buttons);
       if (s.key) m.keyboard().push(s.key->first, s.key->second);
