@@ -25,6 +25,7 @@ class MergeScript {
   // Each action is held for a few polls, so that the button state machine sees it
   // whichever driver function reads it.
   MergeScript& move(int x, int y) { return hold({x, y, 0}); }
+  MergeScript& drag(int x, int y, uint8_t b) { return hold({x, y, b}); }
   MergeScript& press(uint8_t b) { return hold({-1, -1, b}); }
   MergeScript& release() { return hold({-1, -1, 0}); }
   MergeScript& click(uint8_t b = leftDown) { return press(b).release(); }
