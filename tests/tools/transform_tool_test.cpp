@@ -210,5 +210,69 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"HerculesScaleHalfOverlapping", herc, Op::scale, 200, 101, 40, 40, 210, 111, 20, 20}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The two-click tools between their clicks.
+class CutToolTest : public ::testing::Test {
+ protected:
+  CutToolTest() : f(AdapterKind::vga) {}
+  void SetUp() override {
+    ASSERT_TRUE(f.start());
+    f.noise();
+  }
+  testing::TransformFixture f;
+};
+
+TEST_F(CutToolTest, ResizeAfterTheFirstMoveClickDropsTheSource) {
+  PollScript s;
+  f.chooseCut(s, 0);
+  ASSERT_TRUE(f.play(s));
+  const Picture before = f.picture();
+  PollScript act;
+  act.click(100, 100).move(200, 150);
+  act.hold(200, 150, pc::mouse::rightButton).hold(240, 180, pc::mouse::rightButton).move(240, 180);
+  f.leave(act);
+  ASSERT_TRUE(f.play(act));
+  EXPECT_TRUE(f.areaIs(before)) << "no source mark, no outline";
+  EXPECT_EQ(f.ed().tools.moveCopyPhase, 1);
+  EXPECT_EQ(f.ed().tools.toolBoxWidth, 40);
+}
+
+TEST_F(CutToolTest, LeavingBetweenTheClicksStartsAgain) {
+  PollScript s;
+  f.chooseCut(s, 1);
+  ASSERT_TRUE(f.play(s));
+  const Picture before = f.picture();
+  PollScript act;
+  act.click(100, 100).move(200, 150);
+  f.leave(act);
+  // Back in the area the next click picks a source again instead of pasting.
+  act.click(300, 300).move(310, 310);
+  f.leave(act);
+  ASSERT_TRUE(f.play(act));
+  EXPECT_TRUE(f.areaIs(before));
+  EXPECT_EQ(f.ed().tools.sourceBox.left, 300);
+}
+
+TEST_F(CutToolTest, ScaleKeepsTheCursorInTheAreaBetweenItsClicks) {
+  PollScript s;
+  f.chooseCut(s, 4);
+  ASSERT_TRUE(f.play(s));
+  const ScreenLayout& l = f.layout();
+  const MouseState& m = f.ed().display.mouse;
+  PollScript first;
+  first.click(100, 100).move(300, 10);
+  ASSERT_TRUE(f.play(first));
+  EXPECT_EQ(m.y, l.drawTop);
+  PollScript down;
+  down.move(300, l.maxY);
+  ASSERT_TRUE(f.play(down));
+  EXPECT_EQ(m.y, l.drawBottom - 1) << "the area's last row would count as leaving it";
+  EXPECT_EQ(f.ed().app.toolIdle, 0);
+  PollScript second;
+  second.click(300, 300).move(300, 10);
+  ASSERT_TRUE(f.play(second));
+  EXPECT_EQ(m.y, 10);
+  EXPECT_EQ(f.ed().tools.scaleClicks, 0);
+}
+
 }  // namespace
 }  // namespace tess
