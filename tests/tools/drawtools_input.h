@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ class InputSteps {
     steps_.back().hasKey = true;
     return *this;
   }
+  // Runs at the poll of the step added last, after its input is given.
+  InputSteps& then(std::function<void()> action) {
+    steps_.back().action = std::move(action);
+    return *this;
+  }
   InputSteps& wait(int polls) {
     for (int i = 0; i < polls; ++i) add(lastX_, lastY_, 0);
     return *this;
@@ -47,6 +53,7 @@ class InputSteps {
       m.mouse().hostMoveTo(s.x, s.y);
       m.mouse().hostButtons(s.buttons);
       if (s.hasKey) m.keyboard().push(s.ascii, s.scanCode);
+      if (s.action) s.action();
     };
     while (next_ < steps_.size()) mainLoopPass(*r.ed);
     r.host.onPoll = nullptr;
@@ -58,6 +65,7 @@ class InputSteps {
     uint8_t buttons = 0;
     bool hasKey = false;
     uint8_t ascii = 0, scanCode = 0;
+    std::function<void()> action;
   };
   static uint8_t defaultScan(uint8_t ascii) {
     if (ascii == '\b') return 0x0E;
