@@ -9,6 +9,7 @@
 #include "display/input.h"
 #include "display/page.h"
 #include "scan/capture_ports.h"
+#include "scan/capture_steps.h"
 
 namespace tess {
 namespace {
@@ -126,8 +127,8 @@ void repackToPage(Editor& ed) {
 
 }  // namespace
 
-int16_t captureScan(Editor& ed, int16_t windowX, int16_t windowY, uint16_t windowBytes, uint16_t windowLines,
-                    uint16_t scanWidth, CaptureTarget target) {
+bool startCapture(Editor& ed, int16_t windowX, int16_t windowY, uint16_t windowBytes, uint16_t windowLines,
+                  uint16_t scanWidth, CaptureTarget target) {
   pc::Machine& m = ed.pc;
   const CaptureVariant& v = captureVariant(ed.app.scannerModel);
   CaptureState& c = ed.scan.capture;
@@ -156,7 +157,7 @@ int16_t captureScan(Editor& ed, int16_t windowX, int16_t windowY, uint16_t windo
   // without a card the page must stay as it was.
   if (!probeInterface(ed, v.kind, v.bases)) {
     c.result = 0;
-    return c.result;
+    return false;
   }
   if (target == CaptureTarget::page) fillCaptureArea(ed);
 
@@ -166,36 +167,46 @@ int16_t captureScan(Editor& ed, int16_t windowX, int16_t windowY, uint16_t windo
     m.outp(c.ports.basePort, c.controlByte);
   ioDelay(ed);
   armCaptureBlock(ed, c.dmaPage);
+  return true;
+}
 
-  const uint16_t lastBlock = target == CaptureTarget::page ? static_cast<uint16_t>(v.pageBlocks - 1) : 0;
-  for (;;) {
-    if ((m.inp(dma::status) & c.ports.terminalCountBit) != 0) {
-      if (reportsWidth(v)) m.outp(dma::singleMask, static_cast<uint8_t>(dma::maskOn | c.ports.dmaChannel));
-      if (c.blockIndex == lastBlock) {
-        c.linesCaptured = static_cast<uint16_t>((c.blockIndex + 1) * c.linesPerBlock);
-        c.firstShownLine = static_cast<uint16_t>(c.linesCaptured - c.shownCount);
-        ed.display.viewport.originY = static_cast<int16_t>(c.firstShownLine);
-        showCaptureLines(ed, c.firstShownLine, c.shownCount);
-        break;
-      }
-      ++c.blockIndex;
-      ++c.dmaPage;
-      armCaptureBlock(ed, c.dmaPage);
-      continue;
+CapturePoll pollCapture(Editor& ed) {
+  pc::Machine& m = ed.pc;
+  const CaptureVariant& v = captureVariant(ed.app.scannerModel);
+  CaptureState& c = ed.scan.capture;
+  if ((m.inp(dma::status) & c.ports.terminalCountBit) != 0) {
+    if (reportsWidth(v)) m.outp(dma::singleMask, static_cast<uint8_t>(dma::maskOn | c.ports.dmaChannel));
+    const uint16_t lastBlock =
+        c.target == static_cast<uint16_t>(CaptureTarget::page) ? static_cast<uint16_t>(v.pageBlocks - 1) : 0;
+    if (c.blockIndex == lastBlock) {
+      c.linesCaptured = static_cast<uint16_t>((c.blockIndex + 1) * c.linesPerBlock);
+      c.firstShownLine = static_cast<uint16_t>(c.linesCaptured - c.shownCount);
+      ed.display.viewport.originY = static_cast<int16_t>(c.firstShownLine);
+      showCaptureLines(ed, c.firstShownLine, c.shownCount);
+      return CapturePoll::lastBlockFull;
     }
-    if (stopRequested(ed)) break;
-    const uint16_t arrived = bytesInBlock(ed);
-    if (c.blockIndex == 0 && arrived / c.lineBytes < linesBeforeShowing) {
-      if (reportsWidth(v)) readReportedWidth(ed);
-      continue;
-    }
-    if (arrived > blockNearlyFull) continue;
-    c.linesCaptured = static_cast<uint16_t>(c.blockIndex * c.linesPerBlock + arrived / c.lineBytes);
-    showLatestLines(ed);
+    ++c.blockIndex;
+    ++c.dmaPage;
+    armCaptureBlock(ed, c.dmaPage);
+    return CapturePoll::polling;
   }
-  stopCapture(ed, v);
+  if (stopRequested(ed)) return CapturePoll::stopped;
+  const uint16_t arrived = bytesInBlock(ed);
+  if (c.blockIndex == 0 && arrived / c.lineBytes < linesBeforeShowing) {
+    if (reportsWidth(v)) readReportedWidth(ed);
+    return CapturePoll::polling;
+  }
+  if (arrived > blockNearlyFull) return CapturePoll::polling;
+  c.linesCaptured = static_cast<uint16_t>(c.blockIndex * c.linesPerBlock + arrived / c.lineBytes);
+  showLatestLines(ed);
+  return CapturePoll::polling;
+}
 
-  if (target == CaptureTarget::page) {
+void finishCapture(Editor& ed) {
+  const CaptureVariant& v = captureVariant(ed.app.scannerModel);
+  CaptureState& c = ed.scan.capture;
+  stopCapture(ed, v);
+  if (c.target == static_cast<uint16_t>(CaptureTarget::page)) {
     if (v.transfer == PageTransfer::repack)
       repackToPage(ed);
     else
@@ -203,7 +214,15 @@ int16_t captureScan(Editor& ed, int16_t windowX, int16_t windowY, uint16_t windo
   } else {
     ed.scan.bufferStrip = {c.lineBytes, c.linesCaptured};
   }
-  return c.result;
+}
+
+int16_t captureScan(Editor& ed, int16_t windowX, int16_t windowY, uint16_t windowBytes, uint16_t windowLines,
+                    uint16_t scanWidth, CaptureTarget target) {
+  if (!startCapture(ed, windowX, windowY, windowBytes, windowLines, scanWidth, target)) return 0;
+  while (pollCapture(ed) == CapturePoll::polling) {
+  }
+  finishCapture(ed);
+  return ed.scan.capture.result;
 }
 
 }  // namespace tess
