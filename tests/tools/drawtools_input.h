@@ -23,9 +23,11 @@ class InputSteps {
   InputSteps& move(int x, int y) { return add(x, y, 0); }
   InputSteps& hold(int x, int y, uint8_t buttons = left) { return add(x, y, buttons); }
   InputSteps& click(int x, int y, uint8_t button = left) { return add(x, y, 0).add(x, y, button).add(x, y, 0); }
-  // Keys at the last mouse position, one poll each; \r is Return, \b Backspace.
+  // Keys at the last mouse position, each followed by a poll without one, so that a
+  // loop that polls once a pass before it waits for a key takes them at the pace they
+  // come; \r is Return, \b Backspace.
   InputSteps& type(std::string_view text) {
-    for (const char c : text) key(static_cast<uint8_t>(c));
+    for (const char c : text) key(static_cast<uint8_t>(c)).wait(1);
     return *this;
   }
   InputSteps& key(uint8_t ascii, uint8_t scanCode = 0) {
@@ -55,8 +57,11 @@ class InputSteps {
       if (s.hasKey) m.keyboard().push(s.ascii, s.scanCode);
       if (s.action) s.action();
     };
+    struct Detach {
+      EditorRun& r;
+      ~Detach() { r.host.onPoll = nullptr; }
+    } detach{r};
     while (next_ < steps_.size()) mainLoopPass(*r.ed);
-    r.host.onPoll = nullptr;
   }
 
  private:
