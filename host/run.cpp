@@ -35,6 +35,7 @@ namespace {
 // Polls answered after the script ended and Ctrl-X was given, before the run is
 // stopped as one that does not end.
 constexpr long pollsAfterScript = 100000;
+constexpr long ctrlXRepeatPolls = 1000;
 // Polls after the window was closed before the run is stopped without the program.
 constexpr long pollsAfterClose = 1000;
 constexpr uint8_t ctrlX = 24;
@@ -84,7 +85,11 @@ class RunHost : public pc::HostLink {
       machine.keyboard().push(ctrlX, scanCodeX);
       return;
     }
-    if (++pollsSinceEnd_ > pollsAfterScript)
+    // A key the program takes for something else (a scan stopped by any key) must not
+    // leave it running: Ctrl-X is given again whenever the type-ahead is empty.
+    if (++pollsSinceEnd_ % ctrlXRepeatPolls == 0 && !machine.keyboard().available())
+      machine.keyboard().push(ctrlX, scanCodeX);
+    if (pollsSinceEnd_ > pollsAfterScript)
       throw HostStop{4, "the program did not end after the script (Ctrl-X given " +
                             std::to_string(pollsAfterScript) + " polls ago)"};
   }
