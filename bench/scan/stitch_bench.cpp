@@ -1,0 +1,174 @@
+// The stitching steps a user waits on: one poll's redraw of the placement drag (the
+// overview restored, the part drawn, the detail panel refreshed), one poll's redraw
+// of the fine-adjustment panel, a condense of the whole page (dropping every fifth
+// column and row) and a merge of a full 512-pixel strip. Each is paired in the same
+// run with a pixel-by-pixel loop over the same memory (ratio = ours / reference).
+// Goals: each poll under 1 ms, the condense under 10 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "app/editor.h"
+#include "app/startup.h"
+#include "display/adapter.h"
+#include "display/page.h"
+#include "pc/machine.h"
+#include "scan/bitblt.h"
+#include "scan/fine_adjust.h"
+#include "scan/merge_dialogue.h"
+#include "scan/overview.h"
+#include "scan/reduced_image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct World {
+  std::unique_ptr<pc::Machine> machine = std::make_unique<pc::Machine>(pc::MachineConfig{});
+  std::unique_ptr<tess::Editor> ed = std::make_unique<tess::Editor>(*machine);
+
+  World() {
+    tess::allocateWorkMemory(*ed, tess::adapterVga);
+    tess::setGraphicsMode(*machine, tess::adapterVga);
+    ed->display.adapter = tess::adapterVga;
+    ed->app.statusLineShown = 1;
+    tess::fixScreenLayout(*ed, 639, 479);
+    uint32_t seed = 7;
+    auto& mem = machine->memory();
+    for (uint32_t i = 0; i < 3 * 0x10000; ++i)
+      mem.write8(pc::Memory::linear(ed->display.work.segment, 0) + i,
+                 static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16));
+    for (uint32_t i = 0; i < 0x10000; ++i)
+      mem.write8(pc::Memory::linear(ed->display.work.scanBuffer, 0) + i,
+                 static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16));
+    // A 512-pixel strip filling the ScanBuffer, selected whole and placed mid-page.
+    ed->scan.bufferStrip = {64, 1024};
+    tess::placeOverview(*ed, tess::OverviewLayout::left);
+    tess::buildOverview(*ed);
+    tess::makeStripPreview(*ed, tess::StripSource::scanBuffer);
+    tess::drawOverviewFrame(*ed);
+    const tess::OverviewFrame& f = ed->scan.overview;
+    tess::saveScreenRect(*ed, static_cast<int16_t>(f.x0 - 8), static_cast<int16_t>(f.y0 - 8), 41,
+                         static_cast<int16_t>(f.height + 11));
+    tess::MergeState& m = ed->scan.merge;
+    m.source = 0;
+    m.previewWidth = 128;
+    m.previewHeight = static_cast<int16_t>(ed->scan.preview.rows);
+    m.partWidth = 124;
+    m.partHeight = 200;
+    m.selectedX = 4;
+  }
+  pc::Memory& mem() { return machine->memory(); }
+};
+
+int bitAt(const pc::Memory& mem, uint32_t a, int x) { return mem.read8(a + static_cast<uint32_t>(x / 8)) >> (7 - x % 8) & 1; }
+void setBit(pc::Memory& mem, uint32_t a, int x, int v) {
+  a += static_cast<uint32_t>(x / 8);
+  const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  const uint8_t b = mem.read8(a);
+  mem.write8(a, static_cast<uint8_t>(v ? b | bit : b & ~bit));
+}
+
+// The references move the same pixels one at a time.
+uint32_t screenRowAt(World&, int y) { return pc::Memory::linear(0xA000, static_cast<uint16_t>(y * 80)); }
+
+void referencePlacement(World& w) {
+  const tess::OverviewFrame& f = w.ed->scan.overview;
+  const tess::BitImage preview = tess::stripPreviewImage(*w.ed);
+  for (int y = 0; y < 200 && y < preview.rows; ++y)
+    for (int x = 0; x < 124; ++x)
+      setBit(w.mem(), screenRowAt(w, f.y0 + 20 + y), f.x0 + 100 + x, bitAt(w.mem(), preview.rowAddress(y), x + 4));
+}
+
+void referencePanel(World& w) {
+  const tess::DetailPanel p = tess::detailPanel(*w.ed);
+  const tess::BitImage page = tess::pageImage(*w.ed), strip = tess::scanBufferImage(*w.ed);
+  for (int y = 0; y < p.rows * 5; ++y)
+    for (int x = 0; x < 112; ++x) {
+      setBit(w.mem(), screenRowAt(w, p.y + y), p.x + x, bitAt(w.mem(), page.rowAddress(100 + y), 288 + x));
+      setBit(w.mem(), screenRowAt(w, p.y + y), p.x + 112 + x, bitAt(w.mem(), strip.rowAddress(y), 16 + x));
+    }
+}
+
+void referenceCondense(World& w) {
+  const tess::BitImage page = tess::pageImage(*w.ed);
+  const uint32_t out = pc::Memory::linear(w.ed->display.work.reducedImage, 0);
+  for (int y = 0, o = 0; y < tess::page::height; ++y) {
+    if ((y + 1) % 5 == 0) continue;
+    const uint32_t row = out + static_cast<uint32_t>((o % 516) * 127 + (o / 516) * 0x10000);
+    for (int x = 0, k = 0; x < tess::page::width; ++x)
+      if ((x + 1) % 5 != 0) setBit(w.mem(), row, k++, bitAt(w.mem(), page.rowAddress(y), x));
+    ++o;
+  }
+}
+
+void referenceMerge(World& w) {
+  const tess::BitImage page = tess::pageImage(*w.ed), strip = tess::scanBufferImage(*w.ed);
+  for (int y = 0; y < strip.rows; ++y)
+    for (int x = 0; x < 512; ++x)
+      setBit(w.mem(), page.rowAddress(100 + y), 402 + x, bitAt(w.mem(), strip.rowAddress(y), x));
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <typename Ours, typename Reference>
+void pair(benchmark::State& state, Ours ours, Reference reference) {
+  double oursSeconds = 0, referenceSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ours();
+    const auto t1 = Clock::now();
+    reference();
+    const auto t2 = Clock::now();
+    oursSeconds += seconds(t1 - t0);
+    referenceSeconds += seconds(t2 - t1);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = 1e3 * oursSeconds / n;
+  state.counters["reference_ms"] = 1e3 * referenceSeconds / n;
+  state.counters["ratio"] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
+}
+
+void BM_PlacementDragPoll(benchmark::State& state) {
+  World w;
+  const tess::OverviewFrame f = w.ed->scan.overview;
+  int16_t step = 0;
+  pair(
+      state,
+      [&] {
+        step = static_cast<int16_t>((step + 1) % 64);
+        tess::drawPlacement(*w.ed, static_cast<int16_t>(f.x0 + 40 + step), static_cast<int16_t>(f.y0 + 20));
+      },
+      [&] { referencePlacement(w); });
+}
+BENCHMARK(BM_PlacementDragPoll)->Unit(benchmark::kMillisecond);
+
+void BM_FineAdjustPanelPoll(benchmark::State& state) {
+  World w;
+  const tess::OverviewFrame f = w.ed->scan.overview;
+  tess::drawPlacement(*w.ed, static_cast<int16_t>(f.x0 + 100), static_cast<int16_t>(f.y0 + 20));
+  pair(state, [&] { tess::refreshDetailPanel(*w.ed); }, [&] { referencePanel(w); });
+}
+BENCHMARK(BM_FineAdjustPanelPoll)->Unit(benchmark::kMillisecond);
+
+void BM_CondenseWholePage(benchmark::State& state) {
+  World w;
+  pair(state, [&] { tess::makeThinnedCopy(*w.ed, 5, 5); }, [&] { referenceCondense(w); });
+}
+BENCHMARK(BM_CondenseWholePage)->Unit(benchmark::kMillisecond);
+
+void BM_MergeFull512Strip(benchmark::State& state) {
+  World w;
+  pair(
+      state,
+      [&] {
+        tess::mergeIntoPage(*w.ed, 0, 0, 100, 20, 128, 205, tess::Combine::replace, tess::StripSource::scanBuffer, 2,
+                            0);
+      },
+      [&] { referenceMerge(w); });
+}
+BENCHMARK(BM_MergeFull512Strip)->Unit(benchmark::kMillisecond);
+
+}  // namespace
