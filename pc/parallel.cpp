@@ -14,7 +14,9 @@ namespace {
 constexpr uint64_t ackPulseUs = 10;
 
 struct Port {
-  std::shared_ptr<PrinterSink> sink;
+  std::shared_ptr<PrinterSink> owner;
+  PrinterSink* sink = nullptr;
+  Clock* clock = nullptr;
   uint8_t data = 0;
   uint8_t control = ParallelPorts::controlInit | ParallelPorts::controlSelectIn;
   uint64_t ackUntilUs = 0;
@@ -35,6 +37,43 @@ uint8_t statusFor(PrinterSink::Status status) {
   return 0xFF;
 }
 
+// The three registers of a port, each its own bus handler with the port as context.
+namespace reg {
+
+uint8_t readData(void* context, uint16_t) { return static_cast<Port*>(context)->data; }
+
+uint8_t readStatus(void* context, uint16_t) {
+  Port& p = *static_cast<Port*>(context);
+  uint8_t status = statusFor(p.sink->status());
+  if (p.ackUntilUs) {
+    if (p.clock->nowUs() < p.ackUntilUs)
+      status = static_cast<uint8_t>(status & ~ParallelPorts::statusNotAck);
+    else
+      p.ackUntilUs = 0;
+  }
+  return status;
+}
+
+uint8_t readControl(void* context, uint16_t) {
+  return static_cast<uint8_t>(static_cast<Port*>(context)->control | 0xE0);
+}
+
+void writeData(void* context, uint16_t, uint8_t value) { static_cast<Port*>(context)->data = value; }
+
+void writeControl(void* context, uint16_t, uint8_t value) {
+  Port& p = *static_cast<Port*>(context);
+  const bool strobeEdge = !(p.control & ParallelPorts::controlStrobe) && (value & ParallelPorts::controlStrobe);
+  p.control = static_cast<uint8_t>(value & 0x1F);
+  // A printer that is busy or off line does not answer the strobe: the byte is lost.
+  if (strobeEdge && p.sink->status() == PrinterSink::Status::ready) {
+    const uint64_t now = p.clock->nowUs();
+    p.sink->write(p.data, now);
+    p.ackUntilUs = now + ackPulseUs;
+  }
+}
+
+}  // namespace reg
+
 }  // namespace
 
 struct ParallelPorts::State {
@@ -42,40 +81,6 @@ struct ParallelPorts::State {
   std::array<Port, 2> ports;
 
   explicit State(Machine& m) : machine(m) {}
-
-  uint8_t read(Port& p, uint16_t reg) {
-    switch (reg) {
-      case 0:
-        return p.data;
-      case 1: {
-        uint8_t status = statusFor(p.sink->status());
-        if (p.ackUntilUs) {
-          if (machine.clock().nowUs() < p.ackUntilUs)
-            status = static_cast<uint8_t>(status & ~statusNotAck);
-          else
-            p.ackUntilUs = 0;
-        }
-        return status;
-      }
-      default:
-        return static_cast<uint8_t>(p.control | 0xE0);
-    }
-  }
-
-  void write(Port& p, uint16_t reg, uint8_t value) {
-    if (reg == 0) {
-      p.data = value;
-    } else if (reg == 2) {
-      bool strobeEdge = !(p.control & controlStrobe) && (value & controlStrobe);
-      p.control = static_cast<uint8_t>(value & 0x1F);
-      // A printer that is busy or off line does not answer the strobe: the byte is lost.
-      if (strobeEdge && p.sink->status() == PrinterSink::Status::ready) {
-        const uint64_t now = machine.clock().nowUs();
-        p.sink->write(p.data, now);
-        p.ackUntilUs = now + ackPulseUs;
-      }
-    }
-  }
 };
 
 ParallelPorts::ParallelPorts(Machine& machine) : state_(std::make_unique<State>(machine)) {
@@ -83,14 +88,16 @@ ParallelPorts::ParallelPorts(Machine& machine) : state_(std::make_unique<State>(
   const uint16_t bdaWords[2] = {bda::lpt1Port, bda::lpt2Port};
   for (int i = 0; i < 2; ++i) {
     Port& port = state_->ports[i];
-    port.sink = machine.config().lpt[i];
+    port.owner = machine.config().lpt[i];
+    port.sink = port.owner.get();
+    port.clock = &machine.clock();
     uint16_t base = port.sink ? bases[i] : 0;
     machine.memory().write16(layout::biosDataSegment, bdaWords[i], base);
     if (!port.sink) continue;
-    State* s = state_.get();
-    machine.ports().attachRange(
-        base, 3, [s, &port, base](uint16_t p) { return s->read(port, static_cast<uint16_t>(p - base)); },
-        [s, &port, base](uint16_t p, uint8_t v) { s->write(port, static_cast<uint16_t>(p - base), v); });
+    PortBus& bus = machine.ports();
+    bus.attach(base, reg::readData, reg::writeData, &port);
+    bus.attach(static_cast<uint16_t>(base + 1), reg::readStatus, nullptr, &port);
+    bus.attach(static_cast<uint16_t>(base + 2), reg::readControl, reg::writeControl, &port);
   }
 }
 

@@ -2,10 +2,36 @@
 
 namespace pc {
 
-PortBus::PortBus() : ports_(0x10000) {}
+namespace {
+
+struct Trampoline {
+  template <class H>
+  static uint8_t read(void* context, uint16_t port) {
+    return static_cast<H*>(context)->read(port);
+  }
+  template <class H>
+  static void write(void* context, uint16_t port, uint8_t value) {
+    static_cast<H*>(context)->write(port, value);
+  }
+};
+
+}  // namespace
+
+uint8_t PortBus::floatingRead(void*, uint16_t) { return 0xFF; }
+void PortBus::ignoredWrite(void*, uint16_t, uint8_t) {}
+
+PortBus::PortBus() : slots_(0x10000, Slot{floatingRead, ignoredWrite, nullptr}) {}
 
 void PortBus::attach(uint16_t port, ReadHandler read, WriteHandler write) {
-  ports_[port] = Handlers{std::move(read), std::move(write)};
+  if (!read && !write) {
+    detach(port);
+    return;
+  }
+  Handlers& h = functions_[port];
+  h.read = std::move(read);
+  h.write = std::move(write);
+  slots_[port] = Slot{h.read ? &Trampoline::read<Handlers> : floatingRead,
+                      h.write ? &Trampoline::write<Handlers> : ignoredWrite, &h};
 }
 
 void PortBus::attachRange(uint16_t first, uint16_t count, const ReadHandler& read,
@@ -14,29 +40,18 @@ void PortBus::attachRange(uint16_t first, uint16_t count, const ReadHandler& rea
     attach(static_cast<uint16_t>(p), read, write);
 }
 
-void PortBus::detach(uint16_t port) { ports_[port] = Handlers{}; }
-
-bool PortBus::claimed(uint16_t port) const { return ports_[port].read || ports_[port].write; }
-
-uint8_t PortBus::in8(uint16_t port) const {
-  const Handlers& h = ports_[port];
-  return h.read ? h.read(port) : 0xFF;
+void PortBus::attach(uint16_t port, ReadFn read, WriteFn write, void* context) {
+  functions_.erase(port);
+  slots_[port] = Slot{read ? read : floatingRead, write ? write : ignoredWrite, context};
 }
 
-void PortBus::out8(uint16_t port, uint8_t value) const {
-  const Handlers& h = ports_[port];
-  if (h.write) h.write(port, value);
+void PortBus::detach(uint16_t port) {
+  functions_.erase(port);
+  slots_[port] = Slot{floatingRead, ignoredWrite, nullptr};
 }
 
-uint16_t PortBus::in16(uint16_t port) const {
-  uint8_t lo = in8(port);
-  uint8_t hi = in8(static_cast<uint16_t>(port + 1));
-  return static_cast<uint16_t>(lo | (hi << 8));
-}
-
-void PortBus::out16(uint16_t port, uint16_t value) const {
-  out8(port, static_cast<uint8_t>(value));
-  out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+bool PortBus::claimed(uint16_t port) const {
+  return slots_[port].read != floatingRead || slots_[port].write != ignoredWrite;
 }
 
 }  // namespace pc
