@@ -174,10 +174,9 @@ pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program, Tr
   if (program.editorOptions) {
     for (int i = 0; i < 2; ++i) {
       try {
-        config.lpt[i] = makePrinterSink(o.lpt[i], o.paper,
-                                        [&trace](std::string_view kind, std::string_view text) {
-                                          trace.event(kind, text);
-                                        });
+        config.lpt[i] = makePrinterSink(
+            o.lpt[i], o.paper,
+            [&trace](std::string_view kind, std::string_view text) { trace.event(kind, text); });
       } catch (const std::exception& e) {
         throw std::runtime_error("--lpt" + std::to_string(i + 1) + ": " + e.what());
       }

@@ -12,7 +12,8 @@
 namespace tess {
 
 DensityList densityListFor(PrintState& print, uint16_t selection) {
-  if (selection & epson9Bit) return {menuDensity9, static_cast<int16_t>(DensityTable9.size()), &print.densityChoice9};
+  if (selection & epson9Bit)
+    return {menuDensity9, static_cast<int16_t>(DensityTable9.size()), &print.densityChoice9};
   if (selection & epson24Bit)
     return {menuDensity24, static_cast<int16_t>(DensityTable24.size()), &print.densityChoice24};
   if (selection & laserJetBit)

@@ -69,58 +69,60 @@ TEST_P(PrintJobTest, PrintsTheChosenJob) {
   EXPECT_EQ(r.statuses().back(), "Printing");
 
   used.bytes.clear();
-  EXPECT_EQ(startPrintJob(r.ed(), c.printer, wholePage(r.ed(), c.density, c.rotate, c.invert, c.alignment, c.port)),
-            -1);
+  EXPECT_EQ(
+      startPrintJob(r.ed(), c.printer, wholePage(r.ed(), c.density, c.rotate, c.invert, c.alignment, c.port)),
+      -1);
   EXPECT_TRUE(used.bytes == printed) << "not the stream of the expected job";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintJobTest,
-    ::testing::Values(
-        // The 9-pin list opens with its last entry chosen; dismissing it keeps that.
-        JobCase{"NinePinAtStart", lpt1Bit, 0,
-                [](PrintMenuRun& r) {
-                  r.printItem(itemEpson9);
-                  r.dismissDensityList(menuDensity9);
-                },
-                epson9Bit, 11, 0, 0, alignLeft, 1},
-        JobCase{"TwentyFourPinDensityChosen", lpt1Bit, 0,
-                [](PrintMenuRun& r) {
-                  r.printItem(itemEpson24);
-                  r.densityItem(menuDensity24, 4);
-                },
-                epson24Bit, 5, 0, 0, alignLeft, 1},
-        JobCase{"RotatedPrintsRight", epson9Bit | lpt1Bit, 0, [](PrintMenuRun& r) { r.printItem(itemRotate); },
-                epson9Bit, 11, 1, 0, alignRight, 1},
-        JobCase{"RotatedCentred", epson9Bit | lpt1Bit, 0,
-                [](PrintMenuRun& r) {
-                  r.printItem(itemRotate);
-                  r.printItem(itemCentre);
-                },
-                epson9Bit, 11, 1, 0, alignCentre, 1},
-        JobCase{"RotatedLeft", laserJetBit | lpt1Bit, 0,
-                [](PrintMenuRun& r) {
-                  r.printItem(itemRotate);
-                  r.printItem(itemLeft);
-                },
-                laserJetBit, 5, 1, 0, alignLeft, 1},
-        JobCase{"LaserSizeInvertedRight", lpt1Bit, 0,
-                [](PrintMenuRun& r) {
-                  r.printItem(itemLaserJet);
-                  r.densityItem(menuLaserSizes, 3);
-                  r.printItem(itemInvert);
-                  r.printItem(itemRight);
-                },
-                laserJetBit, 4, 0, 1, alignRight, 1},
-        // A port click opens the chosen type's list.
-        JobCase{"SecondPort", epson24Bit | lpt1Bit, 0,
-                [](PrintMenuRun& r) {
-                  r.printItem(itemLpt2);
-                  r.densityItem(menuDensity24, 7);
-                },
-                epson24Bit, 8, 0, 0, alignLeft, 2},
-        JobCase{"NoPortTakesTheLastOne", epson9Bit, 2, [](PrintMenuRun&) {}, epson9Bit, 11, 0, 0, alignLeft, 2}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PrintJobTest,
+                         ::testing::Values(
+                             // The 9-pin list opens with its last entry chosen; dismissing it keeps that.
+                             JobCase{"NinePinAtStart", lpt1Bit, 0,
+                                     [](PrintMenuRun& r) {
+                                       r.printItem(itemEpson9);
+                                       r.dismissDensityList(menuDensity9);
+                                     },
+                                     epson9Bit, 11, 0, 0, alignLeft, 1},
+                             JobCase{"TwentyFourPinDensityChosen", lpt1Bit, 0,
+                                     [](PrintMenuRun& r) {
+                                       r.printItem(itemEpson24);
+                                       r.densityItem(menuDensity24, 4);
+                                     },
+                                     epson24Bit, 5, 0, 0, alignLeft, 1},
+                             JobCase{"RotatedPrintsRight", epson9Bit | lpt1Bit, 0,
+                                     [](PrintMenuRun& r) { r.printItem(itemRotate); }, epson9Bit, 11, 1, 0,
+                                     alignRight, 1},
+                             JobCase{"RotatedCentred", epson9Bit | lpt1Bit, 0,
+                                     [](PrintMenuRun& r) {
+                                       r.printItem(itemRotate);
+                                       r.printItem(itemCentre);
+                                     },
+                                     epson9Bit, 11, 1, 0, alignCentre, 1},
+                             JobCase{"RotatedLeft", laserJetBit | lpt1Bit, 0,
+                                     [](PrintMenuRun& r) {
+                                       r.printItem(itemRotate);
+                                       r.printItem(itemLeft);
+                                     },
+                                     laserJetBit, 5, 1, 0, alignLeft, 1},
+                             JobCase{"LaserSizeInvertedRight", lpt1Bit, 0,
+                                     [](PrintMenuRun& r) {
+                                       r.printItem(itemLaserJet);
+                                       r.densityItem(menuLaserSizes, 3);
+                                       r.printItem(itemInvert);
+                                       r.printItem(itemRight);
+                                     },
+                                     laserJetBit, 4, 0, 1, alignRight, 1},
+                             // A port click opens the chosen type's list.
+                             JobCase{"SecondPort", epson24Bit | lpt1Bit, 0,
+                                     [](PrintMenuRun& r) {
+                                       r.printItem(itemLpt2);
+                                       r.densityItem(menuDensity24, 7);
+                                     },
+                                     epson24Bit, 8, 0, 0, alignLeft, 2},
+                             JobCase{"NoPortTakesTheLastOne", epson9Bit, 2, [](PrintMenuRun&) {}, epson9Bit,
+                                     11, 0, 0, alignLeft, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A second job with the same printer uses the density chosen for the first one, and
 // its list does not open again.
@@ -201,30 +203,30 @@ TEST_P(PrinterNotReadyTest, ShowsMessage65AfterTheJob) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrinterNotReadyTest,
-    ::testing::Values(
-        NotReadyCase{"BusyAtStart", true, epson9Bit | lpt1Bit,
-                     [](PrintMenuRun& r) { r.lpt1->before = pc::PrinterSink::Status::busy; }, 0},
-        NotReadyCase{"OfflineMidJob", true, epson9Bit | lpt1Bit,
-                     [](PrintMenuRun& r) {
-                       r.lpt1->turnAfter = 5000;
-                       r.lpt1->after = pc::PrinterSink::Status::offline;
-                     },
-                     5000},
-        // The wait for a printer that stays busy is bounded.
-        NotReadyCase{"BusyForEverMidJob", true, epson24Bit | lpt2Bit,
-                     [](PrintMenuRun& r) {
-                       r.lpt2->turnAfter = 7000;
-                       r.lpt2->after = pc::PrinterSink::Status::busy;
-                     },
-                     7000},
-        NotReadyCase{"PaperOutMidJob", true, laserJetBit | lpt1Bit,
-                     [](PrintMenuRun& r) {
-                       r.lpt1->turnAfter = 3000;
-                       r.lpt1->after = pc::PrinterSink::Status::paperOut;
-                     },
-                     3000},
-        // No port at the BIOS address: nothing is sent anywhere.
-        NotReadyCase{"NoSecondPort", false, laserJetBit | lpt2Bit, [](PrintMenuRun&) {}, 0}),
+    ::testing::Values(NotReadyCase{"BusyAtStart", true, epson9Bit | lpt1Bit,
+                                   [](PrintMenuRun& r) { r.lpt1->before = pc::PrinterSink::Status::busy; },
+                                   0},
+                      NotReadyCase{"OfflineMidJob", true, epson9Bit | lpt1Bit,
+                                   [](PrintMenuRun& r) {
+                                     r.lpt1->turnAfter = 5000;
+                                     r.lpt1->after = pc::PrinterSink::Status::offline;
+                                   },
+                                   5000},
+                      // The wait for a printer that stays busy is bounded.
+                      NotReadyCase{"BusyForEverMidJob", true, epson24Bit | lpt2Bit,
+                                   [](PrintMenuRun& r) {
+                                     r.lpt2->turnAfter = 7000;
+                                     r.lpt2->after = pc::PrinterSink::Status::busy;
+                                   },
+                                   7000},
+                      NotReadyCase{"PaperOutMidJob", true, laserJetBit | lpt1Bit,
+                                   [](PrintMenuRun& r) {
+                                     r.lpt1->turnAfter = 3000;
+                                     r.lpt1->after = pc::PrinterSink::Status::paperOut;
+                                   },
+                                   3000},
+                      // No port at the BIOS address: nothing is sent anywhere.
+                      NotReadyCase{"NoSecondPort", false, laserJetBit | lpt2Bit, [](PrintMenuRun&) {}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PrintCommandTest, NoPrinterTypeStartsNoJob) {

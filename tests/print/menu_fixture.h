@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/editor_test_support.h"
 #include "app/menus.h"
-#include "app/commands.h"
 #include "display/page.h"
 #include "display/viewport.h"
 #include "pc/keyboard.h"
@@ -61,14 +61,16 @@ struct PrintMenuRun {
 
   // Starts the editor; false (with the console in the message) when it could not.
   ::testing::AssertionResult start() {
-    if (auto code = run.start()) return ::testing::AssertionFailure() << "ended with " << *code << run.host.console;
+    if (auto code = run.start())
+      return ::testing::AssertionFailure() << "ended with " << *code << run.host.console;
     run.host.onPoll = [this](pc::Machine& m) { poll(m); };
     return ::testing::AssertionSuccess();
   }
   Editor& ed() { return *run.ed; }
 
   void poll(pc::Machine& m) {
-    if (next >= steps.size() || (!steps[next].untilStatus.empty() && lastStatus() != steps[next].untilStatus)) {
+    if (next >= steps.size() ||
+        (!steps[next].untilStatus.empty() && lastStatus() != steps[next].untilStatus)) {
       if (++restingPolls > restingLimit) throw std::runtime_error("the program kept polling without input");
       m.mouse().hostButtons(0);
       return;
@@ -98,7 +100,9 @@ struct PrintMenuRun {
   int printListX() { return ed().display.layout.iconBarLeft + menuList(menuPrint).placeX; }
   int densityListX(int16_t menu) { return ed().display.layout.iconBarLeft + menuList(menu).placeX; }
   // A left click on item i of the Print list, or of density list `menu`.
-  void printItem(int i) { click(printListX() + 40, menuItemRow(menuList(menuPrint).placeY, static_cast<int16_t>(i)) + 4); }
+  void printItem(int i) {
+    click(printListX() + 40, menuItemRow(menuList(menuPrint).placeY, static_cast<int16_t>(i)) + 4);
+  }
   void densityItem(int16_t menu, int i) {
     click(densityListX(menu) + 40, menuItemRow(menuList(menu).placeY, static_cast<int16_t>(i)) + 4);
   }
@@ -123,7 +127,8 @@ struct PrintMenuRun {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         if (!black(x, y)) continue;
-        const uint32_t a = pageRow(ed().display.work, static_cast<int16_t>(y)).linear() + static_cast<uint32_t>(x / 8);
+        const uint32_t a =
+            pageRow(ed().display.work, static_cast<int16_t>(y)).linear() + static_cast<uint32_t>(x / 8);
         mem.write8(a, static_cast<uint8_t>(mem.read8(a) & ~(0x80 >> (x % 8))));
       }
     showViewport(ed());

@@ -20,7 +20,7 @@ struct CancelCase {
   uint16_t selection;  // printMenuSelection before the command
   std::function<void(PrintMenuRun&)> input;
   bool programEnds;
-  uint16_t densityChoice9;     // afterwards
+  uint16_t densityChoice9;      // afterwards
   uint16_t printMenuSelection;  // afterwards
   friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -110,44 +110,43 @@ TEST_P(DensityListRuleTest, OpensTheTypesListOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DensityListRuleTest,
-    ::testing::Values(
-        ListRuleCase{"EachTypeOnce", lpt1Bit,
-                     [](PrintMenuRun& r) {
-                       r.printItem(itemEpson9);
-                       r.dismissDensityList(menuDensity9);
-                       r.printItem(itemEpson24);
-                       r.dismissDensityList(menuDensity24);
-                     },
-                     3, epson24Bit},
-        // Off and on again: the type's list was shown in this opening already.
-        ListRuleCase{"SameTypeAgain", lpt1Bit,
-                     [](PrintMenuRun& r) {
-                       r.printItem(itemEpson9);
-                       r.dismissDensityList(menuDensity9);
-                       r.printItem(itemEpson9);
-                       r.printItem(itemEpson9);
-                     },
-                     2, epson9Bit},
-        ListRuleCase{"LayoutClicksOpenNone", epson9Bit | lpt1Bit,
-                     [](PrintMenuRun& r) {
-                       r.printItem(itemRotate);
-                       r.printItem(itemInvert);
-                       r.printItem(itemRight);
-                     },
-                     1, 0},
-        ListRuleCase{"PortClickOpensTheChosenTypesList", laserJetBit | lpt1Bit,
-                     [](PrintMenuRun& r) {
-                       r.printItem(itemLpt2);
-                       r.dismissDensityList(menuLaserSizes);
-                       r.printItem(itemLpt1);
-                     },
-                     2, laserJetBit},
-        ListRuleCase{"NoTypeNoList", lpt1Bit,
-                     [](PrintMenuRun& r) {
-                       r.printItem(itemLpt2);
-                       r.printItem(itemRotate);
-                     },
-                     1, 0}),
+    ::testing::Values(ListRuleCase{"EachTypeOnce", lpt1Bit,
+                                   [](PrintMenuRun& r) {
+                                     r.printItem(itemEpson9);
+                                     r.dismissDensityList(menuDensity9);
+                                     r.printItem(itemEpson24);
+                                     r.dismissDensityList(menuDensity24);
+                                   },
+                                   3, epson24Bit},
+                      // Off and on again: the type's list was shown in this opening already.
+                      ListRuleCase{"SameTypeAgain", lpt1Bit,
+                                   [](PrintMenuRun& r) {
+                                     r.printItem(itemEpson9);
+                                     r.dismissDensityList(menuDensity9);
+                                     r.printItem(itemEpson9);
+                                     r.printItem(itemEpson9);
+                                   },
+                                   2, epson9Bit},
+                      ListRuleCase{"LayoutClicksOpenNone", epson9Bit | lpt1Bit,
+                                   [](PrintMenuRun& r) {
+                                     r.printItem(itemRotate);
+                                     r.printItem(itemInvert);
+                                     r.printItem(itemRight);
+                                   },
+                                   1, 0},
+                      ListRuleCase{"PortClickOpensTheChosenTypesList", laserJetBit | lpt1Bit,
+                                   [](PrintMenuRun& r) {
+                                     r.printItem(itemLpt2);
+                                     r.dismissDensityList(menuLaserSizes);
+                                     r.printItem(itemLpt1);
+                                   },
+                                   2, laserJetBit},
+                      ListRuleCase{"NoTypeNoList", lpt1Bit,
+                                   [](PrintMenuRun& r) {
+                                     r.printItem(itemLpt2);
+                                     r.printItem(itemRotate);
+                                   },
+                                   1, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The density list opens with the remembered choice marked, and its screen area
