@@ -60,7 +60,8 @@ int16_t mergeLoad(Editor& ed, pc::DosStream& in, uint16_t rows, uint16_t rowByte
   setReducedImageGeometry(ed, rows, f.mergeImageWidth, static_cast<uint16_t>(perBlock * rowBytes), rowBytes,
                           perBlock);
   zeroImageBlocks(ed);
-  return loadImageRows(ed, RowDestination::merge, reducedImageStart(ed), f.mergeImageWidth, rows, fileRowBytes, in);
+  return loadImageRows(ed, RowDestination::merge, reducedImageStart(ed), f.mergeImageWidth, rows,
+                       fileRowBytes, in);
 }
 
 // What the load gave: loaded, failed (-1 of the reader), or the paste abandoned.
@@ -73,10 +74,11 @@ Loaded loadPicture(Editor& ed, pc::DosStream& in, uint16_t width, uint16_t rows)
 
   if (width == page::width && rows == page::height) {
     if (toPage)
-      return result(loadImageRows(ed, RowDestination::page, pageStart(ed), page::width, rows, page::bytesPerRow, in));
+      return result(
+          loadImageRows(ed, RowDestination::page, pageStart(ed), page::width, rows, page::bytesPerRow, in));
     f.mergeImageWidth = mergeWidth;
-    const int16_t r =
-        loadImageRows(ed, RowDestination::merge, reducedImageStart(ed), mergeWidth, rows, page::bytesPerRow, in);
+    const int16_t r = loadImageRows(ed, RowDestination::merge, reducedImageStart(ed), mergeWidth, rows,
+                                    page::bytesPerRow, in);
     buildPageOverview(ed);
     constexpr uint16_t perBlock = blockBytes / mergeRowBytes;
     setReducedImageGeometry(ed, rows, mergeWidth, perBlock * mergeRowBytes, mergeRowBytes, perBlock);

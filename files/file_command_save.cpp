@@ -36,8 +36,8 @@ int16_t writeSecond(Editor& ed, uint16_t format, const Source& s, pc::DosStream&
       return writeImgImage(ed, s.topLeft, s.widthPixels, s.rows, out);
     case filePcxFormat:
       // The PCX writer takes the largest column and row index.
-      return writePcxImage(ed, s.topLeft, static_cast<uint16_t>(s.widthPixels - 1), static_cast<uint16_t>(s.rows - 1),
-                           out);
+      return writePcxImage(ed, s.topLeft, static_cast<uint16_t>(s.widthPixels - 1),
+                           static_cast<uint16_t>(s.rows - 1), out);
     case fileOcrFormat:
       return writeOcrImage(ed, s.topLeft, s.widthPixels, s.rows, out);
     default:

@@ -42,7 +42,8 @@ void setSearchRecord(Editor& ed) {
 }
 
 uint32_t entryAddress(const Editor& ed, uint16_t i) {
-  return pc::Memory::linear(ed.display.work.undoBuffer, static_cast<uint16_t>(fileListOffset + fileEntryBytes * i));
+  return pc::Memory::linear(ed.display.work.undoBuffer,
+                            static_cast<uint16_t>(fileListOffset + fileEntryBytes * i));
 }
 
 // The name field of the record just found into the next entry, zero-padded.
@@ -114,8 +115,8 @@ int16_t selectRetrieveFile(Editor& ed) {
   const auto count = static_cast<int16_t>(f.fileCount);
   const MenuList list = menuList(menuRetrieveFiles);
   if (runPullDown(ed, innerListX(ed), listTop(ed, list.placeY, count), menuRetrieveFiles, selection,
-                  std::span<const MenuItem>(items.data(), f.fileCount), undoScratch(ed, innerListSaveOffset)) !=
-      menuChosen)
+                  std::span<const MenuItem>(items.data(), f.fileCount),
+                  undoScratch(ed, innerListSaveOffset)) != menuChosen)
     return -1;
 
   f.fileNameKnown = 1;

@@ -39,7 +39,8 @@ int16_t fileMenuX(const Editor& ed) {
 int16_t innerListX(const Editor& ed) { return static_cast<int16_t>(fileMenuX(ed) + 40); }
 
 int16_t fittingItemCount(const Editor& ed, int16_t count) {
-  const int16_t room = static_cast<int16_t>((ed.display.layout.maxY - highestListTop - menuPixelHeight(0)) / 10);
+  const int16_t room =
+      static_cast<int16_t>((ed.display.layout.maxY - highestListTop - menuPixelHeight(0)) / 10);
   return std::max<int16_t>(1, std::min(count, room));
 }
 

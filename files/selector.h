@@ -11,7 +11,7 @@ struct Editor;
 // Where the selector's lists borrow the UndoBuffer, as offsets into it (the lists
 // themselves save the screen at innerListSaveOffset).
 enum : uint16_t {
-  fileListOffset = 20000,      // 16 entries of fileEntryBytes
+  fileListOffset = 20000,       // 16 entries of fileEntryBytes
   floppyScratchOffset = 40960,  // the sectors the readiness test reads
 };
 constexpr uint16_t fileEntryBytes = 17;

@@ -1,6 +1,8 @@
 #pragma once
 // The started editor driven through the File menu: mouse and keys for its polling
 // loops, the places of the lists, and TIFF pictures of any size.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/editor_test_support.h"
 #include "app/icon_bar.h"
@@ -40,14 +40,16 @@ class Input {
     int x, y;
     uint8_t buttons;
     std::optional<std::pair<uint8_t, uint8_t>> key;  // character, scan code
-    pc::Frame* picture = nullptr;  // the screen as this step is taken
+    pc::Frame* picture = nullptr;                    // the screen as this step is taken
   };
 
   Input& move(int x, int y) { return add({x, y, 0, {}}); }
   Input& click(int x, int y, uint8_t button = left) {
     return add({x, y, 0, {}}).add({x, y, button, {}}).add({x, y, 0, {}});
   }
-  Input& key(uint8_t ch, uint8_t scan) { return add({lastX_, lastY_, 0, std::make_pair(ch, scan)}).add({lastX_, lastY_, 0, {}}); }
+  Input& key(uint8_t ch, uint8_t scan) {
+    return add({lastX_, lastY_, 0, std::make_pair(ch, scan)}).add({lastX_, lastY_, 0, {}});
+  }
   // Letters, digits and punctuation; '\r' Return, '\b' Backspace, '\x7f' Delete.
   Input& type(const std::string& text) {
     for (char c : text) {
@@ -71,7 +73,8 @@ class Input {
 
   void install(EditorRun& run) {
     run.host.onPoll = [this](pc::Machine& m) {
-      if (next_ >= steps_.size()) throw std::runtime_error("the program read the mouse past the end of the input");
+      if (next_ >= steps_.size())
+        throw std::runtime_error("the program read the mouse past the end of the input");
       const Step& s = steps_[next_++];
       if (s.picture) m.video().render(*s.picture);
       m.mouse().hostMoveTo(s.x, s.y);
@@ -109,10 +112,14 @@ inline std::vector<uint8_t> tiffPicture(int width, int rows, const std::function
     uint32_t count, value;
   };
   const uint32_t data = 8 + 2 + 12 * 9 + 4;
-  const Entry entries[] = {{255, 3, 1, 1},    {256, 3, 1, static_cast<uint32_t>(width)},
-                           {257, 3, 1, static_cast<uint32_t>(rows)}, {258, 3, 1, 1},
-                           {259, 3, 1, 1},    {273, 4, 1, data},
-                           {277, 3, 1, 1},    {278, 4, 1, static_cast<uint32_t>(rows)},
+  const Entry entries[] = {{255, 3, 1, 1},
+                           {256, 3, 1, static_cast<uint32_t>(width)},
+                           {257, 3, 1, static_cast<uint32_t>(rows)},
+                           {258, 3, 1, 1},
+                           {259, 3, 1, 1},
+                           {273, 4, 1, data},
+                           {277, 3, 1, 1},
+                           {278, 4, 1, static_cast<uint32_t>(rows)},
                            {279, 4, 1, rowBytes * static_cast<uint32_t>(rows)}};
   put(9, 2);
   for (const Entry& e : entries) {
@@ -125,7 +132,8 @@ inline std::vector<uint8_t> tiffPicture(int width, int rows, const std::function
   for (int y = 0; y < rows; ++y)
     for (uint32_t c = 0; c < rowBytes; ++c) {
       uint8_t v = 0;
-      for (int bit = 0; bit < 8; ++bit) v = static_cast<uint8_t>(v << 1 | (white(static_cast<int>(c * 8) + bit, y) & 1));
+      for (int bit = 0; bit < 8; ++bit)
+        v = static_cast<uint8_t>(v << 1 | (white(static_cast<int>(c * 8) + bit, y) & 1));
       b.push_back(v);
     }
   return b;
@@ -140,8 +148,8 @@ inline int patternPixel(int x, int y) {
 }
 
 inline void writeBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 inline std::string readBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -175,7 +183,8 @@ class FlowsTest : public ::testing::Test {
   Point fileIcon() { return {tess::iconLeft(ed(), tess::iconFile) + 17, 15}; }
   Point fileItem(int i) { return item(tess::fileMenuX(ed()), 32, i); }
   Point innerItem(int preferredY, int count, int i) {
-    return item(tess::innerListX(ed()), tess::listTop(ed(), static_cast<int16_t>(preferredY), static_cast<int16_t>(count)), i);
+    return item(tess::innerListX(ed()),
+                tess::listTop(ed(), static_cast<int16_t>(preferredY), static_cast<int16_t>(count)), i);
   }
   Point driveItem(int drive) { return innerItem(42, 5, drive); }
   Point listedFile(int count, int i) { return innerItem(42, count, i); }
@@ -204,7 +213,9 @@ class FlowsTest : public ::testing::Test {
     const auto s = statuses();
     return std::find(s.begin(), s.end(), text) != s.end();
   }
-  int bells() const { return static_cast<int>(std::count(run.host.console.begin(), run.host.console.end(), '\a')); }
+  int bells() const {
+    return static_cast<int>(std::count(run.host.console.begin(), run.host.console.end(), '\a'));
+  }
 
   int pagePixel(int x, int y) {
     const tess::PageRow r = tess::pageRow(ed().display.work, static_cast<int16_t>(y));

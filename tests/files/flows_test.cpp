@@ -34,9 +34,9 @@ struct RetrieveCase {
   const char* name;
   int width, rows;
   uint16_t mergeMode;
-  bool paste;                // asks for a paste position
-  int pasteColumn, pasteRow;  // where a click at overview (10, 8) puts it on VGA
-  int keptWidth, keptRows;   // page pixels taken from the picture
+  bool paste;                               // asks for a paste position
+  int pasteColumn, pasteRow;                // where a click at overview (10, 8) puts it on VGA
+  int keptWidth, keptRows;                  // page pixels taken from the picture
   uint16_t rowBytes = 0, rowsPerBlock = 0;  // the ReducedImage's rows (merge and overlap)
 };
 
@@ -93,28 +93,29 @@ TEST_P(RetrieveTest, PutsThePictureInPlace) {
   const pc::Memory& mem = run.machine->memory();
   int wrong = 0;
   for (int y = 0; y < c.keptRows; ++y) {
-    const uint32_t row = pc::Memory::linear(ed().display.work.reducedImage, 0) + 0x10000u * (y / c.rowsPerBlock) +
+    const uint32_t row = pc::Memory::linear(ed().display.work.reducedImage, 0) +
+                         0x10000u * (y / c.rowsPerBlock) +
                          static_cast<uint32_t>(c.rowBytes) * (y % c.rowsPerBlock);
-    for (int x = 0; x < c.keptWidth; ++x) wrong += (mem.read8(row + x / 8) >> (7 - x % 8) & 1) != patternPixel(x, y);
+    for (int x = 0; x < c.keptWidth; ++x)
+      wrong += (mem.read8(row + x / 8) >> (7 - x % 8) & 1) != patternPixel(x, y);
   }
   EXPECT_EQ(wrong, 0) << "pixels of the picture differ in the ReducedImage";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RetrieveTest,
-    ::testing::Values(
-        RetrieveCase{"FullPage", 1264, 1242, 0, false, 0, 0, 1264, 1242},
-        RetrieveCase{"SmallerPasted", 1000, 500, 0, true, 40, 40, 1000, 500},
-        RetrieveCase{"OddWidthPastedWhole", 1001, 30, 0, true, 40, 40, 1008, 30},
-        RetrieveCase{"SixRowsOverIsCut", 1264, 1245, 0, true, 0, 0, 1264, 1242},
-        RetrieveCase{"LargerClipped", 2000, 1500, 0, false, 0, 0, 1264, 1242},
-        RetrieveCase{"TallerClipped", 600, 1249, 0, false, 0, 0, 600, 1242},
-        RetrieveCase{"WiderClipped", 1270, 100, 0, false, 0, 0, 1264, 100},
-        RetrieveCase{"FullPageForMerge", 1264, 1242, 1, false, 0, 0, 840, 1242, 105, 624},
-        RetrieveCase{"SmallForOverlap", 600, 300, 2, false, 0, 0, 600, 300, 75, 873},
-        RetrieveCase{"WideForMergeCut", 1000, 400, 1, false, 0, 0, 840, 400, 105, 624},
-        RetrieveCase{"LargeForMergeCut", 2000, 1500, 1, false, 0, 0, 840, 1242, 105, 624},
-        RetrieveCase{"OneByteRowsForOverlap", 5, 40, 2, false, 0, 0, 8, 40, 1, 65535}),
+    ::testing::Values(RetrieveCase{"FullPage", 1264, 1242, 0, false, 0, 0, 1264, 1242},
+                      RetrieveCase{"SmallerPasted", 1000, 500, 0, true, 40, 40, 1000, 500},
+                      RetrieveCase{"OddWidthPastedWhole", 1001, 30, 0, true, 40, 40, 1008, 30},
+                      RetrieveCase{"SixRowsOverIsCut", 1264, 1245, 0, true, 0, 0, 1264, 1242},
+                      RetrieveCase{"LargerClipped", 2000, 1500, 0, false, 0, 0, 1264, 1242},
+                      RetrieveCase{"TallerClipped", 600, 1249, 0, false, 0, 0, 600, 1242},
+                      RetrieveCase{"WiderClipped", 1270, 100, 0, false, 0, 0, 1264, 100},
+                      RetrieveCase{"FullPageForMerge", 1264, 1242, 1, false, 0, 0, 840, 1242, 105, 624},
+                      RetrieveCase{"SmallForOverlap", 600, 300, 2, false, 0, 0, 600, 300, 75, 873},
+                      RetrieveCase{"WideForMergeCut", 1000, 400, 1, false, 0, 0, 840, 400, 105, 624},
+                      RetrieveCase{"LargeForMergeCut", 2000, 1500, 1, false, 0, 0, 840, 1242, 105, 624},
+                      RetrieveCase{"OneByteRowsForOverlap", 5, 40, 2, false, 0, 0, 8, 40, 1, 65535}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- retrieve failures: the page stays as it was
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailureCase {
   const char* name;
   std::function<std::vector<uint8_t>()> file;  // nullptr: no file at all
-  std::vector<const char*> messages;         // each waits for a click
+  std::vector<const char*> messages;           // each waits for a click
 };
 
 class RetrieveFailureTest : public FlowsTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -170,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NotTiff",
                     [] { return std::vector<uint8_t>(64, 0x55); },
                     {"File format error. ( Not a .tif format ),click mouse button to continue", readError}},
-        FailureCase{"ZeroWidth", zeroWidth,
+        FailureCase{"ZeroWidth",
+                    zeroWidth,
                     {"File format error. ( value error ),click mouse button to continue", readError}},
         FailureCase{"EndsEarly", shortPage, {readError}}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -277,23 +279,23 @@ TEST_P(SaveFormatTest, WritesTheChosenFiles) {
       {"OUT.OCR", [&](tess::ByteSink& s) { return tess::encodeOcrImage(mem, page, s); }},
       {"OUT.MSP", [&](tess::ByteSink& s) { return tess::encodeMspImage(mem, page, s); }},
   };
-  for (const std::string& name : c.files) EXPECT_TRUE(readBytes(file(name)) == encoded(writers.at(name))) << name;
+  for (const std::string& name : c.files)
+    EXPECT_TRUE(readBytes(file(name)) == encoded(writers.at(name))) << name;
   // The selection's formats are kept for the next opening of the menu.
   EXPECT_EQ(ed().files.fileMenuSelection & tess::fileFormatBits, c.formats);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SaveFormatTest,
-    ::testing::Values(FormatCase{"TiffAndPcx", 64 | 512, {"OUT.TIF", "OUT.PCX"}},
-                      FormatCase{"TiffAndCut", 64 | 128, {"OUT.TIF", "OUT.CUT"}},
-                      FormatCase{"TiffAndImg", 64 | 256, {"OUT.TIF", "OUT.IMG"}},
-                      FormatCase{"TiffAndOcr", 64 | 1024, {"OUT.TIF", "OUT.OCR"}},
-                      FormatCase{"TiffAndMsp", 64 | 2048, {"OUT.TIF", "OUT.MSP"}},
-                      FormatCase{"PcxOnly", 512, {"OUT.PCX"}},
-                      FormatCase{"TiffOnly", 64, {"OUT.TIF"}},
-                      FormatCase{"TwoFormatsMeanNone", 64 | 128 | 256, {"OUT.TIF"}},
-                      FormatCase{"Nothing", 0, {}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, SaveFormatTest,
+                         ::testing::Values(FormatCase{"TiffAndPcx", 64 | 512, {"OUT.TIF", "OUT.PCX"}},
+                                           FormatCase{"TiffAndCut", 64 | 128, {"OUT.TIF", "OUT.CUT"}},
+                                           FormatCase{"TiffAndImg", 64 | 256, {"OUT.TIF", "OUT.IMG"}},
+                                           FormatCase{"TiffAndOcr", 64 | 1024, {"OUT.TIF", "OUT.OCR"}},
+                                           FormatCase{"TiffAndMsp", 64 | 2048, {"OUT.TIF", "OUT.MSP"}},
+                                           FormatCase{"PcxOnly", 512, {"OUT.PCX"}},
+                                           FormatCase{"TiffOnly", 64, {"OUT.TIF"}},
+                                           FormatCase{"TwoFormatsMeanNone", 64 | 128 | 256, {"OUT.TIF"}},
+                                           FormatCase{"Nothing", 0, {}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The offered name is confirmed, a typed one is not.
 struct ConfirmCase {
@@ -383,7 +385,8 @@ TEST_F(FileMenuTest, SubImageIsThePickedArea) {
   ASSERT_GT(a.areaRows, 0);
   EXPECT_EQ(a.pageColumn, 80);
   EXPECT_EQ(a.pageRow, 50);
-  const tess::PageRect rect{{a.areaSegment, a.areaOffset}, static_cast<uint16_t>(8 * a.areaBytes), a.areaRows};
+  const tess::PageRect rect{
+      {a.areaSegment, a.areaOffset}, static_cast<uint16_t>(8 * a.areaBytes), a.areaRows};
   const pc::Memory& mem = run.machine->memory();
   EXPECT_TRUE(readBytes(file("PART.TIF")) ==
               encoded([&](tess::ByteSink& s) { return tess::encodeTiffImage(mem, rect, 0, s); }));

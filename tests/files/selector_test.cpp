@@ -1,12 +1,13 @@
 // The file selector: the drive and file lists, the save list and the name line editor.
+#include "files/selector.h"
+
 #include <cstring>
 
 #include "app/commands.h"
 #include "app/editor.h"
 #include "app/near_data.h"
-#include "pc/registers.h"
 #include "files/flows_fixture.h"
-#include "files/selector.h"
+#include "pc/registers.h"
 #include "support/test_support.h"
 
 namespace flows_test {
@@ -42,13 +43,14 @@ TEST_P(DriveFailureTest, ReportsAndChoosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drives, DriveFailureTest,
-    ::testing::Values(
-        DriveCase{"FloppyNotReady", 0, "Floppy disk drive not ready,click mouse button to continue", 1, true},
-        DriveCase{"SecondFloppyNotReady", 1, "Floppy disk drive not ready,click mouse button to continue", 1, true},
-        DriveCase{"BeyondTheLogicalDrives", 4, "Cannot set default disk drive,click mouse button to continue", 1,
-                  true},
-        DriveCase{"NoPictureFiles", 2, "Cannot find Tessaron data file (C:) ", 1, false},
-        DriveCase{"Dismissed", -1, nullptr, 0, false}),
+    ::testing::Values(DriveCase{"FloppyNotReady", 0,
+                                "Floppy disk drive not ready,click mouse button to continue", 1, true},
+                      DriveCase{"SecondFloppyNotReady", 1,
+                                "Floppy disk drive not ready,click mouse button to continue", 1, true},
+                      DriveCase{"BeyondTheLogicalDrives", 4,
+                                "Cannot set default disk drive,click mouse button to continue", 1, true},
+                      DriveCase{"NoPictureFiles", 2, "Cannot find Tessaron data file (C:) ", 1, false},
+                      DriveCase{"Dismissed", -1, nullptr, 0, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // 20 pictures and other files: the list holds the first 16 pictures in directory
@@ -194,12 +196,13 @@ TEST_P(SaveListTest, OffersTheRetrievedName) {
   for (const auto& item : items) EXPECT_STREQ(item.group, "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SaveListTest,
-                         ::testing::Values(SaveListCase{"NothingRetrieved", nullptr, ".TIF", 1, nullptr},
-                                           SaveListCase{"RetrievedWithImg", "PAGE1.TIF", ".IMG", 2, "PAGE1.IMG"},
-                                           SaveListCase{"FullBase", "ABCDEFGH.TIF", ".PCX", 2, "ABCDEFGH.PCX"},
-                                           SaveListCase{"NoExtension", "PLAIN", ".TIF", 2, "PLAIN.TIF"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveListTest,
+    ::testing::Values(SaveListCase{"NothingRetrieved", nullptr, ".TIF", 1, nullptr},
+                      SaveListCase{"RetrievedWithImg", "PAGE1.TIF", ".IMG", 2, "PAGE1.IMG"},
+                      SaveListCase{"FullBase", "ABCDEFGH.TIF", ".PCX", 2, "ABCDEFGH.PCX"},
+                      SaveListCase{"NoExtension", "PLAIN", ".TIF", 2, "PLAIN.TIF"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The line editor: what is stored, what rings, and the name made from it.
 struct LineCase {
@@ -207,9 +210,9 @@ struct LineCase {
   const char* keys;  // ends with '\r' unless a click ends the line
   const char* extension;
   int16_t result;
-  const char* made;     // nameBuffer afterwards when accepted
-  int bells;            // the line's own bells and the beeps of reports
-  const char* message;  // the report that waits for a click, if any
+  const char* made;       // nameBuffer afterwards when accepted
+  int bells;              // the line's own bells and the beeps of reports
+  const char* message;    // the report that waits for a click, if any
   uint8_t endButton = 0;  // a click ends the line instead of Return
   bool floppyB = false;
   int drive = 2;  // the default drive afterwards
@@ -255,7 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SpaceAndBraceRing", "a b{c\r", ".TIF", 0, "ABC.TIF", 2, nullptr},
         LineCase{"BackspaceAtOneRings", "a\bb\r", ".TIF", 0, "B.TIF", 1, nullptr},
         LineCase{"BackspaceAtZeroRings", "\bq\r", ".TIF", 0, "Q.TIF", 1, nullptr},
-        LineCase{"DeleteRemovesToo", "ab\x7f" "c\r", ".TIF", 0, "AC.TIF", 0, nullptr},
+        LineCase{"DeleteRemovesToo",
+                 "ab\x7f"
+                 "c\r",
+                 ".TIF", 0, "AC.TIF", 0, nullptr},
         LineCase{"TypedExtensionDropped", "scan1.xyz\r", ".PCX", 0, "SCAN1.PCX", 0, nullptr},
         LineCase{"BackslashRefused", "\\a\r", ".TIF", 0, "A.TIF", 1, nullptr},
         LineCase{"SlashRefused", "/x\r", ".TIF", 0, "X.TIF", 1, nullptr},
