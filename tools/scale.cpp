@@ -1,5 +1,6 @@
 #include "tools/scale.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/editor.h"
@@ -14,9 +15,22 @@ constexpr int16_t maxPositions = rowBufferPixels;
 void scaleRowWith(Editor& ed, int16_t sy, int16_t dy, int16_t sx, int16_t sw, int16_t dx, int16_t dw,
                   std::span<const int16_t> columns) {
   RowBuffer source{};
-  RowBuffer made{};
   readRowPixels(ed, sx, sy, sw, source);
-  for (int i = 0; i < dw; ++i) setRowPixel(made, i, rowPixel(source, columns[static_cast<std::size_t>(i)]));
+  // The same length on both sides takes every source position once, in order.
+  if (dw == sw) {
+    writeRowPixels(ed, dx, dy, dw, source);
+    return;
+  }
+  RowBuffer made{};
+  for (int i = 0, byte = 0; i < dw; i += 8, ++byte) {
+    const int n = std::min(8, dw - i);
+    unsigned bits = 0;
+    for (int b = 0; b < n; ++b) {
+      const int c = columns[static_cast<std::size_t>(i + b)];
+      bits = bits << 1 | (source[static_cast<std::size_t>(c >> 3)] >> (7 - (c & 7)) & 1u);
+    }
+    made[static_cast<std::size_t>(byte)] = static_cast<uint8_t>(bits << (8 - n));
+  }
   writeRowPixels(ed, dx, dy, dw, made);
 }
 
