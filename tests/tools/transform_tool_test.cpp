@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/icon_bar.h"
+#include "tools/scale.h"
 #include "transform_fixture.h"
 
 namespace tess {
@@ -26,7 +28,7 @@ struct TransformCase {
   int x, y;            // the first click: the outline's top-left corner
   int w, h;            // the tool box then
   int x2 = 0, y2 = 0;  // move, copy, scale: the second click
-  int w2 = 0, h2 = 0;  // scale: the tool box resized to this before the second click
+  int w2 = 0, h2 = 0;  // scale: the tool box resized to this before the second click (0: kept)
 };
 
 struct Box {
@@ -39,13 +41,16 @@ Box boxAt(const ScreenLayout& l, int x, int y, int w, int h) {
           std::min<int>(y + h, l.drawBottom)};
 }
 
-// Where scaling takes destination position i from, for the ratios the cases use.
+// Where scaling takes destination position i from: stated here for the simple
+// ratios; any other (a box cut by the area's edges) follows the axis rule, which has
+// tests of its own.
 int scaledFrom(int from, int to, int i) {
   if (from == to) return i;
   if (from == 2 * to) return 2 * i;
   if (to == 2 * from) return std::min((i + 1) / 2, from - 1);
-  ADD_FAILURE() << "no reference for " << from << " to " << to;
-  return 0;
+  std::vector<int16_t> positions(static_cast<size_t>(to));
+  scalePositions(static_cast<int16_t>(from), static_cast<int16_t>(to), positions);
+  return positions[static_cast<size_t>(i)];
 }
 
 Picture expected(const TransformCase& c, const ScreenLayout& l, const Picture& before) {
@@ -88,7 +93,7 @@ Picture expected(const TransformCase& c, const ScreenLayout& l, const Picture& b
     }
     case Op::scale: {
       const Box s = boxAt(l, c.x, c.y, c.w, c.h);
-      const Box d = boxAt(l, c.x2, c.y2, c.w2, c.h2);
+      const Box d = c.w2 == 0 ? boxAt(l, c.x2, c.y2, c.w, c.h) : boxAt(l, c.x2, c.y2, c.w2, c.h2);
       const int sw = s.right - s.left, sh = s.bottom - s.top;
       const int dw = d.right - d.left, dh = d.bottom - d.top;
       if (sw == 0 || sh == 0) break;  // nothing to take pixels from
@@ -138,15 +143,15 @@ TEST_P(TransformToolTest, MatchesThePixelReferenceAndUndoes) {
   PollScript act;
   act.click(c.x, c.y);
   if (c.op == Op::copy || c.op == Op::move) act.click(c.x2, c.y2);
-  if (c.op == Op::scale) {
+  if (c.op == Op::scale && c.w2 != 0) {
     // The destination box is sized with the right button, as a user does.
     act.move(c.x2, c.y2).hold(c.x2, c.y2, pc::mouse::rightButton);
     act.hold(c.x2 + c.w2, c.y2 + c.h2, pc::mouse::rightButton).move(c.x2 + c.w2, c.y2 + c.h2);
-    act.click(c.x2, c.y2);
   }
+  if (c.op == Op::scale) act.click(c.x2, c.y2);
   f.leave(act);
   ASSERT_TRUE(f.play(act));
-  if (c.op == Op::scale) {
+  if (c.op == Op::scale && c.w2 != 0) {
     ASSERT_EQ(f.ed().tools.toolBoxWidth, c.w2) << "the resize did not take";
   }
   const Picture after = expected(c, f.layout(), before);
@@ -194,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"ScaleDoubleOverlappingAbove", vga, Op::scale, 100, 150, 32, 32, 90, 120, 64, 64},
         TransformCase{"ScaleHalfOverlapping", vga, Op::scale, 100, 100, 32, 32, 108, 112, 16, 16},
         TransformCase{"ScaleFromTheRightEdge", vga, Op::scale, 631, 100, 16, 16, 300, 100, 16, 16},
+        TransformCase{"ScaleToTheRightEdge", vga, Op::scale, 100, 100, 16, 16, 631, 100},
+        // The second box, as large as the first, is cut by the right and bottom edges.
+        TransformCase{"ScaleOntoABoxPastTheEdges", vga, Op::scale, 100, 100, 200, 200, 500, 350},
+        TransformCase{"CgaScaleOntoABoxPastTheEdges", cga, Op::scale, 300, 50, 100, 100, 560, 120},
         TransformCase{"EgaMirrorV", ega, Op::mirrorV, 77, 300, 50, 40},
         TransformCase{"EgaScaleDouble", ega, Op::scale, 400, 250, 20, 20, 380, 230, 40, 40},
         TransformCase{"CgaMirrorH", cga, Op::mirrorH, 13, 47, 100, 41},
