@@ -13,18 +13,16 @@ constexpr CaptureVariant variants[] = {
     {4, InterfaceKind::b, {0x272, 0x2E1, 0x3E1, 0x371}, 3, 158, 1264, PageTransfer::blockCopy},
 };
 
-// Control bytes per model; -1 where the model does not offer the width.
+// Block counts (whole lines in 64 KB; 0 for 65536) and control bytes per model, -1
+// where the model does not offer the width.
 struct WidthRow {
   uint16_t width;
   uint16_t blockCount;
   int16_t model1, model2, model4;
 };
 constexpr WidthRow widthRows[] = {
-    {1264, 0xFF84, -1, 0xA0, 0x80},  //
-    {1024, 0x0000, 0x10, 0x10, 0x00},  // 65536
-    {840, 0xFFF0, 0x20, 0x20, 0xA0},   //
-    {512, 0x0000, 0x00, 0x00, 0x10},   // 65536
-    {424, 0xFFE4, -1, 0xB0, 0xF0},
+    {1264, 0xFF84, -1, 0xA0, 0x80},  {1024, 0x0000, 0x10, 0x10, 0x00}, {840, 0xFFF0, 0x20, 0x20, 0xA0},
+    {512, 0x0000, 0x00, 0x00, 0x10}, {424, 0xFFE4, -1, 0xB0, 0xF0},
 };
 
 int16_t controlFor(const WidthRow& row, uint8_t model) {
@@ -70,7 +68,7 @@ bool probeInterface(Editor& ed, InterfaceKind kind, const uint16_t (&bases)[4]) 
       m.outp(p.armPort, 0xFF);
       m.outp(p.controlPort, 0x01);
     } else {
-      // A card at 272h has its control and arm ports further up, clear of 274h-277h.
+      // A card at 272h has its control and arm ports at +8 and +9.
       const uint16_t shift = base == 0x272 ? 8 : 2;
       p.controlPort = static_cast<uint16_t>(base + shift);
       p.armPort = static_cast<uint16_t>(base + shift + 1);

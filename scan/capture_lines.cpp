@@ -17,7 +17,8 @@ void showCaptureLines(Editor& ed, uint16_t firstLine, uint16_t count) {
   const uint16_t firstBlock = c.target == static_cast<uint16_t>(CaptureTarget::scanBuffer) ? 3 : 0;
   // Past the scanner's valid bytes a page line is made white; a ScanBuffer strip
   // keeps its lines as they came.
-  const bool whitenTail = c.target == static_cast<uint16_t>(CaptureTarget::page) && c.lineBytes > c.validBytes;
+  const bool whitenTail =
+      c.target == static_cast<uint16_t>(CaptureTarget::page) && c.lineBytes > c.validBytes;
   for (uint32_t line = firstLine; line < uint32_t{firstLine} + count; ++line) {
     const auto block = static_cast<uint16_t>(line / c.linesPerBlock);
     const auto segment = static_cast<uint16_t>(d.work.captureSegment + 0x1000 * (firstBlock + block));
@@ -27,7 +28,8 @@ void showCaptureLines(Editor& ed, uint16_t firstLine, uint16_t count) {
     if (!bytes || !screen) return;
     if (whitenTail) std::memset(bytes + c.validBytes, 0xFF, c.lineBytes - c.validBytes);
     std::memcpy(screen, bytes, c.windowBytes);
-    screenOffset = nextRowOffset(d.geometry, static_cast<uint16_t>(screenOffset + c.windowBytes), c.windowBytes);
+    screenOffset =
+        nextRowOffset(d.geometry, static_cast<uint16_t>(screenOffset + c.windowBytes), c.windowBytes);
   }
 }
 

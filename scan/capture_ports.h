@@ -8,8 +8,8 @@ namespace tess {
 struct Editor;
 
 namespace dma {
-constexpr uint16_t status = 0x08;  // bits 0-3: channel reached terminal count (cleared by the read)
-constexpr uint16_t request = 0x09;  // channel in bits 0-1, bit 2 clear: no request
+constexpr uint16_t status = 0x08;      // bits 0-3: channel reached terminal count (cleared by the read)
+constexpr uint16_t request = 0x09;     // channel in bits 0-1, bit 2 clear: no request
 constexpr uint16_t singleMask = 0x0A;  // channel in bits 0-1, bit 2 set: masked
 constexpr uint16_t mode = 0x0B;
 constexpr uint16_t clearFlipFlop = 0x0C;

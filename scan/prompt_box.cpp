@@ -22,8 +22,9 @@ struct Box {
 void invertFrame(Editor& ed, const Box& b, int16_t inset, int16_t rowInset) {
   const auto x1 = static_cast<int16_t>(b.left + inset);
   const auto x2 = static_cast<int16_t>(b.right() - inset - 2);
-  for (const int16_t y : {static_cast<int16_t>(b.top + rowInset), static_cast<int16_t>(b.top + rowInset + 1),
-                          static_cast<int16_t>(b.bottom() - rowInset), static_cast<int16_t>(b.bottom() - rowInset - 1)})
+  for (const int16_t y :
+       {static_cast<int16_t>(b.top + rowInset), static_cast<int16_t>(b.top + rowInset + 1),
+        static_cast<int16_t>(b.bottom() - rowInset), static_cast<int16_t>(b.bottom() - rowInset - 1)})
     xorHLine(ed, x1, y, x2, 0xFF);
   for (auto y = static_cast<int16_t>(b.top + rowInset + 2); y <= b.bottom() - rowInset - 2; ++y) {
     blitXor(ed, x1, y, 2, 0xC0);

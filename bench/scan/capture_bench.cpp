@@ -68,7 +68,8 @@ struct World {
   }
   bool start() {
     host.pressPending = true;
-    return tess::startCapture(*ed, windowX, windowY, windowBytes, windowLines, 1264, tess::CaptureTarget::page);
+    return tess::startCapture(*ed, windowX, windowY, windowBytes, windowLines, 1264,
+                              tess::CaptureTarget::page);
   }
   pc::Memory& mem() { return machine->memory(); }
 };
@@ -93,7 +94,8 @@ void referencePage(World& w, std::vector<uint8_t>& line) {
   for (int block = 0; block < 3; ++block)
     for (int k = 0; k < tess::page::rowsPerBank && w.source->nextLine(line); ++k) {
       uint8_t* to = capture + 0x10000 * block + tess::page::bytesPerRow * k;
-      for (int b = 0; b < tess::page::bytesPerRow; ++b) to[b] = static_cast<uint8_t>(~line[static_cast<size_t>(b)]);
+      for (int b = 0; b < tess::page::bytesPerRow; ++b)
+        to[b] = static_cast<uint8_t>(~line[static_cast<size_t>(b)]);
     }
   for (int block = 0; block < 3; ++block)
     std::memmove(page + 0x10000 * block, capture + 0x10000 * block, tess::page::bytesPerBank);
@@ -111,12 +113,14 @@ void BM_NormalScanWholePage(benchmark::State& state) {
     const auto t1 = Clock::now();
     referencePage(w, line);
     const auto t2 = Clock::now();
-    if (result != -1 || w.ed->scan.capture.linesCaptured != 1242) state.SkipWithError("the capture did not run");
+    if (result != -1 || w.ed->scan.capture.linesCaptured != 1242)
+      state.SkipWithError("the capture did not run");
     ours += seconds(t1 - t0);
     reference += seconds(t2 - t1);
   }
   report(state, ours, reference, "ms");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * tess::page::height * tess::page::bytesPerRow);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * tess::page::height *
+                          tess::page::bytesPerRow);
 }
 BENCHMARK(BM_NormalScanWholePage)->Unit(benchmark::kMillisecond);
 
@@ -135,7 +139,8 @@ void referenceWindow(World& w) {
   const uint32_t to = pc::Memory::linear(0xA000, 0);
   for (uint32_t i = 0; i < World::windowLines; ++i)
     std::memcpy(w.mem().span(to + (World::windowY + i) * 80 + 1, World::windowBytes),
-                w.mem().span(from + (c.firstShownLine + i) % 414 * 158, World::windowBytes), World::windowBytes);
+                w.mem().span(from + (c.firstShownLine + i) % 414 * 158, World::windowBytes),
+                World::windowBytes);
 }
 
 void BM_CapturePollWithLiveWindow(benchmark::State& state) {

@@ -18,7 +18,8 @@ inline std::vector<std::vector<uint8_t>> patternDocument(int widthPixels, int li
   for (int y = 0; y < lines; ++y) {
     auto& line = doc[static_cast<size_t>(y)];
     line.resize(static_cast<size_t>((widthPixels + 7) / 8));
-    for (size_t b = 0; b < line.size(); ++b) line[b] = static_cast<uint8_t>(y * 37 + b * 11 + (y >> 8) * 5 + 1);
+    for (size_t b = 0; b < line.size(); ++b)
+      line[b] = static_cast<uint8_t>(y * 37 + b * 11 + (y >> 8) * 5 + 1);
   }
   return doc;
 }

@@ -26,8 +26,8 @@ using testing::ScanRun;
     const uint8_t want = b < dataBytes ? testing::cardByte(s.document, row, b) : 0xFF;
     const uint8_t got = ed.pc.memory().read8(testing::pageByteAddress(ed, b * 8, row));
     if (got != want)
-      return ::testing::AssertionFailure() << "page row " << row << " byte " << b << ": " << int{got} << ", not "
-                                           << int{want};
+      return ::testing::AssertionFailure()
+             << "page row " << row << " byte " << b << ": " << int{got} << ", not " << int{want};
   }
   return ::testing::AssertionSuccess();
 }
@@ -74,18 +74,17 @@ TEST_P(PageCaptureTest, NormalScanFillsThePageFromTheDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, PageCaptureTest,
-    ::testing::Values(
-        PageCase{"Model2", {"2V", ScannerInterface::a, 0x279, 3, 1264, 300}, 158},
-        // 624 + 618 lines of 105 bytes, the right 424 pixels white.
-        PageCase{"Model1Repacked", {"1V", ScannerInterface::a, 0x3E1, 1, 840, 200}, 105},
-        PageCase{"Model4", {"4V", ScannerInterface::b, 0x272, 1, 1264, 300}, 158},
-        PageCase{"Model4OnChannel3", {"4V", ScannerInterface::b, 0x371, 3, 1264, 300}, 158},
-        // The card reports 200 dpi: every line passes through the live window at this
-        // pace and is stored with its last 53 bytes white.
-        PageCase{"Model4At200Dpi", {"4V", ScannerInterface::b, 0x2E1, 1, 840, 200, 2000}, 105},
-        PageCase{"Model4OnHercules",
-                 {"4H", ScannerInterface::b, 0x2E1, 1, 1264, 300, 0, pc::AdapterKind::hercules},
-                 158}),
+    ::testing::Values(PageCase{"Model2", {"2V", ScannerInterface::a, 0x279, 3, 1264, 300}, 158},
+                      // 624 + 618 lines of 105 bytes, the right 424 pixels white.
+                      PageCase{"Model1Repacked", {"1V", ScannerInterface::a, 0x3E1, 1, 840, 200}, 105},
+                      PageCase{"Model4", {"4V", ScannerInterface::b, 0x272, 1, 1264, 300}, 158},
+                      PageCase{"Model4OnChannel3", {"4V", ScannerInterface::b, 0x371, 3, 1264, 300}, 158},
+                      // The card reports 200 dpi: every line passes through the live window at this
+                      // pace and is stored with its last 53 bytes white.
+                      PageCase{"Model4At200Dpi", {"4V", ScannerInterface::b, 0x2E1, 1, 840, 200, 2000}, 105},
+                      PageCase{"Model4OnHercules",
+                               {"4H", ScannerInterface::b, 0x2E1, 1, 1264, 300, 0, pc::AdapterKind::hercules},
+                               158}),
     [](const auto& i) { return i.param.name; });
 
 // ---- Stopping ----
@@ -112,7 +111,8 @@ TEST_P(StopTest, ArrivedLinesAreKeptAndTheRestOfThePageIsWhite) {
   fillBytes(ed, w.x, w.y, w.widthBytes, w.height, 0xFFFF);
   bool stopped = false;
   s.stopWhen = [&](const Editor& e) {
-    if (c.by == StopBy::button) return e.pc.scanner().linesScanned() >= static_cast<uint64_t>(c.stopAfterLines);
+    if (c.by == StopBy::button)
+      return e.pc.scanner().linesScanned() >= static_cast<uint64_t>(c.stopAfterLines);
     if (!stopped && e.pc.scanner().linesScanned() >= static_cast<uint64_t>(c.stopAfterLines)) {
       e.pc.keyboard().push('a', 0x1E);
       stopped = true;
@@ -134,7 +134,8 @@ TEST_P(StopTest, ArrivedLinesAreKeptAndTheRestOfThePageIsWhite) {
   EXPECT_EQ(cs.firstShownLine + cs.shownCount, cs.linesCaptured);
   for (int y = 0; y < w.height; ++y)
     for (int b = 0; b < w.widthBytes; ++b) {
-      const PixelAddress a = pixelAddress(ed.display, static_cast<int16_t>(w.x + 8 * b), static_cast<int16_t>(w.y + y));
+      const PixelAddress a =
+          pixelAddress(ed.display, static_cast<int16_t>(w.x + 8 * b), static_cast<int16_t>(w.y + y));
       const uint8_t want = y < cs.shownCount ? testing::cardByte(s.document, cs.firstShownLine + y, b) : 0xFF;
       ASSERT_EQ(ed.pc.memory().read8(a.segment, a.offset), want) << "row " << y << " byte " << b;
     }
@@ -147,12 +148,17 @@ INSTANTIATE_TEST_SUITE_P(
     Stops, StopTest,
     ::testing::Values(
         // Fewer than 3 lines: nothing is shown, what came is still on the page.
-        StopCase{"BeforeThreeLines", {"2V", ScannerInterface::a, 0x2E1, 1, 1264, 300, 400}, 2, StopBy::button},
-        StopCase{"AfterTwentyLines", {"2V", ScannerInterface::a, 0x2E1, 1, 1264, 300, 400}, 20, StopBy::button},
-        StopCase{"ByKeyInTheSecondBlock", {"4V", ScannerInterface::b, 0x3E1, 3, 1264, 300, 4000}, 500,
+        StopCase{
+            "BeforeThreeLines", {"2V", ScannerInterface::a, 0x2E1, 1, 1264, 300, 400}, 2, StopBy::button},
+        StopCase{
+            "AfterTwentyLines", {"2V", ScannerInterface::a, 0x2E1, 1, 1264, 300, 400}, 20, StopBy::button},
+        StopCase{"ByKeyInTheSecondBlock",
+                 {"4V", ScannerInterface::b, 0x3E1, 3, 1264, 300, 4000},
+                 500,
                  StopBy::key},
         // Before the button: the user may stop at once; the page is all white.
-        StopCase{"BeforeTheButton", {"2V", ScannerInterface::a, 0x2E1, 1, 1264, 300, 400}, 0, StopBy::button}),
+        StopCase{
+            "BeforeTheButton", {"2V", ScannerInterface::a, 0x2E1, 1, 1264, 300, 400}, 0, StopBy::button}),
     [](const auto& i) { return i.param.name; });
 
 // ---- The live window scrolls ----
@@ -195,26 +201,28 @@ TEST_P(LiveWindowTest, NewestLinesScrollUpThroughTheWindow) {
     for (int b = 0; b < c.shownBytes; ++b) {
       const PixelAddress a =
           pixelAddress(ed.display, static_cast<int16_t>(c.x + 8 * b), static_cast<int16_t>(c.y + i));
-      ASSERT_EQ(ed.pc.memory().read8(a.segment, a.offset), testing::cardByte(s.document, cs.firstShownLine + i, b))
+      ASSERT_EQ(ed.pc.memory().read8(a.segment, a.offset),
+                testing::cardByte(s.document, cs.firstShownLine + i, b))
           << "window row " << i << " byte " << b;
     }
   // The page is not touched by a capture into the ScanBuffer.
   const std::vector<uint8_t> after = testing::memorySnapshot(ed);
   for (int row = 0; row < page::height; ++row) {
     const uint32_t at = pageRow(ed.display.work, static_cast<int16_t>(row)).linear();
-    ASSERT_TRUE(std::equal(before.begin() + at, before.begin() + at + page::bytesPerRow, after.begin() + at)) << row;
+    ASSERT_TRUE(std::equal(before.begin() + at, before.begin() + at + page::bytesPerRow, after.begin() + at))
+        << row;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adapters, LiveWindowTest,
-    ::testing::Values(
-        // Odd first rows: the window starts in the second (CGA) or fourth (Hercules)
-        // bank and wraps back into the first one row later.
-        WindowCase{"CgaOddRow", pc::AdapterKind::cga, "2C", 16, 41, 70, 60, 512, 64},
-        WindowCase{"HerculesFourthBank", pc::AdapterKind::hercules, "2H", 0, 43, 120, 150, 1024, 90},
-        WindowCase{"VgaWideLine", pc::AdapterKind::vga, "2V", 8, 40, 78, 200, 1264, 78}),
-    [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Adapters, LiveWindowTest,
+                         ::testing::Values(
+                             // Odd first rows: the window starts in the second (CGA) or fourth (Hercules)
+                             // bank and wraps back into the first one row later.
+                             WindowCase{"CgaOddRow", pc::AdapterKind::cga, "2C", 16, 41, 70, 60, 512, 64},
+                             WindowCase{"HerculesFourthBank", pc::AdapterKind::hercules, "2H", 0, 43, 120,
+                                        150, 1024, 90},
+                             WindowCase{"VgaWideLine", pc::AdapterKind::vga, "2V", 8, 40, 78, 200, 1264, 78}),
+                         [](const auto& i) { return i.param.name; });
 
 // ---- The probe ----
 
@@ -260,15 +268,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProbeCase{"NoCardA", false, SI::a, 0x279, 1, IK::a, false, {}},
         ProbeCase{"NoCardB", false, SI::b, 0x272, 1, IK::b, false, {}},
-        ProbeCase{"A279Channel3", true, SI::a, 0x279, 3, IK::a, true, {0x279, 0x27A, 0x27B, 0x27A, 0x27B, 3, 0x82, 0x08}},
-        ProbeCase{"A2E1Channel1", true, SI::a, 0x2E1, 1, IK::a, true, {0x2E1, 0x2E2, 0x2E3, 0x2E2, 0x2E3, 1, 0x83, 0x02}},
-        ProbeCase{"A3E1", true, SI::a, 0x3E1, 1, IK::a, true, {0x3E1, 0x3E2, 0x3E3, 0x3E2, 0x3E3, 1, 0x83, 0x02}},
-        ProbeCase{"A371", true, SI::a, 0x371, 3, IK::a, true, {0x371, 0x372, 0x373, 0x372, 0x373, 3, 0x82, 0x08}},
+        ProbeCase{"A279Channel3",
+                  true,
+                  SI::a,
+                  0x279,
+                  3,
+                  IK::a,
+                  true,
+                  {0x279, 0x27A, 0x27B, 0x27A, 0x27B, 3, 0x82, 0x08}},
+        ProbeCase{"A2E1Channel1",
+                  true,
+                  SI::a,
+                  0x2E1,
+                  1,
+                  IK::a,
+                  true,
+                  {0x2E1, 0x2E2, 0x2E3, 0x2E2, 0x2E3, 1, 0x83, 0x02}},
+        ProbeCase{
+            "A3E1", true, SI::a, 0x3E1, 1, IK::a, true, {0x3E1, 0x3E2, 0x3E3, 0x3E2, 0x3E3, 1, 0x83, 0x02}},
+        ProbeCase{
+            "A371", true, SI::a, 0x371, 3, IK::a, true, {0x371, 0x372, 0x373, 0x372, 0x373, 3, 0x82, 0x08}},
         // A card at 272h has its control and arm ports at +8 and +9.
-        ProbeCase{"B272", true, SI::b, 0x272, 1, IK::b, true, {0x272, 0x27A, 0x27B, 0x272, 0x273, 1, 0x83, 0x02}},
-        ProbeCase{"B2E1Channel3", true, SI::b, 0x2E1, 3, IK::b, true, {0x2E1, 0x2E3, 0x2E4, 0x2E1, 0x2E2, 3, 0x82, 0x08}},
-        ProbeCase{"B3E1", true, SI::b, 0x3E1, 1, IK::b, true, {0x3E1, 0x3E3, 0x3E4, 0x3E1, 0x3E2, 1, 0x83, 0x02}},
-        ProbeCase{"B371", true, SI::b, 0x371, 1, IK::b, true, {0x371, 0x373, 0x374, 0x371, 0x372, 1, 0x83, 0x02}},
+        ProbeCase{
+            "B272", true, SI::b, 0x272, 1, IK::b, true, {0x272, 0x27A, 0x27B, 0x272, 0x273, 1, 0x83, 0x02}},
+        ProbeCase{"B2E1Channel3",
+                  true,
+                  SI::b,
+                  0x2E1,
+                  3,
+                  IK::b,
+                  true,
+                  {0x2E1, 0x2E3, 0x2E4, 0x2E1, 0x2E2, 3, 0x82, 0x08}},
+        ProbeCase{
+            "B3E1", true, SI::b, 0x3E1, 1, IK::b, true, {0x3E1, 0x3E3, 0x3E4, 0x3E1, 0x3E2, 1, 0x83, 0x02}},
+        ProbeCase{
+            "B371", true, SI::b, 0x371, 1, IK::b, true, {0x371, 0x373, 0x374, 0x371, 0x372, 1, 0x83, 0x02}},
         // Each kind's probe passes over the other kind's card.
         ProbeCase{"ACardBProbe", true, SI::a, 0x2E1, 1, IK::b, false, {}},
         ProbeCase{"BCardAProbe", true, SI::b, 0x2E1, 1, IK::a, false, {}}),
@@ -291,7 +325,10 @@ TEST_P(ArmTest, ProgramsTheChannelForOneBlockAtItsPage) {
   const WidthCase& c = GetParam();
   const bool kindB = captureVariant(c.model).kind == InterfaceKind::b;
   for (const uint8_t channel : {1, 3}) {
-    ScannerSetup setup{c.model == 1 ? "1V" : c.model == 2 ? "2V" : "4V", kindB ? SI::b : SI::a, 0x2E1, channel};
+    ScannerSetup setup{c.model == 1   ? "1V"
+                       : c.model == 2 ? "2V"
+                                      : "4V",
+                       kindB ? SI::b : SI::a, 0x2E1, channel};
     ScanRun s(setup, 10);
     ASSERT_TRUE(s.start());
     Editor& ed = s.ed();
@@ -311,18 +348,18 @@ TEST_P(ArmTest, ProgramsTheChannelForOneBlockAtItsPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, ArmTest,
-    ::testing::Values(WidthCase{"Model2At1264", 2, 1264, 0xA0, 0xFF83},
-                      // 65536 bytes, programmed as FFFFh.
-                      WidthCase{"Model2At1024", 2, 1024, 0x10, 0xFFFF}, WidthCase{"Model2At840", 2, 840, 0x20, 0xFFEF},
-                      WidthCase{"Model2At512", 2, 512, 0x00, 0xFFFF}, WidthCase{"Model2At424", 2, 424, 0xB0, 0xFFE3},
-                      WidthCase{"Model2Unlisted", 2, 600, 0xA0, 0xFF83},
-                      WidthCase{"Model1At1024", 1, 1024, 0x10, 0xFFFF}, WidthCase{"Model1At840", 1, 840, 0x20, 0xFFEF},
-                      WidthCase{"Model1At512", 1, 512, 0x00, 0xFFFF},
-                      // Widths model 1 does not offer take its 840 settings.
-                      WidthCase{"Model1At1264", 1, 1264, 0x20, 0xFFEF}, WidthCase{"Model1At424", 1, 424, 0x20, 0xFFEF},
-                      WidthCase{"Model4At1264", 4, 1264, 0x80, 0xFF83}, WidthCase{"Model4At1024", 4, 1024, 0x00, 0xFFFF},
-                      WidthCase{"Model4At840", 4, 840, 0xA0, 0xFFEF}, WidthCase{"Model4At512", 4, 512, 0x10, 0xFFFF},
-                      WidthCase{"Model4At424", 4, 424, 0xF0, 0xFFE3}, WidthCase{"Model4Unlisted", 4, 100, 0x80, 0xFF83}),
+    ::testing::Values(
+        WidthCase{"Model2At1264", 2, 1264, 0xA0, 0xFF83},
+        // 65536 bytes, programmed as FFFFh.
+        WidthCase{"Model2At1024", 2, 1024, 0x10, 0xFFFF}, WidthCase{"Model2At840", 2, 840, 0x20, 0xFFEF},
+        WidthCase{"Model2At512", 2, 512, 0x00, 0xFFFF}, WidthCase{"Model2At424", 2, 424, 0xB0, 0xFFE3},
+        WidthCase{"Model2Unlisted", 2, 600, 0xA0, 0xFF83}, WidthCase{"Model1At1024", 1, 1024, 0x10, 0xFFFF},
+        WidthCase{"Model1At840", 1, 840, 0x20, 0xFFEF}, WidthCase{"Model1At512", 1, 512, 0x00, 0xFFFF},
+        // Widths model 1 does not offer take its 840 settings.
+        WidthCase{"Model1At1264", 1, 1264, 0x20, 0xFFEF}, WidthCase{"Model1At424", 1, 424, 0x20, 0xFFEF},
+        WidthCase{"Model4At1264", 4, 1264, 0x80, 0xFF83}, WidthCase{"Model4At1024", 4, 1024, 0x00, 0xFFFF},
+        WidthCase{"Model4At840", 4, 840, 0xA0, 0xFFEF}, WidthCase{"Model4At512", 4, 512, 0x10, 0xFFFF},
+        WidthCase{"Model4At424", 4, 424, 0xF0, 0xFFE3}, WidthCase{"Model4Unlisted", 4, 100, 0x80, 0xFF83}),
     [](const auto& i) { return i.param.name; });
 
 }  // namespace

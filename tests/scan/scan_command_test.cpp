@@ -87,18 +87,17 @@ TEST_P(ScanCommandTest, RunsTheChosenCommand) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, ScanCommandTest,
-    ::testing::Values(
-        // Normal Scan takes the model's page width whatever the width list chose.
-        CommandCase{"NormalModel1", "1V", scanNormal, 0, true, 840, 0},
-        CommandCase{"NormalModel2", "2V", scanNormal, 1, true, 1264, 0},
-        CommandCase{"NormalModel4", "4V", scanNormal, 0, true, 1264, 0},
-        // The width list dismissed: nothing at all happens.
-        CommandCase{"WindowWithoutWidth", "4V", scanWindow, 0, false, 512, 1},
-        CommandCase{"OverlapWithoutWidth", "2V", scanOverlap, 0, false, 512, 1},
-        CommandCase{"ListDismissed", "4V", 0, 1, false, 512, 0}),
-    [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Commands, ScanCommandTest,
+                         ::testing::Values(
+                             // Normal Scan takes the model's page width whatever the width list chose.
+                             CommandCase{"NormalModel1", "1V", scanNormal, 0, true, 840, 0},
+                             CommandCase{"NormalModel2", "2V", scanNormal, 1, true, 1264, 0},
+                             CommandCase{"NormalModel4", "4V", scanNormal, 0, true, 1264, 0},
+                             // The width list dismissed: nothing at all happens.
+                             CommandCase{"WindowWithoutWidth", "4V", scanWindow, 0, false, 512, 1},
+                             CommandCase{"OverlapWithoutWidth", "2V", scanOverlap, 0, false, 512, 1},
+                             CommandCase{"ListDismissed", "4V", 0, 1, false, 512, 0}),
+                         [](const auto& i) { return i.param.name; });
 
 // ---- No interface card ----
 
