@@ -40,7 +40,7 @@ struct DialogueCase {
 };
 void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
 
-class MergeDialogueTest : public ::testing::TestWithParam<DialogueCase> {
+class MergeDialogueBase : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<testing::EditorRun>();
@@ -48,6 +48,7 @@ class MergeDialogueTest : public ::testing::TestWithParam<DialogueCase> {
   }
   std::unique_ptr<testing::EditorRun> run;
 };
+class MergeDialogueTest : public MergeDialogueBase, public ::testing::WithParamInterface<DialogueCase> {};
 
 TEST_P(MergeDialogueTest, MergesWhatWasPlacedAndNothingElse) {
   const DialogueCase& c = GetParam();
@@ -133,6 +134,56 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"NoMotionChangesNothing", replace, 0, 0, 100, 50, false, {{0, 0}}, true,
                      {16, 0, 400, 250, 496, 285}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+struct PanelCase {
+  const char* name;
+  int16_t placeX;     // from x0
+  int16_t partWidth;  // preview pixels
+};
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+
+class DetailPanelTest : public MergeDialogueBase, public ::testing::WithParamInterface<PanelCase> {};
+
+// The left half shows the page up to the column under the placement's left edge, the
+// right half the part's start, both at full size; what neither covers is black.
+TEST_P(DetailPanelTest, ShowsPageAndSourceAtFullSize) {
+  const PanelCase& c = GetParam();
+  Editor& e = *run->ed;
+  testing::scramblePage(e, 12);
+  testing::fillScanBuffer(e, stripBytes, stripLines, 5);
+  placeOverview(e, OverviewLayout::left);
+  buildOverview(e);
+  ASSERT_EQ(makeStripPreview(e, StripSource::scanBuffer), -1);
+  const OverviewFrame f = e.scan.overview;
+  MergeState& m = e.scan.merge;
+  m.source = 0;
+  m.combine = 0;
+  m.previewWidth = previewWidth;
+  m.previewHeight = static_cast<int16_t>(e.scan.preview.rows);
+  m.selectedX = 6;
+  m.selectedY = 2;
+  m.partWidth = c.partWidth;
+  m.partHeight = 40;
+  drawPlacement(e, static_cast<int16_t>(f.x0 + c.placeX), static_cast<int16_t>(f.y0 + 20));
+
+  const DetailPanel p = detailPanel(e);
+  const BitImage strip = scanBufferImage(e);
+  const int edge = c.placeX * 4;  // page column under the placement's left edge
+  for (int y = 0; y < p.rows * 5; ++y)
+    for (int x = 0; x < 112; ++x) {
+      const int column = edge - 112 + x;
+      const int page = column < 0 ? 0 : testing::pagePixel(e, column, 100 + y);
+      ASSERT_EQ(testing::screenPixel(e, p.x + x, p.y + y), page) << "page half " << x << "," << y;
+      const bool inPart = x < c.partWidth * 4 && y < 40 * 5;
+      const int source = inPart ? testing::imagePixel(e, strip, 24 + x, 10 + y) : 0;
+      ASSERT_EQ(testing::screenPixel(e, p.x + 112 + x, p.y + y), source) << "source half " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, DetailPanelTest,
+                         ::testing::Values(PanelCase{"Middle", 100, 100}, PanelCase{"NearTheLeftEdge", 10, 100},
+                                           PanelCase{"NarrowPart", 100, 10}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PlacementClip, CutAtTheTopKeepsTwoRowsAtLeast) {
   const OverviewFrame f{64, 127, 5, 248, OverviewLayout::left};
