@@ -26,6 +26,52 @@ class Snapshot {
     const uint8_t b = bytes_[(y - l.drawTop) * rectBufferPitch + column / 8];
     return ((b >> (7 - column % 8)) & 1) != seed_;
   }
+  // The first x from `from` up to `to` whose blocked test is `wanted`, else to + 1.
+  // Whole snapshot bytes of the other kind are passed over at once.
+  int scanRight(int from, int to, int y, bool wanted) const {
+    const ScreenLayout& l = layout_;
+    if (y < l.drawTop || y > l.drawBottom) return wanted ? from : to + 1;
+    const uint8_t skip = (seed_ != 0) == wanted ? 0xFF : 0x00;
+    int x = from;
+    while (x <= to) {
+      if (x < l.drawLeft || x > l.drawRight) {
+        if (wanted) return x;
+        ++x;
+        continue;
+      }
+      const int column = x - l.drawLeft;
+      if (column % 8 == 0 && x + 7 <= to && x + 7 <= l.drawRight &&
+          bytes_[(y - l.drawTop) * rectBufferPitch + column / 8] == skip) {
+        x += 8;
+        continue;
+      }
+      if (blocked(x, y) == wanted) return x;
+      ++x;
+    }
+    return to + 1;
+  }
+  // The mirror image: the first x from `from` down to `to`, else to - 1.
+  int scanLeft(int from, int to, int y, bool wanted) const {
+    const ScreenLayout& l = layout_;
+    if (y < l.drawTop || y > l.drawBottom) return wanted ? from : to - 1;
+    const uint8_t skip = (seed_ != 0) == wanted ? 0xFF : 0x00;
+    int x = from;
+    while (x >= to) {
+      if (x < l.drawLeft || x > l.drawRight) {
+        if (wanted) return x;
+        --x;
+        continue;
+      }
+      const int column = x - l.drawLeft;
+      if (column % 8 == 7 && x - 7 >= to && bytes_[(y - l.drawTop) * rectBufferPitch + column / 8] == skip) {
+        x -= 8;
+        continue;
+      }
+      if (blocked(x, y) == wanted) return x;
+      --x;
+    }
+    return to - 1;
+  }
 
  private:
   const ScreenLayout& layout_;
@@ -91,10 +137,8 @@ class RegionFill {
       : ed_(ed), snapshot_(snapshot), stack_(stack), pattern_(pattern) {}
 
   void seed(int x, int y) {
-    int l = x - 1;
-    while (l >= 0 && !blocked(l, y)) --l;
-    int r = x + 1;
-    while (!blocked(r, y)) ++r;
+    const int l = runLeft(x - 1, y);
+    const int r = runRight(x + 1, y);
     paint(l + 1, r - 1, y);
     stack_.push(Direction::up, y - 1, l + 1, r - 1);
     stack_.push(Direction::down, y + 1, l + 1, r - 1);
@@ -110,13 +154,15 @@ class RegionFill {
     fillPatternSpan(ed_, pattern_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y));
   }
   // The first unblocked column from c on, or xr + 1.
-  int nextOpen(int c, int xr, int row) const {
-    while (c <= xr && blocked(c, row)) ++c;
-    return c;
+  int nextOpen(int c, int xr, int row) const { return snapshot_.scanRight(c, xr, row, false); }
+  // The first blocked column left of a run, from x down (column -1 at the latest), and
+  // right of it, from x up (the column after the area's right edge at the latest).
+  int runLeft(int x, int row) const { return snapshot_.scanLeft(x, 0, row, true); }
+  int runRight(int x, int row) const {
+    return snapshot_.scanRight(x, ed_.display.layout.drawRight + 1, row, true);
   }
 
   void examine(const Entry& e) {
-    const int right = ed_.display.layout.drawRight;
     const int bottom = ed_.display.layout.drawBottom;
     const bool down = e.direction == Direction::down;
     const Direction back = down ? Direction::up : Direction::down;
@@ -124,10 +170,8 @@ class RegionFill {
     const int ahead = down ? e.row + 1 : e.row - 1;
     int c = nextOpen(e.left, e.right, e.row);
     while (c <= e.right) {
-      int l = c - 1;
-      while (l >= 0 && !blocked(l, e.row)) --l;
-      int r = c + 1;
-      while (r <= right && !blocked(r, e.row)) ++r;
+      const int l = runLeft(c - 1, e.row);
+      const int r = runRight(c + 1, e.row);
       paint(l + 1, r - 1, e.row);
       // Shadows: what the run adds beyond the parent span is examined backwards too.
       if (l < e.left - 1) stack_.push(back, behind, l + 1, e.left - 1);
