@@ -231,17 +231,32 @@ int16_t loadRows(pc::Memory& memory, const WorkMemory& work, RowDestination kind
 
   std::vector<uint8_t> row(readBytes);
   const auto keep = static_cast<uint16_t>(std::min<uint32_t>(rowBytes, readBytes));
-  for (uint16_t i = 0; i < rowCount; ++i) {
+  for (uint16_t i = 0; i < rowCount;) {
     const uint16_t room = std::min(dest.room(), keep);
     if (room == 0) break;
-    // A row that fits whole goes straight into its place.
-    if (uint8_t* direct = room == readBytes ? memory.span(dest.address(), readBytes) : nullptr) {
-      if (in.read(direct, readBytes) != readBytes) return -1;
-    } else {
-      if (in.read(row.data(), readBytes) != readBytes) return -1;
-      memory.writeBlock(dest.address(), row.data(), room);
+    if (room == readBytes && readBytes > 0) {
+      // Rows that fit whole and follow each other in memory go straight into their
+      // place, as many in one read as there are.
+      const uint32_t first = dest.address();
+      uint16_t rows = 0;
+      Destination after = dest;
+      while (i + rows < rowCount && after.address() == first + uint32_t{rows} * readBytes &&
+             std::min(after.room(), keep) == readBytes) {
+        ++rows;
+        after.next();
+      }
+      const std::size_t bytes = std::size_t{rows} * readBytes;
+      if (uint8_t* direct = memory.span(first, bytes)) {
+        if (in.read(direct, bytes) != bytes) return -1;
+        dest = after;
+        i = static_cast<uint16_t>(i + rows);
+        continue;
+      }
     }
+    if (in.read(row.data(), readBytes) != readBytes) return -1;
+    memory.writeBlock(dest.address(), row.data(), room);
     dest.next();
+    ++i;
   }
   return 0;
 }

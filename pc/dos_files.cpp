@@ -276,10 +276,17 @@ DosFiles::Result DosFiles::read(uint16_t handle, uint32_t address, uint16_t coun
   if (f->access == 1) return {dosError::accessDenied, 0};
   // Standard input reads as an empty file: nobody types at the DOS prompt here.
   if (f->device != Device::file) return {0, 0};
-  std::vector<uint8_t> buffer(count);
+  // The data goes straight into the program's memory; only a transfer that runs past
+  // the end of the address space takes a detour, of which the part inside is kept.
+  uint8_t* direct = machine_.memory().span(address, count);
+  std::vector<uint8_t> detour;
+  if (!direct) {
+    detour.resize(count);
+    direct = detour.data();
+  }
   std::size_t done = 0;
   while (done < count) {
-    ssize_t n = ::read(f->fd, buffer.data() + done, count - done);
+    ssize_t n = ::read(f->fd, direct + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       if (done == 0) return {dosError::accessDenied, 0};
@@ -288,7 +295,7 @@ DosFiles::Result DosFiles::read(uint16_t handle, uint32_t address, uint16_t coun
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  machine_.memory().writeBlock(address, buffer.data(), done);
+  if (!detour.empty()) machine_.memory().writeBlock(address, detour.data(), done);
   return {0, static_cast<uint32_t>(done)};
 }
 
@@ -314,11 +321,16 @@ DosFiles::Result DosFiles::write(uint16_t handle, uint32_t address, uint16_t cou
   OpenFile* f = handleEntry(handle);
   if (!f) return {dosError::invalidHandle, 0};
   if (f->access == 0) return {dosError::accessDenied, 0};
-  std::vector<uint8_t> buffer(count);
-  machine_.memory().readBlock(address, buffer.data(), count);
+  const uint8_t* data = machine_.memory().span(address, count);
+  std::vector<uint8_t> detour;
+  if (!data) {
+    detour.resize(count);
+    machine_.memory().readBlock(address, detour.data(), count);
+    data = detour.data();
+  }
   switch (f->device) {
     case Device::console:
-      for (uint8_t c : buffer) machine_.host().consoleOutput(c);
+      for (uint16_t i = 0; i < count; ++i) machine_.host().consoleOutput(data[i]);
       return {0, count};
     case Device::aux:
     case Device::printer:
@@ -333,7 +345,7 @@ DosFiles::Result DosFiles::write(uint16_t handle, uint32_t address, uint16_t cou
     f->traceWrites = true;
     return {0, 0};
   }
-  return writeFile(*f, buffer.data(), count);
+  return writeFile(*f, data, count);
 }
 
 DosFiles::Result DosFiles::seek(uint16_t handle, uint8_t origin, uint32_t offset) {

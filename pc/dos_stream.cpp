@@ -49,6 +49,20 @@ Registers seekCall(Machine& m, uint16_t handle, uint8_t whence, int32_t offset) 
   return call(m, 0x42, r);
 }
 
+// The largest read a DOS call takes at a paragraph-aligned DS:DX with DX below 10h.
+constexpr std::size_t maxDirectRead = 0xFFF0;
+
+// The linear address of a host pointer into the machine's memory, when the whole
+// range lies there.
+std::optional<uint32_t> programAddress(Machine& m, const uint8_t* p, std::size_t count) {
+  const uint8_t* base = m.memory().span(0, Memory::size);
+  const auto at = reinterpret_cast<std::uintptr_t>(p), first = reinterpret_cast<std::uintptr_t>(base);
+  // Below FFFF0h, where a segment can start at every paragraph.
+  constexpr std::uintptr_t limit = 0xFFFF0;
+  if (at < first || at - first >= limit || count > limit - (at - first)) return std::nullopt;
+  return static_cast<uint32_t>(at - first);
+}
+
 }  // namespace
 
 std::unique_ptr<DosStream> DosStream::open(Machine& machine, std::string_view dosName,
@@ -161,6 +175,31 @@ std::size_t DosStream::read(void* out, std::size_t count) {
   auto* dst = static_cast<uint8_t*>(out);
   std::size_t done = 0;
   while (done < count) {
+    // As the C runtime's fread: with the buffer empty, a request of a buffer's size or
+    // more into the program's own memory is one DOS read straight to its place.
+    if (bufferPos_ == bufferFill_ && count - done >= slotSize) {
+      const auto chunk = static_cast<uint16_t>(std::min<std::size_t>(count - done, maxDirectRead));
+      if (auto at = programAddress(machine_, dst + done, chunk)) {
+        Registers r;
+        r.bx = handle_;
+        r.cx = chunk;
+        r.ds = static_cast<uint16_t>(*at >> 4);
+        r.dx = static_cast<uint16_t>(*at & 0xF);
+        r = call(machine_, 0x3F, r);
+        bufferPos_ = 0;
+        bufferFill_ = 0;
+        if (r.carry()) {
+          error_ = true;
+          break;
+        }
+        if (r.ax == 0) {
+          eof_ = true;
+          break;
+        }
+        done += r.ax;
+        continue;
+      }
+    }
     if (bufferPos_ == bufferFill_ && !fill()) break;
     std::size_t n = std::min<std::size_t>(count - done, bufferFill_ - bufferPos_);
     machine_.memory().readBlock(
