@@ -45,8 +45,8 @@ void whiteFrame(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void overviewOutline(Editor& ed) {
   const OverviewFrame& f = ed.scan.overview;
-  whiteFrame(ed, static_cast<int16_t>(f.x0 - 2), static_cast<int16_t>(f.y0 - 2), static_cast<int16_t>(f.x0 + 317),
-             static_cast<int16_t>(f.y0 + f.height + 1));
+  whiteFrame(ed, static_cast<int16_t>(f.x0 - 2), static_cast<int16_t>(f.y0 - 2),
+             static_cast<int16_t>(f.x0 + 317), static_cast<int16_t>(f.y0 + f.height + 1));
 }
 
 // The drawing area as it was before the prompt box, kept in the UndoBuffer (which the
@@ -147,7 +147,8 @@ int16_t chooseCondenseSize(Editor& ed) {
   const auto height = static_cast<int16_t>(y2 - s.y1 + 1);
   const CondenseFactors c = condenseFactors(width, height, f.height);
   showStatusMessage(ed, waitingToCondenseMessage);
-  if (c.reduction == Reduction::keepOneInN) return makeDecimatedCopy(ed, c.x, c.y, DecimateTarget::reducedImage);
+  if (c.reduction == Reduction::keepOneInN)
+    return makeDecimatedCopy(ed, c.x, c.y, DecimateTarget::reducedImage);
   return makeThinnedCopy(ed, c.x, c.y);
 }
 

@@ -42,7 +42,8 @@ void paintBlack(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height)
   BlockRect r{0, 0, x, y, width, height};
   if (!clipBlock(r, static_cast<int32_t>(zeros.size()) * 8, 0x7FFF, screenWidth(ed), screenRows(ed))) return;
   for (int32_t i = 0; i < r.height; ++i)
-    if (uint8_t* row = screenRow(ed, r.dstY + i)) copyBits(zeros.data(), 0, row, r.dstX, r.width, Combine::replace);
+    if (uint8_t* row = screenRow(ed, r.dstY + i))
+      copyBits(zeros.data(), 0, row, r.dstX, r.width, Combine::replace);
 }
 
 void whiteFrame(Editor& ed, int x1, int y1, int x2, int y2) {
@@ -68,7 +69,8 @@ void drawPageHalf(Editor& ed, int32_t endColumn, int32_t row) {
   paintBlack(ed, p.x, p.y, halfWidth, height);
   const auto width = static_cast<int16_t>(std::max<int32_t>(endColumn, 0));
   if (width > 0)
-    drawImageRegion(ed, static_cast<int16_t>(p.x + halfWidth - width), p.y, width, height, 0, top, ImageSource::page);
+    drawImageRegion(ed, static_cast<int16_t>(p.x + halfWidth - width), p.y, width, height, 0, top,
+                    ImageSource::page);
 }
 
 // The source from (sourceX, sourceY) in source pixels, `width` pixels and `height`
@@ -92,7 +94,8 @@ int32_t shownRows(const Editor& ed, int32_t partRows) {
 
 void toggleMarker(Editor& ed) {
   MergeState& m = ed.scan.merge;
-  xorSelectionFrame(ed, m.markerX, m.markerY, markerWidth - 1, static_cast<int16_t>(detailPanel(ed).rows - 1));
+  xorSelectionFrame(ed, m.markerX, m.markerY, markerWidth - 1,
+                    static_cast<int16_t>(detailPanel(ed).rows - 1));
   m.markerShown = static_cast<uint8_t>(!m.markerShown);
 }
 
@@ -101,8 +104,8 @@ void drawHalves(Editor& ed) {
   const OverviewFrame& f = ed.scan.overview;
   const int16_t F = rowFactor(ed);
   drawPageHalf(ed, (m.markerX - f.x0 + markerOffset) * 4, (m.panelRow - f.y0) * F);
-  drawSourceHalf(ed, m.baseX + m.shiftX, m.baseY + (m.panelRow - m.drawnRow) * F + m.shiftY, m.visibleWidth * 4,
-                 shownRows(ed, m.visibleHeight - (m.panelRow - m.drawnRow)));
+  drawSourceHalf(ed, m.baseX + m.shiftX, m.baseY + (m.panelRow - m.drawnRow) * F + m.shiftY,
+                 m.visibleWidth * 4, shownRows(ed, m.visibleHeight - (m.panelRow - m.drawnRow)));
 }
 
 void clearButtons(Editor& ed) {
@@ -126,7 +129,8 @@ bool runAdjustment(Editor& ed) {
     if (motion.dx != 0 || motion.dy != 0) {
       const TransferRecord& limits = ed.scan.transfer;
       int32_t sx = std::clamp<int32_t>(m.shiftX - motion.dx, -maxShiftX, maxShiftX);
-      sx = std::clamp<int32_t>(sx, -m.baseX, std::max<int32_t>(int32_t{limits.widthLimit} - m.baseX, -m.baseX));
+      sx = std::clamp<int32_t>(sx, -m.baseX,
+                               std::max<int32_t>(int32_t{limits.widthLimit} - m.baseX, -m.baseX));
       int32_t sy = std::clamp<int32_t>(m.shiftY - motion.dy, -(p.rows / 2), p.rows / 2);
       sy = std::clamp<int32_t>(sy, -m.baseY, std::max<int32_t>(int32_t{limits.height} - m.baseY, -m.baseY));
       m.shiftX = static_cast<int16_t>(sx);
@@ -176,7 +180,8 @@ void applyShift(Editor& ed, int16_t selectedX, int16_t selectedY, int16_t partWi
   }
   top = std::min<int32_t>(top, overviewBottom(f) - 1);
   const int32_t before = m.visibleHeight;
-  m.partHeight = static_cast<int16_t>(std::min<int32_t>({partHeight, m.previewHeight - sy, f.y0 + f.height - top}));
+  m.partHeight =
+      static_cast<int16_t>(std::min<int32_t>({partHeight, m.previewHeight - sy, f.y0 + f.height - top}));
   if (m.partHeight < before) {
     const MouseState& mouse = ed.display.mouse;
     setMousePosition(ed, mouse.x, static_cast<int16_t>(mouse.y - (before - m.partHeight)));
@@ -188,9 +193,10 @@ void applyShift(Editor& ed, int16_t selectedX, int16_t selectedY, int16_t partWi
   m.visibleHeight = c.visibleHeight;
   m.cutRows = 0;
   m.drawnRow = c.drawnRow;
-  m.panelRow = std::clamp<int16_t>(m.panelRow, m.drawnRow,
-                                   std::max<int16_t>(m.drawnRow, static_cast<int16_t>(m.drawnRow + m.visibleHeight -
-                                                                                      detailPanel(ed).rows)));
+  m.panelRow = std::clamp<int16_t>(
+      m.panelRow, m.drawnRow,
+      std::max<int16_t>(m.drawnRow,
+                        static_cast<int16_t>(m.drawnRow + m.visibleHeight - detailPanel(ed).rows)));
   drawPreviewRegion(ed, m.placeX, m.drawnRow, m.visibleWidth, m.visibleHeight, m.selectedX, m.selectedY,
                     static_cast<Combine>(m.combine));
   m.baseX = static_cast<int16_t>(m.baseX + m.shiftX);
@@ -264,7 +270,8 @@ void adjustPlacement(Editor& ed) {
   for (;;) {
     const int16_t lastX = mouse.x, lastY = mouse.y;
     pollInput(ed);
-    if (p.rows >= m.visibleHeight && (mouse.x != lastX || mouse.y != lastY)) setMousePosition(ed, lastX, lastY);
+    if (p.rows >= m.visibleHeight && (mouse.x != lastX || mouse.y != lastY))
+      setMousePosition(ed, lastX, lastY);
     if (mouse.right == buttonReleased) break;
     if (mouse.left == buttonReleased) {
       if (runAdjustment(ed)) applyShift(ed, selectedX, selectedY, partWidth, partHeight, top);

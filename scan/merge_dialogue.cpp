@@ -47,7 +47,8 @@ void chooseView(Editor& ed) {
   const ScreenLayout& l = ed.display.layout;
   SelectionState& s = ed.scan.selection;
   s.width = static_cast<int16_t>((l.drawRight - l.drawLeft + 1) / 4);
-  s.height = static_cast<int16_t>((l.drawBottom - l.drawTop + 1) / std::max<int16_t>(ed.scan.overview.rowFactor, 1));
+  s.height =
+      static_cast<int16_t>((l.drawBottom - l.drawTop + 1) / std::max<int16_t>(ed.scan.overview.rowFactor, 1));
   showStatusMessage(ed, selectViewAreaMessage);
   const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::fixed);
   if (a.abandoned == 0) {
@@ -79,7 +80,8 @@ bool takeSelection(Editor& ed) {
 
 }  // namespace
 
-PlacementClip clipPlacement(const OverviewFrame& f, int16_t x, int16_t y, int16_t partWidth, int16_t partHeight) {
+PlacementClip clipPlacement(const OverviewFrame& f, int16_t x, int16_t y, int16_t partWidth,
+                            int16_t partHeight) {
   PlacementClip c;
   const int32_t right = f.x0 + 316, bottom = f.y0 + f.height;
   int32_t w = partWidth, h = partHeight;
@@ -127,7 +129,7 @@ void runMergeDialogue(Editor& ed, const MergeRequest& request) {
   const bool panel = request.layout == OverviewLayout::left;
   f.layout = request.layout;
   m.source = static_cast<int16_t>(request.kind == MergeSourceKind::scanStrip ? StripSource::scanBuffer
-                                                                              : StripSource::reducedImage);
+                                                                             : StripSource::reducedImage);
   m.combine = static_cast<int16_t>(request.combine);
   m.clearWholeArea = request.kind != MergeSourceKind::scanStrip;
   m.previewWidth = request.previewWidth;

@@ -36,6 +36,7 @@ void drawPlacement(Editor& ed, int16_t x, int16_t y);
 struct PlacementClip {
   int16_t visibleWidth = 0, visibleHeight = 0, cutRows = 0, drawnRow = 0;
 };
-PlacementClip clipPlacement(const OverviewFrame& f, int16_t x, int16_t y, int16_t partWidth, int16_t partHeight);
+PlacementClip clipPlacement(const OverviewFrame& f, int16_t x, int16_t y, int16_t partWidth,
+                            int16_t partHeight);
 
 }  // namespace tess

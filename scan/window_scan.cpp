@@ -62,8 +62,8 @@ void runWindowScan(Editor& ed, int16_t overlap) {
   }
 
   fillBytes(ed, w.x, w.y, w.widthBytes, w.height, 0x0000);
-  whiteFrame(ed, static_cast<int16_t>(f.x0 - 2), static_cast<int16_t>(f.y0 - 2), static_cast<int16_t>(f.x0 + 317),
-             static_cast<int16_t>(f.y0 + f.height + 1));
+  whiteFrame(ed, static_cast<int16_t>(f.x0 - 2), static_cast<int16_t>(f.y0 - 2),
+             static_cast<int16_t>(f.x0 + 317), static_cast<int16_t>(f.y0 + f.height + 1));
   confineMouse(ed, static_cast<int16_t>(f.x0 + 4), 316, f.y0, static_cast<int16_t>(f.height - 1), f.x0, f.y0,
                CursorShow::keep);
   if (makeStripPreview(ed, StripSource::scanBuffer) == 0) return redrawView(ed);

@@ -63,7 +63,9 @@ struct World {
   pc::Memory& mem() { return machine->memory(); }
 };
 
-int bitAt(const pc::Memory& mem, uint32_t a, int x) { return mem.read8(a + static_cast<uint32_t>(x / 8)) >> (7 - x % 8) & 1; }
+int bitAt(const pc::Memory& mem, uint32_t a, int x) {
+  return mem.read8(a + static_cast<uint32_t>(x / 8)) >> (7 - x % 8) & 1;
+}
 void setBit(pc::Memory& mem, uint32_t a, int x, int v) {
   a += static_cast<uint32_t>(x / 8);
   const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
@@ -79,7 +81,8 @@ void referencePlacement(World& w) {
   const tess::BitImage preview = tess::stripPreviewImage(*w.ed);
   for (int y = 0; y < 200 && y < preview.rows; ++y)
     for (int x = 0; x < 124; ++x)
-      setBit(w.mem(), screenRowAt(w, f.y0 + 20 + y), f.x0 + 100 + x, bitAt(w.mem(), preview.rowAddress(y), x + 4));
+      setBit(w.mem(), screenRowAt(w, f.y0 + 20 + y), f.x0 + 100 + x,
+             bitAt(w.mem(), preview.rowAddress(y), x + 4));
 }
 
 void referencePanel(World& w) {
@@ -149,13 +152,15 @@ void BM_FineAdjustPanelPoll(benchmark::State& state) {
   World w;
   const tess::OverviewFrame f = w.ed->scan.overview;
   tess::drawPlacement(*w.ed, static_cast<int16_t>(f.x0 + 100), static_cast<int16_t>(f.y0 + 20));
-  pair(state, [&] { tess::refreshDetailPanel(*w.ed); }, [&] { referencePanel(w); });
+  pair(
+      state, [&] { tess::refreshDetailPanel(*w.ed); }, [&] { referencePanel(w); });
 }
 BENCHMARK(BM_FineAdjustPanelPoll)->Unit(benchmark::kMillisecond);
 
 void BM_CondenseWholePage(benchmark::State& state) {
   World w;
-  pair(state, [&] { tess::makeThinnedCopy(*w.ed, 5, 5); }, [&] { referenceCondense(w); });
+  pair(
+      state, [&] { tess::makeThinnedCopy(*w.ed, 5, 5); }, [&] { referenceCondense(w); });
 }
 BENCHMARK(BM_CondenseWholePage)->Unit(benchmark::kMillisecond);
 
@@ -164,8 +169,8 @@ void BM_MergeFull512Strip(benchmark::State& state) {
   pair(
       state,
       [&] {
-        tess::mergeIntoPage(*w.ed, 0, 0, 100, 20, 128, 205, tess::Combine::replace, tess::StripSource::scanBuffer, 2,
-                            0);
+        tess::mergeIntoPage(*w.ed, 0, 0, 100, 20, 128, 205, tess::Combine::replace,
+                            tess::StripSource::scanBuffer, 2, 0);
       },
       [&] { referenceMerge(w); });
 }

@@ -78,7 +78,8 @@ std::vector<uint8_t> referenceShrink(const std::vector<uint8_t>& page, const Con
   for (int j = 0; j < rows; ++j)
     for (int i = 0; i < width; ++i) {
       const int x = columns[static_cast<size_t>(i)], y = lines[static_cast<size_t>(j)];
-      out[static_cast<size_t>(j * width + i)] = page[static_cast<size_t>(y * page::bytesPerRow + x / 8)] >> (7 - x % 8) & 1;
+      out[static_cast<size_t>(j * width + i)] =
+          page[static_cast<size_t>(y * page::bytesPerRow + x / 8)] >> (7 - x % 8) & 1;
     }
   return out;
 }
@@ -110,7 +111,9 @@ TEST_P(CondenseTest, MergesTheShrunkPage) {
   if (c.width == 0) {
     script.click();
   } else {
-    script.press(testing::rightDown).drag(f.x0 + c.width - 1, f.y0 + c.height - 1, testing::rightDown).release();
+    script.press(testing::rightDown)
+        .drag(f.x0 + c.width - 1, f.y0 + c.height - 1, testing::rightDown)
+        .release();
     script.click();
   }
   script.move(f.x0, f.y0).click();  // the whole preview

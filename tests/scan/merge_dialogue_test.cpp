@@ -84,13 +84,12 @@ TEST_P(MergeDialogueTest, MergesWhatWasPlacedAndNothingElse) {
       c.merged ? testing::referenceMerge(e, before, scanBufferImage(e), c.expected, c.combine) : before;
   const std::vector<uint8_t> after = testing::pageBytes(e);
   const auto diff = std::mismatch(after.begin(), after.end(), expected.begin());
-  EXPECT_TRUE(diff.first == after.end()) << "first difference at page byte " << (diff.first - after.begin()) % 158
-                                         << ", row " << (diff.first - after.begin()) / 158 << "; merged at "
-                                         << e.scan.selection.x1 - f.x0 << "," << e.scan.selection.y1 - f.y0
-                                         << " from " << e.scan.transfer.sourceX << "," << e.scan.transfer.sourceY
-                                         << " size " << e.scan.merge.visibleWidth << "x"
-                                         << e.scan.merge.visibleHeight << " fine " << e.scan.merge.fineX << ","
-                                         << e.scan.merge.fineY;
+  EXPECT_TRUE(diff.first == after.end())
+      << "first difference at page byte " << (diff.first - after.begin()) % 158 << ", row "
+      << (diff.first - after.begin()) / 158 << "; merged at " << e.scan.selection.x1 - f.x0 << ","
+      << e.scan.selection.y1 - f.y0 << " from " << e.scan.transfer.sourceX << "," << e.scan.transfer.sourceY
+      << " size " << e.scan.merge.visibleWidth << "x" << e.scan.merge.visibleHeight << " fine "
+      << e.scan.merge.fineX << "," << e.scan.merge.fineY;
   if (c.merged) {
     EXPECT_NE(expected, before);
   }
@@ -106,14 +105,47 @@ INSTANTIATE_TEST_SUITE_P(
     Placements, MergeDialogueTest,
     ::testing::Values(
         DialogueCase{"Middle", replace, 0, 0, 100, 50, false, {}, true, {16, 0, 400, 250, 496, 285}},
-        DialogueCase{"OverlayKeepsTheTextUnderWhite", overlay, 0, 0, 100, 50, false, {}, true,
+        DialogueCase{"OverlayKeepsTheTextUnderWhite",
+                     overlay,
+                     0,
+                     0,
+                     100,
+                     50,
+                     false,
+                     {},
+                     true,
                      {16, 0, 400, 250, 496, 285}},
-        DialogueCase{"DraggedAboveTheOverviewCutsTopRows", replace, 0, 0, 100, -10, false, {}, true,
+        DialogueCase{"DraggedAboveTheOverviewCutsTopRows",
+                     replace,
+                     0,
+                     0,
+                     100,
+                     -10,
+                     false,
+                     {},
+                     true,
                      {16, 50, 400, 0, 496, 235}},
-        DialogueCase{"PastTheRightEdgeMergesTheVisibleColumns", replace, 0, 0, 250, 50, false, {}, true,
+        DialogueCase{"PastTheRightEdgeMergesTheVisibleColumns",
+                     replace,
+                     0,
+                     0,
+                     250,
+                     50,
+                     false,
+                     {},
+                     true,
                      {16, 0, 1000, 250, 264, 285}},
-        DialogueCase{"BottomRightCorner", replace, 0, 0, 300, 240, false, {}, true, {16, 0, 1200, 1200, 64, 40}},
-        DialogueCase{"NearTheLeftEdgeNoAdjustment", replace, 0, 0, 20, 50, false, {}, true,
+        DialogueCase{
+            "BottomRightCorner", replace, 0, 0, 300, 240, false, {}, true, {16, 0, 1200, 1200, 64, 40}},
+        DialogueCase{"NearTheLeftEdgeNoAdjustment",
+                     replace,
+                     0,
+                     0,
+                     20,
+                     50,
+                     false,
+                     {},
+                     true,
                      {16, 0, 80, 250, 496, 285}},
         DialogueCase{"OneVisibleColumnMergesNothing", replace, 0, 0, 315, 50, false, {}, false, {}},
         DialogueCase{"AbandonedPlacement", replace, 0, 0, 100, 50, true, {}, false, {}},
@@ -121,17 +153,43 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"SelectionBelowThePreview", replace, 0, 70, 100, 50, false, {}, false, {}},
         DialogueCase{"SelectionWithoutHeight", replace, 0, 59, 100, 50, false, {}, false, {}},
         // Fine adjustment: mickeys shift the source against the motion.
-        DialogueCase{"ThreeRight", replace, 0, 0, 100, 50, false, {{3, 0}}, true, {13, 0, 400, 250, 496, 285}},
-        DialogueCase{"ThreeLeft", replace, 0, 0, 100, 50, false, {{-3, 0}}, true, {19, 0, 400, 250, 496, 285}},
-        DialogueCase{"ThreeAndThreeIsOnePixelAndTwo", replace, 0, 0, 100, 50, false, {{3, 0}, {3, 0}}, true,
+        DialogueCase{
+            "ThreeRight", replace, 0, 0, 100, 50, false, {{3, 0}}, true, {13, 0, 400, 250, 496, 285}},
+        DialogueCase{
+            "ThreeLeft", replace, 0, 0, 100, 50, false, {{-3, 0}}, true, {19, 0, 400, 250, 496, 285}},
+        DialogueCase{"ThreeAndThreeIsOnePixelAndTwo",
+                     replace,
+                     0,
+                     0,
+                     100,
+                     50,
+                     false,
+                     {{3, 0}, {3, 0}},
+                     true,
                      {10, 0, 400, 250, 496, 285}},
-        DialogueCase{"AtMost32AtOnce", replace, 10, 0, 100, 50, false, {{40, 0}}, true,
-                     {24, 0, 400, 250, 456, 285}},
+        DialogueCase{
+            "AtMost32AtOnce", replace, 10, 0, 100, 50, false, {{40, 0}}, true, {24, 0, 400, 250, 456, 285}},
         DialogueCase{"FourDown", replace, 0, 2, 100, 50, false, {{0, 4}}, true, {16, 6, 400, 250, 496, 285}},
         DialogueCase{"SevenUp", replace, 0, 2, 100, 50, false, {{0, -7}}, true, {16, 17, 400, 250, 496, 285}},
-        DialogueCase{"RightButtonDiscardsTheShift", replace, 0, 0, 100, 50, false, {{5, 0, false}}, true,
+        DialogueCase{"RightButtonDiscardsTheShift",
+                     replace,
+                     0,
+                     0,
+                     100,
+                     50,
+                     false,
+                     {{5, 0, false}},
+                     true,
                      {16, 0, 400, 250, 496, 285}},
-        DialogueCase{"NoMotionChangesNothing", replace, 0, 0, 100, 50, false, {{0, 0}}, true,
+        DialogueCase{"NoMotionChangesNothing",
+                     replace,
+                     0,
+                     0,
+                     100,
+                     50,
+                     false,
+                     {{0, 0}},
+                     true,
                      {16, 0, 400, 250, 496, 285}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -181,7 +239,8 @@ TEST_P(DetailPanelTest, ShowsPageAndSourceAtFullSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, DetailPanelTest,
-                         ::testing::Values(PanelCase{"Middle", 100, 100}, PanelCase{"NearTheLeftEdge", 10, 100},
+                         ::testing::Values(PanelCase{"Middle", 100, 100},
+                                           PanelCase{"NearTheLeftEdge", 10, 100},
                                            PanelCase{"NarrowPart", 100, 10}),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -190,7 +249,8 @@ TEST(PlacementClip, CutAtTheTopKeepsTwoRowsAtLeast) {
   struct Case {
     int16_t y, visible, cut, drawn;
   };
-  for (const Case c : {Case{117, 50, 10, 127}, Case{127, 60, 0, 127}, Case{60, 2, 58, 127}, Case{340, 35, 0, 340}}) {
+  for (const Case c :
+       {Case{117, 50, 10, 127}, Case{127, 60, 0, 127}, Case{60, 2, 58, 127}, Case{340, 35, 0, 340}}) {
     const PlacementClip p = clipPlacement(f, 100, c.y, 124, 60);
     EXPECT_EQ(p.visibleHeight, c.visible) << c.y;
     EXPECT_EQ(p.cutRows, c.cut) << c.y;

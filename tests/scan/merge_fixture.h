@@ -68,7 +68,8 @@ inline int imagePixel(const Editor& ed, const BitImage& image, int x, int y) {
 inline std::vector<uint8_t> pageBytes(const Editor& ed) {
   std::vector<uint8_t> bytes;
   for (int y = 0; y < page::height; ++y)
-    for (int b = 0; b < page::bytesPerRow; ++b) bytes.push_back(ed.pc.memory().read8(pageByteAddress(ed, b * 8, y)));
+    for (int b = 0; b < page::bytesPerRow; ++b)
+      bytes.push_back(ed.pc.memory().read8(pageByteAddress(ed, b * 8, y)));
   return bytes;
 }
 
@@ -78,8 +79,8 @@ inline std::vector<uint8_t> pageBytes(const Editor& ed) {
 struct MergeRect {
   int srcX = 0, srcY = 0, pageX = 0, pageY = 0, width = 0, height = 0;
 };
-inline std::vector<uint8_t> referenceMerge(const Editor& ed, std::vector<uint8_t> before, const BitImage& source,
-                                           const MergeRect& r, Combine combine) {
+inline std::vector<uint8_t> referenceMerge(const Editor& ed, std::vector<uint8_t> before,
+                                           const BitImage& source, const MergeRect& r, Combine combine) {
   for (int j = 0; j < r.height; ++j)
     for (int i = 0; i < r.width; ++i) {
       const int px = r.pageX + i, py = r.pageY + j;

@@ -42,7 +42,8 @@ TEST_P(MergeRetrievedTest, PlacesThePictureOnThePage) {
   for (int y = 0; y < picture.rows; ++y)
     for (int b = 0; b < c.rowBytes; ++b) {
       seed = seed * 1103515245u + 12345u;
-      e.pc.memory().write8(picture.rowAddress(y) + static_cast<uint32_t>(b), static_cast<uint8_t>(seed >> 16));
+      e.pc.memory().write8(picture.rowAddress(y) + static_cast<uint32_t>(b),
+                           static_cast<uint8_t>(seed >> 16));
     }
   buildOverview(e);
   placeOverview(e, OverviewLayout::left);
@@ -60,7 +61,8 @@ TEST_P(MergeRetrievedTest, PlacesThePictureOnThePage) {
 
   const int pw = c.width / 4, ph = e.scan.preview.rows;
   const testing::MergeRect r{16, 0, 400, 250, std::min(pw - 4, 216) * 4, std::min(ph - 3, 198) * 5};
-  const std::vector<uint8_t> expected = c.merged ? testing::referenceMerge(e, before, picture, r, c.combine) : before;
+  const std::vector<uint8_t> expected =
+      c.merged ? testing::referenceMerge(e, before, picture, r, c.combine) : before;
   EXPECT_TRUE(testing::pageBytes(e) == expected);
   EXPECT_EQ(run.machine->mouse().hideCounter(), hidden);
   const std::vector<uint8_t> after = testing::memorySnapshot(e);

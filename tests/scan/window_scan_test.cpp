@@ -46,8 +46,8 @@ TEST_P(ShortStripTest, ShowsNothingToMergeAndReturnsToThePage) {
   const Viewport& v = e.display.viewport;
   for (int y = l.drawTop; y <= l.drawBottom; y += 7)
     for (int x = l.drawLeft; x <= l.drawRight; x += 5)
-      ASSERT_EQ(testing::screenPixel(e, x, y), testing::pagePixel(e, v.originX / 8 * 8 + x - l.drawLeft,
-                                                                  v.originY + y - l.drawTop))
+      ASSERT_EQ(testing::screenPixel(e, x, y),
+                testing::pagePixel(e, v.originX / 8 * 8 + x - l.drawLeft, v.originY + y - l.drawTop))
           << x << "," << y;
   EXPECT_EQ(e.app.keyboardCaptured, 0) << "Ctrl-X must reach the main loop again";
 }
