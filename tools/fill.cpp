@@ -151,7 +151,8 @@ class RegionFill {
  private:
   bool blocked(int x, int y) const { return snapshot_.blocked(x, y); }
   void paint(int x1, int x2, int y) {
-    fillPatternSpan(ed_, pattern_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y));
+    fillPatternSpan(ed_, pattern_, static_cast<int16_t>(x1), static_cast<int16_t>(x2),
+                    static_cast<int16_t>(y));
   }
   // The first unblocked column from c on, or xr + 1.
   int nextOpen(int c, int xr, int row) const { return snapshot_.scanRight(c, xr, row, false); }

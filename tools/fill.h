@@ -12,8 +12,8 @@ struct Editor;
 // start of the UndoBuffer. Paragraph offsets from the WorkMemory block.
 namespace fillStack {
 constexpr int16_t capacity = 4096;
-constexpr uint16_t rowsOffset = 0x3000;   // 192 KB
-constexpr uint16_t leftsOffset = 0x3200;  // 200 KB
+constexpr uint16_t rowsOffset = 0x3000;    // 192 KB
+constexpr uint16_t leftsOffset = 0x3200;   // 200 KB
 constexpr uint16_t rightsOffset = 0x3400;  // 208 KB
 constexpr uint32_t arrayBytes = capacity * 2;
 }  // namespace fillStack

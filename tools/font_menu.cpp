@@ -7,22 +7,15 @@
 #include "app/fonts.h"
 #include "app/menus.h"
 #include "app/status_line.h"
+#include "files/selector.h"
 #include "pc/dos_stream.h"
-#include "pc/registers.h"
 
 namespace tess {
 namespace {
 
-constexpr uint8_t dosInterrupt = 0x21;
-constexpr uint8_t dosSelectDrive = 0x0E;
-constexpr uint8_t dosCurrentDrive = 0x19;
-constexpr uint8_t diskInterrupt = 0x13;
 constexpr int16_t floppyNotReadyMessage = 53;
 constexpr int16_t cannotSetDriveMessage = 20;
 constexpr int16_t cannotOpenFontMessage = 21;
-// The readiness test reads two sectors into the UndoBuffer, which the Font list has
-// borrowed already.
-constexpr uint16_t floppyScratchOffset = 40960;
 
 constexpr std::array<TextFont, 12> TextFonts = {{
     {0x001, 1, "zol5x7.fnt"},
@@ -38,39 +31,6 @@ constexpr std::array<TextFont, 12> TextFonts = {{
     {0x400, fontTitle, "zol16x16.fnt"},
     {0x800, 12, "zol16x32.fnt"},
 }};
-
-// Two sectors of cylinder 6, head 0, sector 3, three times; only the last read counts
-// (the first ones spin the drive up).
-bool floppyReady(Editor& ed, uint8_t drive) {
-  bool failed = true;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    pc::Registers r;
-    r.setAh(0x02);
-    r.setAl(2);
-    r.setCh(6);
-    r.setCl(3);
-    r.setDh(0);
-    r.setDl(drive);
-    r.es = ed.display.work.undoBuffer;
-    r.bx = floppyScratchOffset;
-    ed.pc.interrupt(diskInterrupt, r);
-    failed = r.carry();
-  }
-  return !failed;
-}
-
-// DOS keeps the old default for a drive it cannot select; the current drive tells.
-bool selectDrive(Editor& ed, uint8_t drive) {
-  pc::Registers r;
-  r.setAh(dosSelectDrive);
-  r.setDl(drive);
-  ed.pc.interrupt(dosInterrupt, r);
-  if (drive >= r.al()) return false;
-  pc::Registers q;
-  q.setAh(dosCurrentDrive);
-  ed.pc.interrupt(dosInterrupt, q);
-  return q.al() == drive;
-}
 
 void loadFromFile(Editor& ed, const TextFont& font) {
   ToolsState& t = ed.tools;
@@ -94,8 +54,9 @@ std::span<const TextFont> textFonts() { return TextFonts; }
 
 void changeTextFont(Editor& ed, uint16_t fontBits) {
   const uint8_t drive = ed.app.startDrive;
-  if (drive <= 1 && !floppyReady(ed, drive)) showStatusMessage(ed, floppyNotReadyMessage);
-  if (!selectDrive(ed, drive)) reportError(ed, cannotSetDriveMessage);
+  // The readiness test reads into the UndoBuffer, which the Font list borrowed already.
+  if (drive <= 1 && isFloppyReady(ed, drive) != 0) showStatusMessage(ed, floppyNotReadyMessage);
+  if (setDefaultDrive(ed, drive) != 0) reportError(ed, cannotSetDriveMessage);
   for (const TextFont& font : TextFonts) {
     if (font.bit != fontBits) continue;
     if (font.fileName)

@@ -29,8 +29,8 @@ void drawPanel(Editor& ed, int16_t x, int16_t y) {
     for (int16_t c = 0; c < panelColumns; ++c) {
       const auto left = static_cast<int16_t>(x + cellPitch * c + 2);
       const auto top = static_cast<int16_t>(y + cellPitch * r + 2);
-      drawBox(ed, boxPatternFramed, left, top, static_cast<int16_t>(left + 16), static_cast<int16_t>(top + 16),
-              static_cast<int16_t>(panelColumns * r + c));
+      drawBox(ed, boxPatternFramed, left, top, static_cast<int16_t>(left + 16),
+              static_cast<int16_t>(top + 16), static_cast<int16_t>(panelColumns * r + c));
     }
   showMouse(ed);
 }
@@ -56,7 +56,8 @@ void drawPatternSample(Editor& ed) {
   constexpr int16_t top = 7;
   constexpr int16_t bottom = iconBarBottom - 7;
   hideMouse(ed);
-  for (int16_t y = top; y <= bottom; ++y) hLine(ed, static_cast<int16_t>(x0 + 7), y, static_cast<int16_t>(x0 + 30), 0x00);
+  for (int16_t y = top; y <= bottom; ++y)
+    hLine(ed, static_cast<int16_t>(x0 + 7), y, static_cast<int16_t>(x0 + 30), 0x00);
   drawThickBox(ed, t.boxStyle, static_cast<int16_t>(x0 + 7), top, static_cast<int16_t>(x0 + 30), bottom, 2,
                t.patternIndex);
   showMouse(ed);
@@ -67,8 +68,8 @@ void choosePattern(Editor& ed, int16_t x, int16_t y) {
   // Not the UndoBuffer: after an undo it holds the edits a redo puts back.
   const FarPointer saved{ed.display.work.screenSave, 0};
   saveRegion(ed, x, y, patternPanelWidth, patternPanelHeight, saved);
-  confineMouse(ed, static_cast<int16_t>(x + 4), 60, static_cast<int16_t>(y + 4), 76, static_cast<int16_t>(x + 3),
-               static_cast<int16_t>(y + 3), CursorShow::show);
+  confineMouse(ed, static_cast<int16_t>(x + 4), 60, static_cast<int16_t>(y + 4), 76,
+               static_cast<int16_t>(x + 3), static_cast<int16_t>(y + 3), CursorShow::show);
   drawPanel(ed, x, y);
   const MouseState& m = ed.display.mouse;
   for (;;) {

@@ -12,8 +12,8 @@ void drawThickBox(Editor& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2,
   if (y2 < y1) std::swap(y1, y2);
   const int h = width / 2;
   for (int k = -h; k <= width - h - 1; ++k)
-    drawBox(ed, style, static_cast<int16_t>(x1 + k), static_cast<int16_t>(y1 + k), static_cast<int16_t>(x2 - k),
-            static_cast<int16_t>(y2 - k), pattern);
+    drawBox(ed, style, static_cast<int16_t>(x1 + k), static_cast<int16_t>(y1 + k),
+            static_cast<int16_t>(x2 - k), static_cast<int16_t>(y2 - k), pattern);
 }
 
 }  // namespace tess

@@ -9,22 +9,12 @@
 #include "app/status_line.h"
 #include "display/input.h"
 #include "display/raster.h"
+#include "files/selector.h"
 
 namespace tess {
 namespace {
 
-constexpr uint8_t dosInterrupt = 0x21;
-constexpr uint8_t dosDirectConsole = 0x06;
-constexpr uint8_t bellCharacter = 7;
 constexpr int16_t lineGap = 2;  // the underline row and an empty one
-
-// The BEL alone through DOS direct console output.
-void bell(Editor& ed) {
-  pc::Registers r;
-  r.setAh(dosDirectConsole);
-  r.setDl(bellCharacter);
-  ed.pc.interrupt(dosInterrupt, r);
-}
 
 FontCell cell(const Editor& ed) { return fontCell(ed, ed.tools.currentFont); }
 
@@ -131,7 +121,7 @@ void startText(Editor& ed) {
   t.textBackspace = 0;
   // The first cell must fit below and, as every later one does, to the right.
   if (m.y + c.height > l.drawBottom || m.x + c.width - 1 > l.drawRight) {
-    bell(ed);
+    ringBell(ed);
     a.keyboardCaptured = 0;
     return;
   }
@@ -157,9 +147,11 @@ void typeKey(Editor& ed) {
   a.undoArmed = 1;
   bool advance = true;
 
-  drawLine(ed, a.anchorX, a.anchorY, a.anchorX, static_cast<int16_t>(a.anchorY + c.height), DrawMode::exclusiveOr);
+  drawLine(ed, a.anchorX, a.anchorY, a.anchorX, static_cast<int16_t>(a.anchorY + c.height),
+           DrawMode::exclusiveOr);
   const int16_t key = waitKeyOrClick(ed);
-  drawLine(ed, a.anchorX, a.anchorY, a.anchorX, static_cast<int16_t>(a.anchorY + c.height), DrawMode::exclusiveOr);
+  drawLine(ed, a.anchorX, a.anchorY, a.anchorX, static_cast<int16_t>(a.anchorY + c.height),
+           DrawMode::exclusiveOr);
 
   if (key == 0) {
     endText(ed);
@@ -180,7 +172,7 @@ void typeKey(Editor& ed) {
     t.textLineCount = 0;
     advance = false;
     if (!nextLine(ed)) {
-      bell(ed);
+      ringBell(ed);
       a.keyboardCaptured = 0;
       return;
     }
@@ -196,7 +188,7 @@ void typeKey(Editor& ed) {
   if (a.anchorX + c.width >= l.drawRight - 1) {
     finishLine(ed);
     t.textLineCount = 0;
-    bell(ed);
+    ringBell(ed);
     if (!nextLine(ed)) {
       a.keyboardCaptured = 0;
       return;
@@ -216,7 +208,7 @@ int16_t waitKeyOrClick(Editor& ed) {
     const int16_t key = lastKey(ed);
     if (key == keyBackspace || key == keyReturn || (key >= 32 && key <= 126)) return key;
     if (key == keyCtrlX) endProgram(ed, exitNormal);
-    bell(ed);
+    ringBell(ed);
   }
 }
 

@@ -47,13 +47,15 @@ struct World {
   }
   const tess::ScreenLayout& l() const { return ed->display.layout; }
   void clear() {
-    for (int16_t y = l().drawTop; y <= l().drawBottom; ++y) tess::hLine(*ed, l().drawLeft, y, l().drawRight, 0xFF);
+    for (int16_t y = l().drawTop; y <= l().drawBottom; ++y)
+      tess::hLine(*ed, l().drawLeft, y, l().drawRight, 0xFF);
   }
   // Walls on every other row, each with one gap, the gaps at alternate ends: a single
   // corridor that winds through the whole area.
   void maze() {
     clear();
-    for (int16_t y = static_cast<int16_t>(l().drawTop + 1); y < l().drawBottom; y = static_cast<int16_t>(y + 2)) {
+    for (int16_t y = static_cast<int16_t>(l().drawTop + 1); y < l().drawBottom;
+         y = static_cast<int16_t>(y + 2)) {
       const bool gapRight = ((y - l().drawTop) / 2) % 2 == 0;
       tess::hLine(*ed, static_cast<int16_t>(l().drawLeft + (gapRight ? 0 : 1)), y,
                   static_cast<int16_t>(l().drawRight - (gapRight ? 1 : 0)), 0x00);

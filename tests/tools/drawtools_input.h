@@ -22,7 +22,9 @@ class InputSteps {
 
   InputSteps& move(int x, int y) { return add(x, y, 0); }
   InputSteps& hold(int x, int y, uint8_t buttons = left) { return add(x, y, buttons); }
-  InputSteps& click(int x, int y, uint8_t button = left) { return add(x, y, 0).add(x, y, button).add(x, y, 0); }
+  InputSteps& click(int x, int y, uint8_t button = left) {
+    return add(x, y, 0).add(x, y, button).add(x, y, 0);
+  }
   // Keys at the last mouse position, each followed by a poll without one, so that a
   // loop that polls once a pass before it waits for a key takes them at the pace they
   // come; \r is Return, \b Backspace.

@@ -1,6 +1,8 @@
 // The region fill through the Fill tool, against a plain 4-connected flood fill of the
 // screen as the reference; the span stack's bound on the worst regions; the snapshot
 // and the stack never reach the page.
+#include "tools/fill.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,7 +11,6 @@
 
 #include "display/page.h"
 #include "display/patterns.h"
-#include "tools/fill.h"
 #include "tools_fixture.h"
 
 namespace tess {
@@ -213,7 +214,8 @@ TEST_P(WorstFillTest, EndsCleanlyWhenTheStackIsFull) {
   // Every other column black on every other row, the rows between white: all white
   // pixels are one region of one-pixel teeth, and every tooth is a span.
   for (int16_t y = l.drawTop; y <= l.drawBottom; y = static_cast<int16_t>(y + 2))
-    for (int16_t x = l.drawLeft; x <= l.drawRight; x = static_cast<int16_t>(x + 8)) blitReplace(e, x, y, 8, 0x55);
+    for (int16_t x = l.drawLeft; x <= l.drawRight; x = static_cast<int16_t>(x + 8))
+      blitReplace(e, x, y, 8, 0x55);
   Picture before{l, {}};
   for (int16_t y = 0; y <= l.maxY; ++y)
     for (int16_t x = 0; x <= l.maxX; ++x) before.px.push_back(static_cast<uint8_t>(getPixel(e, x, y)));

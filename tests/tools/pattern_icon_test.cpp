@@ -1,10 +1,11 @@
 // The pattern icon: the panel of twenty patterns on a left click, the box styles on a
 // right click, the sample; the panel leaves the screen and a pending redo as they were.
+#include "tools/pattern_icon.h"
+
 #include <gtest/gtest.h>
 
 #include "app/icon_bar.h"
 #include "drawtools_input.h"
-#include "tools/pattern_icon.h"
 #include "tools_fixture.h"
 
 namespace tess {
@@ -43,9 +44,10 @@ TEST_P(PatternPanelTest, PicksTheCellAndPutsTheScreenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, PatternPanelTest,
-                         ::testing::Values(CellCase{"FirstCell", 10, 10, 0}, CellCase{"SecondColumn", 26, 10, 1},
-                                           CellCase{"LastColumn", 58, 10, 3}, CellCase{"ThirdRow", 42, 42, 10},
-                                           CellCase{"LastCell", 58, 74, 19},
+                         ::testing::Values(CellCase{"FirstCell", 10, 10, 0},
+                                           CellCase{"SecondColumn", 26, 10, 1},
+                                           CellCase{"LastColumn", 58, 10, 3},
+                                           CellCase{"ThirdRow", 42, 42, 10}, CellCase{"LastCell", 58, 74, 19},
                                            // The cursor is held inside the grid.
                                            CellCase{"AboveAndLeftOfTheGrid", -20, -20, 0},
                                            CellCase{"BelowAndRightOfTheGrid", 120, 150, 19},

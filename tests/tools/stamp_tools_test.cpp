@@ -143,8 +143,12 @@ TEST_P(OutlineLeaveTest, NothingStaysBehind) {
   const std::vector<uint8_t> before = drawingArea();
   pass(100, 100);
   pass(130, 110);
-  testing::InputSteps().hold(130, 110, testing::InputSteps::right).hold(170, 150, testing::InputSteps::right)
-      .move(170, 150).move(140, 120).run(run);
+  testing::InputSteps()
+      .hold(130, 110, testing::InputSteps::right)
+      .hold(170, 150, testing::InputSteps::right)
+      .move(170, 150)
+      .move(140, 120)
+      .run(run);
   pass(150, 130);
   EXPECT_NE(drawingArea(), before) << "an outline is shown";
   leave();
@@ -235,8 +239,8 @@ TEST_P(EdgeStampTest, StaysInsideTheArea) {
   int changed = 0;
   for (int y = iconBarBottom + 1; y < l.drawBottom + 2; ++y)
     for (int x = 0; x <= l.maxX; ++x) {
-      const bool inside = x >= l.drawLeft - c.reach && x <= l.drawRight + c.reach && y >= l.drawTop - c.reach &&
-                          y <= l.drawBottom + c.reach;
+      const bool inside = x >= l.drawLeft - c.reach && x <= l.drawRight + c.reach &&
+                          y >= l.drawTop - c.reach && y <= l.drawBottom + c.reach;
       if (!inside && after.at(x, y) != before.at(x, y)) ++changed;
     }
   EXPECT_EQ(changed, 0);

@@ -1,6 +1,8 @@
 // The text tool and the Font list: typing in every font with and without underline and
 // Auto Invert, Backspace, Return, wrapping, the bottom and right edges, the ends of a
 // text, and fonts that cannot be loaded.
+#include "tools/text_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include "pc/video.h"
 #include "tools/drawing_settings.h"
 #include "tools/font_menu.h"
-#include "tools/text_tool.h"
 
 namespace tess {
 namespace {
@@ -42,7 +43,8 @@ class Typist {
   // The centre of item i of the Font list.
   std::pair<int, int> item(int i) {
     const MenuList l = menuList(menuFont);
-    return {ed().display.layout.iconBarLeft + l.placeX + 40, menuItemRow(l.placeY, static_cast<int16_t>(i)) + 4};
+    return {ed().display.layout.iconBarLeft + l.placeX + 40,
+            menuItemRow(l.placeY, static_cast<int16_t>(i)) + 4};
   }
   // The Font list with clicks on the items, ended on a font (twice when it is the one
   // chosen: the first click takes its mark away) or dismissed with the right button.
@@ -63,9 +65,7 @@ class Typist {
     fontMenu(steps, toggles, font).run(run);
   }
   // A text typed at (x, y) and ended with a left click there.
-  void type(int x, int y, std::string_view text) {
-    InputSteps().click(x, y).type(text).click(x, y).run(run);
-  }
+  void type(int x, int y, std::string_view text) { InputSteps().click(x, y).type(text).click(x, y).run(run); }
   void blackBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     for (int16_t y = y1; y <= y2; ++y) hLine(ed(), x1, y, x2, 0x00);
   }
@@ -175,15 +175,17 @@ TEST_P(TextEquivalenceTest, LeavesTheSamePicture) {
   EXPECT_TRUE(picture(c.typed) == picture(c.equivalent));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TextEquivalenceTest,
-    ::testing::Values(SameCase{"BackspaceTakesTheLastCharacter", "AB\b", "A", 1, 0},
-                      SameCase{"BackspaceTakesItsUnderline", "ABC\b\b", "A", 1, 1},
-                      SameCase{"BackspaceStopsAtTheLineStart", "AB\b\b\b\b", "", 1, 1},
-                      SameCase{"TypingAfterBackspace", "ABX\bC", "ABC", 1, 0},
-                      SameCase{"BackspaceStaysOnItsLine", "AB\rC\b\b", "AB\r", 0, 0},
-                      SameCase{"ControlKeysAreDropped", "A\x1b" "B\t", "AB", 0, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, TextEquivalenceTest,
+                         ::testing::Values(SameCase{"BackspaceTakesTheLastCharacter", "AB\b", "A", 1, 0},
+                                           SameCase{"BackspaceTakesItsUnderline", "ABC\b\b", "A", 1, 1},
+                                           SameCase{"BackspaceStopsAtTheLineStart", "AB\b\b\b\b", "", 1, 1},
+                                           SameCase{"TypingAfterBackspace", "ABX\bC", "ABC", 1, 0},
+                                           SameCase{"BackspaceStaysOnItsLine", "AB\rC\b\b", "AB\r", 0, 0},
+                                           SameCase{"ControlKeysAreDropped",
+                                                    "A\x1b"
+                                                    "B\t",
+                                                    "AB", 0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TextTool, ReturnStartsALineCellHeightAndTwoLower) {
   Typist t;
@@ -295,13 +297,12 @@ TEST_P(AutoInvertTest, FinishedLine) {
     EXPECT_EQ(after, c.afterwards);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, AutoInvertTest,
-    ::testing::Values(InvertCase{"OverBlackAutoInvertShowsWhite", 1, 1, true, -1, -1},
-                      InvertCase{"OverBlackTurnsBlack", 1, 0, true, -1, 0},
-                      InvertCase{"WhiteInkOnPaperDisappears", 0, 0, false, -1, 0},
-                      InvertCase{"BlackInkOnPaperStays", 1, 0, false, -1, -1}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Colours, AutoInvertTest,
+                         ::testing::Values(InvertCase{"OverBlackAutoInvertShowsWhite", 1, 1, true, -1, -1},
+                                           InvertCase{"OverBlackTurnsBlack", 1, 0, true, -1, 0},
+                                           InvertCase{"WhiteInkOnPaperDisappears", 0, 0, false, -1, 0},
+                                           InvertCase{"BlackInkOnPaperStays", 1, 0, false, -1, -1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TextTool, RightClickOnTheIconBarEndsTheTextOnly) {
   Typist t;
@@ -354,7 +355,8 @@ TEST_P(BadFontTest, KeepsTheFontInEffect) {
   Typist t;
   const fs::path data = t.run.folder.path() / "data";
   fs::create_directory(data);
-  for (const char* f : {"zol8x8.fnt", "zol16x16.fnt"}) fs::copy_file(testing_support::dataDir() / f, data / f);
+  for (const char* f : {"zol8x8.fnt", "zol16x16.fnt"})
+    fs::copy_file(testing_support::dataDir() / f, data / f);
   t.run.config.dataDir = data;
   if (GetParam().replacement)
     fs::copy_file(testing_support::sourceDir() / "tests/app/fonts_malformed" / GetParam().replacement,
@@ -365,7 +367,11 @@ TEST_P(BadFontTest, KeepsTheFontInEffect) {
   const long bells = t.bells();
   const char* shown = nullptr;
   InputSteps steps;
-  t.fontMenu(steps, {}, 0).wait(2).then([&] { shown = t.ed().app.status.lastText; }).click(300, 300).run(t.run);
+  t.fontMenu(steps, {}, 0)
+      .wait(2)
+      .then([&] { shown = t.ed().app.status.lastText; })
+      .click(300, 300)
+      .run(t.run);
   EXPECT_STREQ(shown, StatusMessage[21]);
   EXPECT_GT(t.bells(), bells);
   EXPECT_EQ(t.ed().tools.currentFont, font6x8);
@@ -374,7 +380,8 @@ TEST_P(BadFontTest, KeepsTheFontInEffect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFontTest,
-                         ::testing::Values(BadFontCase{"Missing", nullptr}, BadFontCase{"WidthZero", "width_zero.fnt"},
+                         ::testing::Values(BadFontCase{"Missing", nullptr},
+                                           BadFontCase{"WidthZero", "width_zero.fnt"},
                                            BadFontCase{"GlyphTooLarge", "glyph_size_255.fnt"},
                                            BadFontCase{"Empty", "empty.fnt"}),
                          [](const auto& p) { return std::string(p.param.name); });
