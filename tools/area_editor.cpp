@@ -119,11 +119,8 @@ void areaEditTrack(Editor& ed) {
   AppState& a = ed.app;
   const ScreenLayout& l = ed.display.layout;
   const MouseState& m = ed.display.mouse;
-  if (a.toolIdle == 1) {
-    a.anchorX = -1;
-    a.toolIdle = 0;
-    hideMouse(ed);
-  }
+  // Choosing the tool stored the page already.
+  startBoxTool(ed, StoreView::no);
   toolBoxFollow(ed, m.x, m.y);
   if (m.left == buttonReleased) {
     a.undoArmed = 1;

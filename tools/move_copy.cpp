@@ -6,7 +6,6 @@
 #include "app/editor.h"
 #include "display/input.h"
 #include "display/raster.h"
-#include "display/viewport.h"
 #include "tools/tool_box.h"
 #include "tools/transform.h"
 
@@ -63,14 +62,7 @@ void moveCopyTrack(Editor& ed) {
   AppState& a = ed.app;
   ToolsState& t = ed.tools;
   const MouseState& m = ed.display.mouse;
-  if (a.toolIdle == 1) {
-    a.anchorX = -1;
-    t.moveCopyPhase = pickSource;
-    a.toolIdle = 0;
-    a.undoArmed = 1;
-    storeViewport(ed);
-    hideMouse(ed);
-  }
+  if (startBoxTool(ed, StoreView::yes)) t.moveCopyPhase = pickSource;
   toolBoxFollow(ed, m.x, m.y);
   if (m.left == buttonReleased) {
     const ScreenBox b = toolBoxAt(ed, m.x, m.y);

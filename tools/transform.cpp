@@ -64,6 +64,19 @@ ScreenBox toolBoxAt(const Editor& ed, int16_t x, int16_t y) {
   return {clampToInt16(x1), clampToInt16(y1), clampToInt16(x2), clampToInt16(y2)};
 }
 
+bool startBoxTool(Editor& ed, StoreView store) {
+  AppState& a = ed.app;
+  if (a.toolIdle != 1) return false;
+  a.anchorX = -1;
+  a.toolIdle = 0;
+  if (store == StoreView::yes) {
+    a.undoArmed = 1;
+    storeViewport(ed);
+  }
+  hideMouse(ed);
+  return true;
+}
+
 void toolBoxFollow(Editor& ed, int16_t x, int16_t y) {
   AppState& a = ed.app;
   if (x == a.anchorX && y == a.anchorY) return;
@@ -87,13 +100,7 @@ void transformTrack(Editor& ed) {
   ToolsState& t = ed.tools;
   const ScreenLayout& l = ed.display.layout;
   const MouseState& m = ed.display.mouse;
-  if (a.toolIdle == 1) {
-    a.anchorX = -1;
-    a.toolIdle = 0;
-    a.undoArmed = 1;
-    storeViewport(ed);
-    hideMouse(ed);
-  }
+  startBoxTool(ed, StoreView::yes);
   int16_t x = m.x;
   int16_t y = m.y;
   if (t.transformMode == transformRotate) {

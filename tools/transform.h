@@ -32,6 +32,13 @@ ScreenBox toolBoxAt(const Editor& ed, int16_t x, int16_t y);
 inline int16_t boxWidth(const ScreenBox& b) { return static_cast<int16_t>(b.right - b.left); }
 inline int16_t boxHeight(const ScreenBox& b) { return static_cast<int16_t>(b.bottom - b.top); }
 
+// The first pass of a box tool after it was chosen or the cursor came back: no outline
+// yet, the tool busy, the mouse cursor hidden (the outline serves as the cursor); with
+// StoreView::yes the page also takes the screen, so that one undo returns to it.
+// True when the tool was idle.
+enum class StoreView : uint8_t { no = 0, yes = 1 };
+bool startBoxTool(Editor& ed, StoreView store);
+
 // The outline follows (x, y): when that differs from the anchor, the old outline (if
 // any) goes and a new one is drawn with (x, y) as the anchor.
 void toolBoxFollow(Editor& ed, int16_t x, int16_t y);
