@@ -65,6 +65,7 @@ void drawPatternSample(Editor& ed) {
 
 void choosePattern(Editor& ed, int16_t x, int16_t y) {
   ToolsState& t = ed.tools;
+  if (ed.display.work.screenSave == 0) return;
   // Not the UndoBuffer: after an undo it holds the edits a redo puts back.
   const FarPointer saved{ed.display.work.screenSave, 0};
   saveRegion(ed, x, y, patternPanelWidth, patternPanelHeight, saved);
