@@ -5,8 +5,7 @@ namespace pc {
 Clock::Clock(Mode mode, uint64_t stepUs)
     : mode_(mode), stepUs_(stepUs), start_(std::chrono::steady_clock::now()) {}
 
-uint64_t Clock::nowUs() const {
-  if (mode_ == Mode::virtualSteps) return virtualUs_;
+uint64_t Clock::wallNowUs() const {
   auto elapsed = std::chrono::steady_clock::now() - start_;
   return wallOffsetUs_ +
          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());

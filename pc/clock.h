@@ -16,7 +16,7 @@ class Clock {
   explicit Clock(Mode mode = Mode::virtualSteps, uint64_t stepUs = defaultStepUs);
 
   Mode mode() const { return mode_; }
-  uint64_t nowUs() const;
+  uint64_t nowUs() const { return mode_ == Mode::virtualSteps ? virtualUs_ : wallNowUs(); }
   // One device access or service call.
   void step() {
     if (mode_ == Mode::virtualSteps) virtualUs_ += stepUs_;
@@ -34,6 +34,7 @@ class Clock {
  private:
   static constexpr uint32_t watchdogCheckSteps = 256;
   void checkWatchdog();
+  uint64_t wallNowUs() const;
 
   Mode mode_;
   uint64_t stepUs_;
