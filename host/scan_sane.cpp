@@ -69,18 +69,21 @@ class SaneSource : public pc::ScanSource {
     device_.handle = handle_ = handle;
     configure();
     start();
+    // The first row is read at once: a device that cannot scan is an error now, and
+    // the backend's reader is never cancelled while it is still starting (some
+    // backends read in a thread, and cancel it).
+    if (!readDeviceRow()) fail("the SANE device sends no image");
   }
 
   int widthPixels() const override { return head_.pixels; }
   int dpi() const override { return head_.dpi; }
 
-  // A new pass scans anew, unless the frame started at opening is still untouched.
+  // A new pass scans anew, unless nothing of the frame begun at opening was given.
   void rewind() override {
-    if (linesThisFrame_ || ended_) {
-      sane_cancel(handle_);
-      scanning_ = false;
-      ended_ = false;
-    }
+    if (rowPosition_ == 0 && !ended_) return;
+    sane_cancel(handle_);
+    scanning_ = false;
+    ended_ = false;
     rowPosition_ = 0;
     deviceRow_ = 0;
   }
