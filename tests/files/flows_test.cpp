@@ -155,7 +155,8 @@ constexpr const char* readError = "Read Tessaron file error. Check it ! Click mo
 
 std::vector<uint8_t> shortPage() {
   std::vector<uint8_t> b = tiffPicture(1264, 1242, patternPixel);
-  b.resize(b.size() - 158 * 100);
+  constexpr std::size_t cut = 158 * 100;  // the last hundred rows
+  if (b.size() > cut) b.resize(b.size() - cut);
   return b;
 }
 std::vector<uint8_t> zeroWidth() {
