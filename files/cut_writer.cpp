@@ -11,7 +11,6 @@
 namespace tess {
 namespace {
 
-constexpr uint8_t whitePixel = 0xFF, blackPixel = 0x00;
 constexpr uint32_t maxCount = 127;
 
 // 64 pixels of the row from byte `at` on, pixel i of them in bit i; bytes past the
