@@ -3,7 +3,9 @@
 namespace pc {
 
 Clock::Clock(Mode mode, uint64_t stepUs)
-    : mode_(mode), stepUs_(stepUs), start_(std::chrono::steady_clock::now()) {}
+    : mode_(mode),
+      virtualStepUs_(mode == Mode::virtualSteps ? stepUs : 0),
+      start_(std::chrono::steady_clock::now()) {}
 
 uint64_t Clock::wallNowUs() const {
   auto elapsed = std::chrono::steady_clock::now() - start_;
@@ -26,11 +28,12 @@ void Clock::setWatchdog(uint64_t limitUs, std::function<void()> expired) {
 
 void Clock::feedWatchdog() {
   watchdogFedUs_ = nowUs();
-  stepsUnchecked_ = 0;
+  stepsUntilCheck_ = watchdogCheckSteps;
 }
 
 void Clock::checkWatchdog() {
-  stepsUnchecked_ = 0;
+  stepsUntilCheck_ = watchdogCheckSteps;
+  if (!watchdog_) return;
   if (nowUs() - watchdogFedUs_ > watchdogLimitUs_) {
     watchdogFedUs_ = nowUs();
     watchdog_();

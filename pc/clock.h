@@ -18,9 +18,11 @@ class Clock {
   Mode mode() const { return mode_; }
   uint64_t nowUs() const { return mode_ == Mode::virtualSteps ? virtualUs_ : wallNowUs(); }
   // One device access or service call.
+  // Branch-free but for the countdown: the wall clock adds a zero step, and the
+  // countdown runs with or without a watchdog.
   void step() {
-    if (mode_ == Mode::virtualSteps) virtualUs_ += stepUs_;
-    if (watchdog_ && ++stepsUnchecked_ >= watchdogCheckSteps) checkWatchdog();
+    virtualUs_ += virtualStepUs_;
+    if (--stepsUntilCheck_ == 0) checkWatchdog();
   }
   // Time passing without accesses (a script's wait, a host sleep in virtual mode).
   void advance(uint64_t us);
@@ -37,14 +39,14 @@ class Clock {
   uint64_t wallNowUs() const;
 
   Mode mode_;
-  uint64_t stepUs_;
+  uint64_t virtualStepUs_;  // the step in virtual mode, 0 on the wall clock
   uint64_t virtualUs_ = 0;
   std::chrono::steady_clock::time_point start_;
   uint64_t wallOffsetUs_ = 0;
   std::function<void()> watchdog_;
   uint64_t watchdogLimitUs_ = 0;
   uint64_t watchdogFedUs_ = 0;
-  uint32_t stepsUnchecked_ = 0;
+  uint32_t stepsUntilCheck_ = watchdogCheckSteps;
 };
 
 }  // namespace pc

@@ -45,21 +45,34 @@ uint8_t dots(uint8_t pageByte, int16_t invert) {
   return invert == 1 ? pageByte : static_cast<uint8_t>(~pageByte);
 }
 
+// The 8 x 8 bit block of rows (row 0 in the high byte) turned so that byte b, from the
+// high one, holds pixel column b with row 0 in bit 7.
+uint64_t transpose8(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x = x ^ t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x = x ^ t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
+
 // Columns of 8 consecutive rows from `top`: bit 7 of column x is the top row's pixel.
 void buildBand(const pc::Memory& memory, const std::vector<uint32_t>& rows, int top, const PrintJob& job,
                std::vector<uint8_t>& columns) {
   const int widthBytes = job.widthPixels / 8;
+  const int present = std::min(8, job.rowCount - top);
   std::fill(columns.begin(), columns.end(), 0);
-  for (int i = 0; i < 8 && top + i < job.rowCount; ++i) {
-    const uint8_t pin = static_cast<uint8_t>(0x80 >> i);
-    const uint32_t row = rows[static_cast<std::size_t>(top + i)];
-    for (int c = 0; c < widthBytes; ++c) {
-      const uint8_t d = dots(memory.read8(row + static_cast<uint32_t>(c)), job.invert);
-      if (!d) continue;
-      uint8_t* out = &columns[static_cast<std::size_t>(c) * 8];
-      for (int b = 0; b < 8; ++b)
-        if (d & (0x80 >> b)) out[b] |= pin;
+  for (int c = 0; c < widthBytes; ++c) {
+    uint64_t block = 0;
+    for (int i = 0; i < present; ++i) {
+      const uint8_t d = dots(memory.read8(rows[static_cast<std::size_t>(top + i)] + static_cast<uint32_t>(c)),
+                             job.invert);
+      block |= static_cast<uint64_t>(d) << (56 - 8 * i);
     }
+    if (!block) continue;
+    block = transpose8(block);
+    uint8_t* out = &columns[static_cast<std::size_t>(c) * 8];
+    for (int b = 0; b < 8; ++b) out[b] = static_cast<uint8_t>(block >> (56 - 8 * b));
   }
 }
 
@@ -120,14 +133,26 @@ NinePinRows ninePinRows(int16_t density) {
   }
 }
 
+// The pin tables, made once.
+template <uint8_t Mask>
+const std::array<uint8_t, 256>& selection() {
+  static const std::array<uint8_t, 256> table = pinSelection(Mask);
+  return table;
+}
+
 void printNinePinBand(Editor& ed, BandLines& band) {
   const NinePinRows rows = ninePinRows(band.density);
-  const auto select = pinSelection(rows.keep);
-  std::vector<uint8_t> line(band.columns);
-  placeLine(band.slots[0].data(), band.slots[0].size(), band.columns, band.alignment, line.data());
+  const std::array<uint8_t, 256>& select = rows.keep == 0xBB   ? selection<0xBB>()
+                                           : rows.keep == 0x5D ? selection<0x5D>()
+                                           : rows.keep == 0x51 ? selection<0x51>()
+                                                               : selection<0xFF>();
   band.out.clear();
   appendGraphicsHeader(band.out, band.mode, band.columns);
-  for (uint8_t b : line) band.out.push_back(select[b]);
+  const std::size_t at = band.out.size();
+  band.out.resize(at + band.columns);
+  uint8_t* line = band.out.data() + at;
+  placeLine(band.slots[0].data(), band.slots[0].size(), band.columns, band.alignment, line);
+  for (std::size_t x = 0; x < band.columns; ++x) line[x] = select[line[x]];
   band.out.insert(band.out.end(), {cr, esc, 'A', rows.spacing, esc, 0x04, lf});
   band.send(ed);
 }
@@ -140,18 +165,27 @@ void printTwentyFourPinGroup(Editor& ed, BandLines& band) {
   }
   band.out.clear();
   appendGraphicsHeader(band.out, band.mode, band.columns);
+  const std::size_t at = band.out.size();
+  band.out.resize(at + std::size_t{3} * band.columns);
+  uint8_t* out = band.out.data() + at;
+  const uint8_t* l0 = lines[0].data();
+  const uint8_t* l1 = lines[1].data();
+  const uint8_t* l2 = lines[2].data();
   const bool hexa = band.density == 8;
   if (hexa) {
     // 360 DPI across: every second row of the group, on 12 pins.
-    const auto odd = pinSelection(0xAA);
-    for (std::size_t x = 0; x < band.columns; ++x) {
-      band.out.push_back(static_cast<uint8_t>(odd[lines[0][x]] | (odd[lines[1][x]] >> 4)));
-      band.out.push_back(odd[lines[2][x]]);
-      band.out.push_back(0);
+    const auto& odd = selection<0xAA>();
+    for (std::size_t x = 0; x < band.columns; ++x, out += 3) {
+      out[0] = static_cast<uint8_t>(odd[l0[x]] | (odd[l1[x]] >> 4));
+      out[1] = odd[l2[x]];
+      out[2] = 0;
     }
   } else {
-    for (std::size_t x = 0; x < band.columns; ++x)
-      band.out.insert(band.out.end(), {lines[0][x], lines[1][x], lines[2][x]});
+    for (std::size_t x = 0; x < band.columns; ++x, out += 3) {
+      out[0] = l0[x];
+      out[1] = l1[x];
+      out[2] = l2[x];
+    }
   }
   // ESC A on a 24-pin printer counts 1/60 inch: 8 is 24 pins, 4 is 12.
   band.out.insert(band.out.end(), {cr, esc, 'A', static_cast<uint8_t>(hexa ? 4 : 8), esc, 0x04, lf});

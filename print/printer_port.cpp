@@ -27,6 +27,37 @@ void startPrinterJob(Editor& ed, PrinterPort& port, int16_t portNumber) {
                                     portNumber == 1 ? pc::bda::lpt1Port : pc::bda::lpt2Port);
 }
 
+namespace {
+
+// The byte itself, on a port that exists and a job still running: the status read,
+// the data write and the strobe pulse, one of each for every byte.
+[[gnu::always_inline]] inline void sendOnPort(pc::Machine& pc, PrinterPort& port, uint16_t base, uint8_t byte) {
+  const auto statusPort = static_cast<uint16_t>(base + 1);
+  uint8_t status = pc.inp(statusPort);
+  if ((status & readyMask) != readyMask) [[unlikely]] {
+    // A job never waits for its first byte.
+    if (!port.byteSent) {
+      abandon(port, status);
+      return;
+    }
+    const uint64_t deadline = pc.clock().nowUs() + printerWaitLimitUs;
+    while ((status & readyMask) != readyMask) {
+      if ((status & offlineMask) == offlineValue || pc.clock().nowUs() >= deadline) {
+        abandon(port, status);
+        return;
+      }
+      status = pc.inp(statusPort);
+    }
+  }
+  pc.outp(base, byte);
+  pc.outp(static_cast<uint16_t>(base + 2), strobeOn);
+  pc.outp(static_cast<uint16_t>(base + 2), strobeOff);
+  port.result = -1;
+  port.byteSent = 1;
+}
+
+}  // namespace
+
 void sendPrinterByte(Editor& ed, PrinterPort& port, uint8_t byte) {
   if (port.done) return;
   // No port at that BIOS address: there is nothing to read a status from, and ports 0
@@ -35,35 +66,22 @@ void sendPrinterByte(Editor& ed, PrinterPort& port, uint8_t byte) {
     abandon(port, 0);
     return;
   }
-  const auto statusPort = static_cast<uint16_t>(port.base + 1);
-  uint8_t status = ed.pc.inp(statusPort);
-  if ((status & readyMask) != readyMask) {
-    // A job never waits for its first byte.
-    if (!port.byteSent) {
-      abandon(port, status);
-      return;
-    }
-    const uint64_t deadline = ed.pc.clock().nowUs() + printerWaitLimitUs;
-    while ((status & readyMask) != readyMask) {
-      if ((status & offlineMask) == offlineValue || ed.pc.clock().nowUs() >= deadline) {
-        abandon(port, status);
-        return;
-      }
-      status = ed.pc.inp(statusPort);
-    }
-  }
-  ed.pc.outp(port.base, byte);
-  ed.pc.outp(static_cast<uint16_t>(port.base + 2), strobeOn);
-  ed.pc.outp(static_cast<uint16_t>(port.base + 2), strobeOff);
-  port.result = -1;
-  port.byteSent = 1;
+  sendOnPort(ed.pc, port, port.base, byte);
 }
 
 void sendPrinterBytes(Editor& ed, PrinterPort& port, const uint8_t* bytes, std::size_t count) {
   // The drivers hand over a band or a raster row at a time: between them Ctrl-X may
   // end the program.
-  if (!port.done) checkKeyboardDuringJob(ed);
-  for (std::size_t i = 0; i < count && !port.done; ++i) sendPrinterByte(ed, port, bytes[i]);
+  if (port.done) return;
+  checkKeyboardDuringJob(ed);
+  if (count == 0 || port.done) return;
+  if (port.base == 0) {
+    abandon(port, 0);
+    return;
+  }
+  pc::Machine& pc = ed.pc;
+  const uint16_t base = port.base;
+  for (std::size_t i = 0; i < count && !port.done; ++i) sendOnPort(pc, port, base, bytes[i]);
 }
 
 int16_t endPrinterJob(PrinterPort& port) {
