@@ -1,5 +1,6 @@
 #include "host/printer_sinks.h"
 
+#include <stdio.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -13,7 +14,7 @@ namespace host {
 namespace {
 
 // A printer that is switched on but never takes a byte.
-class StuckPrinter : public pc::PrinterSink {
+class StuckPrinter final : public pc::PrinterSink {
  public:
   explicit StuckPrinter(Status s) : status_(s) {}
   Status status() const override { return status_; }
@@ -25,14 +26,15 @@ class StuckPrinter : public pc::PrinterSink {
 
 // The raw stream into a file or down a pipe. A write that fails (disk full, the
 // command gone) puts the printer off line, so that the program reports it.
-class StreamPrinter : public pc::PrinterSink {
+class StreamPrinter final : public pc::PrinterSink {
  public:
   StreamPrinter(std::FILE* out, bool pipe, std::string name) : out_(out), pipe_(pipe), name_(std::move(name)) {}
   ~StreamPrinter() override { close(); }
   Status status() const override { return failed_ ? Status::offline : Status::ready; }
   void write(uint8_t byte, uint64_t) override {
     if (!out_ || failed_) return;
-    if (std::fputc(byte, out_) == EOF) failed_ = true;
+    // Only the machine's thread writes the stream: no lock per byte.
+    if (putc_unlocked(byte, out_) == EOF) failed_ = true;
   }
   void idle(uint64_t) override {
     if (out_ && !failed_ && std::fflush(out_) != 0) failed_ = true;

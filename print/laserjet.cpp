@@ -58,11 +58,16 @@ struct Job {
   bool enlarged = false;
   std::size_t length = 0;
   long rowsSent = 0;
+  std::vector<uint8_t> wide;  // the enlarged row
 
   void sendRow(const std::vector<uint8_t>& bytes) {
-    const std::vector<uint8_t> sent = enlarged ? enlargeRow(bytes, length) : bytes;
+    const std::vector<uint8_t>* sent = &bytes;
+    if (enlarged) {
+      wide = enlargeRow(bytes, length);
+      sent = &wide;
+    }
     sendPrinterBytes(ed, port, rowStart.data(), rowStart.size());
-    sendPrinterBytes(ed, port, sent.data(), sent.size());
+    sendPrinterBytes(ed, port, sent->data(), sent->size());
   }
   // Size 4 prints every second row twice, so the image grows one and a half times
   // down as well.
