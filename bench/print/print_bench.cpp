@@ -4,6 +4,8 @@
 // the virtual printer turning such a stream into its PNG and PDF pages. Each
 // benchmark reports its time over the netpbm tool's as vs_netpbm (and over the tool's
 // whole process as vs_netpbm_process, since pbmtolj's work is close to its start-up).
+// Both sides count their fastest run: on a loaded machine the slower runs measure the
+// load, and the page less the start-up is a small difference of two noisy times.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -88,23 +90,23 @@ struct NetpbmTime {
   double work = 0;     // less the same tool on a 1 x 1 picture
 };
 
-// Medians of several runs of the tool on the page and on a 1 x 1 picture.
+// The fastest of several runs of the tool on the page and on a 1 x 1 picture.
 NetpbmTime netpbmSeconds(const std::vector<std::string>& tool) {
   static std::map<std::vector<std::string>, NetpbmTime> known;
   if (auto it = known.find(tool); it != known.end()) return it->second;
-  auto median = [&](const fs::path& input) {
-    std::vector<double> t;
-    for (int i = 0; i < 7; ++i) {
+  auto fastest = [&](const fs::path& input) {
+    double best = 1e9;
+    for (int i = 0; i < 15; ++i) {
       std::vector<std::string> args = tool;
       args.push_back(input.string());
-      t.push_back(runSeconds(args, workDir() / "netpbm.out"));
+      const double t = runSeconds(args, workDir() / "netpbm.out");
+      if (t >= 0) best = std::min(best, t);
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return best;
   };
   const fs::path page = pagePbm();
-  const double floor = median(workDir() / "dot.pbm");
-  const double total = median(page);
+  const double floor = fastest(workDir() / "dot.pbm");
+  const double total = fastest(page);
   return known[tool] = NetpbmTime{total, std::max(total - floor, 1e-6)};
 }
 
@@ -130,9 +132,10 @@ const Printer printers[] = {
     {"laserjet_300dpi", -1, 5, {"pbmtolj", "-resolution=300"}},
 };
 
-void reportRatio(benchmark::State& state, Clock::duration spent, const std::vector<std::string>& tool) {
-  const double ours = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
+void reportRatio(benchmark::State& state, Clock::duration best, const std::vector<std::string>& tool) {
+  const double ours = std::chrono::duration<double>(best).count();
   const NetpbmTime theirs = netpbmSeconds(tool);
+  state.counters["fastest_ms"] = ours * 1000;
   state.counters["netpbm_ms"] = theirs.work * 1000;
   state.counters["netpbm_process_ms"] = theirs.process * 1000;
   state.counters["vs_netpbm"] = ours / theirs.work;
@@ -161,15 +164,15 @@ void BM_DriverWholePage(benchmark::State& state) {
   job.rowCount = 1242;
   job.density = p.density;
   job.pins = p.pins < 0 ? int16_t{tess::pins9} : p.pins;
-  Clock::duration spent{};
+  Clock::duration best = Clock::duration::max();
   for (auto _ : state) {
     const auto start = Clock::now();
     const int16_t result = p.pins < 0 ? tess::printLaserJet(ed, job) : tess::printDotMatrix(ed, job);
-    spent += Clock::now() - start;
+    best = std::min(best, Clock::now() - start);
     benchmark::DoNotOptimize(result);
   }
   state.counters["bytes"] = static_cast<double>(printer->bytes / state.iterations());
-  reportRatio(state, spent, p.tool);
+  reportRatio(state, best, p.tool);
 }
 BENCHMARK(BM_DriverWholePage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -178,7 +181,7 @@ void BM_VirtualPrinterPage(benchmark::State& state) {
   state.SetLabel(p.name);
   const std::vector<uint8_t> stream = netpbmStream(p.tool);
   const fs::path out = workDir() / "virtual";
-  Clock::duration spent{};
+  Clock::duration best = Clock::duration::max();
   for (auto _ : state) {
     fs::remove_all(out);
     const auto start = Clock::now();
@@ -186,9 +189,9 @@ void BM_VirtualPrinterPage(benchmark::State& state) {
     uint64_t t = 0;
     for (uint8_t b : stream) printer.write(b, t++);
     printer.finish();
-    spent += Clock::now() - start;
+    best = std::min(best, Clock::now() - start);
   }
-  reportRatio(state, spent, p.tool);
+  reportRatio(state, best, p.tool);
 }
 BENCHMARK(BM_VirtualPrinterPage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
