@@ -60,16 +60,20 @@ uint8_t readControl(void* context, uint16_t) {
 
 void writeData(void* context, uint16_t, uint8_t value) { static_cast<Port*>(context)->data = value; }
 
+// The rising strobe edge, apart so that the other control writes stay a few
+// instructions. A printer that is busy or off line does not answer it: the byte is lost.
+[[gnu::noinline]] void strobe(Port& p) {
+  if (p.sink->status() != PrinterSink::Status::ready) return;
+  const uint64_t now = p.clock->nowUs();
+  p.sink->write(p.data, now);
+  p.ackUntilUs = now + ackPulseUs;
+}
+
 void writeControl(void* context, uint16_t, uint8_t value) {
   Port& p = *static_cast<Port*>(context);
   const bool strobeEdge = !(p.control & ParallelPorts::controlStrobe) && (value & ParallelPorts::controlStrobe);
   p.control = static_cast<uint8_t>(value & 0x1F);
-  // A printer that is busy or off line does not answer the strobe: the byte is lost.
-  if (strobeEdge && p.sink->status() == PrinterSink::Status::ready) {
-    const uint64_t now = p.clock->nowUs();
-    p.sink->write(p.data, now);
-    p.ackUntilUs = now + ackPulseUs;
-  }
+  if (strobeEdge) strobe(p);
 }
 
 }  // namespace reg
