@@ -3,13 +3,16 @@
 #include <stdexcept>
 
 #ifdef TESSARON_HAVE_SANE
+#include <pthread.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 #endif
 
@@ -27,9 +30,32 @@ namespace {
 
 [[noreturn]] void fail(const std::string& reason) { throw std::runtime_error(reason); }
 
+// The first thread cancelled in a process loads the stack unwinder, under the
+// dynamic loader's lock. Backends that read in a thread and cancel it (SANE's test
+// backend does) could leave that lock taken for good, and the next sane_exit or the
+// program's exit would hang; cancelling a thread of our own first has the unwinder
+// loaded before any backend runs.
+std::once_flag unwinderLoaded;
+
+void loadUnwinder() {
+  std::call_once(unwinderLoaded, [] {
+    pthread_t idle;
+    if (pthread_create(
+            &idle, nullptr,
+            [](void*) -> void* {
+              for (;;) pause();
+            },
+            nullptr) != 0)
+      return;
+    pthread_cancel(idle);
+    pthread_join(idle, nullptr);
+  });
+}
+
 // sane_init and sane_exit around the device's life.
 struct SaneLibrary {
   SaneLibrary() {
+    loadUnwinder();
     SANE_Int version = 0;
     if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) fail("SANE does not start");
   }
@@ -51,27 +77,32 @@ struct SaneDevice {
   SaneDevice& operator=(const SaneDevice&) = delete;
 };
 
+// The device to open: the one named, or the first SANE finds.
+std::string chooseDevice(const std::string& device) {
+  std::string name = device;
+  if (name.empty()) {
+    SaneLibrary library;
+    const SANE_Device** devices = nullptr;
+    if (sane_get_devices(&devices, SANE_FALSE) != SANE_STATUS_GOOD || !devices || !devices[0])
+      fail("SANE finds no scanner");
+    name = devices[0]->name;
+  }
+  return name;
+}
+
 class SaneSource : public pc::ScanSource {
  public:
   SaneSource(const std::string& device, std::optional<int> threshold, const ScanHead& head)
-      : threshold_(threshold), head_(head) {
-    std::string name = device;
-    if (name.empty()) {
-      const SANE_Device** devices = nullptr;
-      if (sane_get_devices(&devices, SANE_FALSE) != SANE_STATUS_GOOD || !devices || !devices[0])
-        fail("SANE finds no scanner");
-      name = devices[0]->name;
-    }
+      : name_(chooseDevice(device)), threshold_(threshold), head_(head) {
     SANE_Handle handle = nullptr;
-    SANE_Status status = sane_open(name.c_str(), &handle);
+    SANE_Status status = sane_open(name_.c_str(), &handle);
     if (status != SANE_STATUS_GOOD)
-      fail("cannot open SANE device \"" + name + "\": " + sane_strstatus(status));
+      fail("cannot open SANE device \"" + name_ + "\": " + sane_strstatus(status));
     device_.handle = handle_ = handle;
     configure();
     start();
     // The first row is read at once: a device that cannot scan is an error now, and
-    // the backend's reader is never cancelled while it is still starting (some
-    // backends read in a thread, and cancel it).
+    // the backend's reader is never cancelled while it is still starting.
     if (!readDeviceRow()) fail("the SANE device sends no image");
   }
 
@@ -290,6 +321,7 @@ class SaneSource : public pc::ScanSource {
     return bestT < 0 ? 128 : bestT + 1;
   }
 
+  std::string name_;
   SaneLibrary library_;
   SaneDevice device_;
   std::optional<int> threshold_;

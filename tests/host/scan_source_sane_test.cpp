@@ -14,11 +14,11 @@
 #ifdef TESSARON_HAVE_SANE
 
 #include <dlfcn.h>
-#include <sane/sane.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // SANE's test backend keeps the read buffer of a scan cancelled in mid-frame (it does
-// so for any front end). Its module stays loaded (below) so that the leak has a name.
+// so for any front end). The module is kept loaded (below) so that the leak has a name.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
 #endif
 
@@ -36,8 +36,8 @@ class SaneTestDevice : public testing::Test {
     keepBackendLoaded();
     const std::filesystem::path dir = testing_support::buildDir() / "tests" / "sane-config";
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "dll.conf") << "test\n";
-    std::ofstream(dir / "test.conf") << "test-picture \"Grid\"\n";
+    writeWhole(dir / "dll.conf", "test\n");
+    writeWhole(dir / "test.conf", "test-picture \"Grid\"\n");
     setenv("SANE_CONFIG_DIR", dir.c_str(), 1);
     try {
       host::makeScanSource("sane:test", std::nullopt, 1264);
@@ -46,10 +46,19 @@ class SaneTestDevice : public testing::Test {
     }
   }
 
+  // Tests run side by side in processes of their own: a file is replaced whole, never
+  // seen half written.
+  static void writeWhole(const std::filesystem::path& file, const std::string& text) {
+    const std::filesystem::path part = file.string() + "." + std::to_string(getpid());
+    std::ofstream(part) << text;
+    std::filesystem::rename(part, file);
+  }
+
   // sane_exit unloads the backends; the test backend beside libsane stays.
   static void keepBackendLoaded() {
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&sane_init), &info) || !info.dli_fname) return;
+    void* init = dlsym(RTLD_DEFAULT, "sane_init");
+    if (!init || !dladdr(init, &info) || !info.dli_fname) return;
     const std::filesystem::path backend =
         std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
     dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
