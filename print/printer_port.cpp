@@ -30,21 +30,22 @@ void startPrinterJob(Editor& ed, PrinterPort& port, int16_t portNumber) {
 namespace {
 
 // The byte itself, on a port that exists and a job still running: the status read,
-// the data write and the strobe pulse, one of each for every byte.
-[[gnu::always_inline]] inline void sendOnPort(pc::Machine& pc, PrinterPort& port, uint16_t base, uint8_t byte) {
+// the data write and the strobe pulse, one of each for every byte. False when the job
+// is abandoned. The result stays -1 while bytes go out: only abandoning changes it.
+[[gnu::always_inline]] inline bool sendOnPort(pc::Machine& pc, PrinterPort& port, uint16_t base, uint8_t byte) {
   const auto statusPort = static_cast<uint16_t>(base + 1);
   uint8_t status = pc.inp(statusPort);
   if ((status & readyMask) != readyMask) [[unlikely]] {
     // A job never waits for its first byte.
     if (!port.byteSent) {
       abandon(port, status);
-      return;
+      return false;
     }
     const uint64_t deadline = pc.clock().nowUs() + printerWaitLimitUs;
     while ((status & readyMask) != readyMask) {
       if ((status & offlineMask) == offlineValue || pc.clock().nowUs() >= deadline) {
         abandon(port, status);
-        return;
+        return false;
       }
       status = pc.inp(statusPort);
     }
@@ -52,8 +53,9 @@ namespace {
   pc.outp(base, byte);
   pc.outp(static_cast<uint16_t>(base + 2), strobeOn);
   pc.outp(static_cast<uint16_t>(base + 2), strobeOff);
-  port.result = -1;
-  port.byteSent = 1;
+  if (!port.byteSent) [[unlikely]]
+    port.byteSent = 1;
+  return true;
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ void sendPrinterBytes(Editor& ed, PrinterPort& port, const uint8_t* bytes, std::
   }
   pc::Machine& pc = ed.pc;
   const uint16_t base = port.base;
-  for (std::size_t i = 0; i < count && !port.done; ++i) sendOnPort(pc, port, base, bytes[i]);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!sendOnPort(pc, port, base, bytes[i])) return;
 }
 
 int16_t endPrinterJob(PrinterPort& port) {
