@@ -1,5 +1,5 @@
 # Runs the editor headless with a script and compares its screenshots with golden
-# 1-bit pictures. Called by the menus and tools scenarios as
+# 1-bit pictures. Called by the pen, Screen list, menus and tools scenarios as
 #   cmake -DEDITOR= -DADAPTER= -DSCRIPT= -DWORK= -DSHOTS= -DCONVERT= -DCOMPARE= -P this file
 # SHOTS is a list of NAME|CROP|GOLDEN: NAME.png is taken by the script's own screenshot
 # lines ("screen" is the final --screenshot), cropped to CROP (WxH+X+Y, or "all").
