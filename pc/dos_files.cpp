@@ -381,7 +381,11 @@ DosFiles::Result DosFiles::remove(std::string_view name) {
   if (!loc.exists) return {dosError::fileNotFound, 0};
   // A read-only file is not deleted, as DOS refuses it.
   if (loc.isFolder || ::access(loc.path.c_str(), W_OK) != 0) return {dosError::accessDenied, 0};
+  struct stat st {};
+  const bool sized = ::stat(loc.path.c_str(), &st) == 0;
   if (::unlink(loc.path.c_str()) != 0) return {errorOf(errno), 0};
+  // The freed space counts again, so that a smaller save after a failed one fits.
+  if (freeDiskBytes_ && sized) *freeDiskBytes_ += static_cast<uint64_t>(st.st_size);
   return {};
 }
 

@@ -71,6 +71,34 @@ TEST(PrinterSinks, CommandThatGoesAwayPutsThePrinterOffLine) {
   EXPECT_THROW(sink->finish(), std::runtime_error);
 }
 
+// The virtual printer makes its own folder, but not a missing parent.
+struct FolderCase {
+  const char* name;
+  const char* dir;  // under a fresh folder
+  bool made;
+};
+
+class VirtualFolders : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(VirtualFolders, MakeOnlyTheLastFolder) {
+  testing_support::TempDir tmp;
+  const fs::path dir = tmp.path() / GetParam().dir;
+  if (GetParam().made) {
+    EXPECT_TRUE(host::makePrinterSink("virtual:" + dir.string(), "letter"));
+    EXPECT_TRUE(fs::is_directory(dir));
+  } else {
+    EXPECT_THROW(host::makePrinterSink("virtual:" + dir.string(), "letter"), std::runtime_error);
+    EXPECT_FALSE(fs::exists(tmp.path() / "no"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Specs, VirtualFolders,
+                         testing::Values(FolderCase{"New", "prints", true},
+                                         FolderCase{"TrailingSlash", "prints/", true},
+                                         FolderCase{"Existing", ".", true},
+                                         FolderCase{"MissingParent", "no/such/dir", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {
   testing_support::TempDir tmp;
   std::vector<std::string> events;
