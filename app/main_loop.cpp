@@ -5,6 +5,7 @@
 #include "app/main_screen.h"
 #include "app/status_line.h"
 #include "display/adapter.h"
+#include "display/host_page.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/undo.h"
@@ -128,6 +129,17 @@ void toggleStatusLine(Editor& ed) {
   }
 }
 
+// Between operations: no button held, the keyboard free, and no tool feedback (a
+// rubber band, a frame following the cursor) drawn over the picture.
+bool atRest(const Editor& ed) {
+  const AppState& a = ed.app;
+  const MouseState& m = ed.display.mouse;
+  if (m.left != 0 || m.right != 0 || a.keyboardCaptured != 0) return false;
+  const LeaveHandler leave = a.tool.leaveHandler;
+  const bool feedbackShown = leave && leave != emptyLeave && a.toolIdle == 0 && a.feedbackX != -1;
+  return !feedbackShown;
+}
+
 void mainLoopPass(Editor& ed) {
   pollInput(ed);
   AppState& a = ed.app;
@@ -153,6 +165,7 @@ void mainLoopPass(Editor& ed) {
   } else {
     leaveDrawingArea(ed);
   }
+  if (atRest(ed)) announceRest(ed);
 }
 
 void runMainLoop(Editor& ed) {

@@ -6,6 +6,7 @@
 #include "app/editor.h"
 #include "app/main_screen.h"
 #include "app/status_line.h"
+#include "display/host_page.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/viewport.h"
@@ -159,6 +160,7 @@ void retrieveFile(Editor& ed) {
     mergeRetrievedPicture(ed, static_cast<int16_t>(f.mergeMode - 1), f.mergeImageWidth);
     return;
   }
+  announcePageMatchesFile(ed);
   chooseViewArea(ed);
 }
 

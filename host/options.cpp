@@ -199,6 +199,11 @@ const OptionSpec optionTable[] = {
        o.watchdogSeconds = static_cast<int>(*n);
        return {};
      }},
+    {"no-recovery", nullptr, true, "keep no recovery copy of an unsaved page",
+     [](Options& o, const std::string&) -> std::string {
+       o.recovery = false;
+       return {};
+     }},
     {"disk-free", "BYTES", false, "bytes that writes may still add before the disks are full (default: the host's)",
      [](Options& o, const std::string& v) -> std::string {
        auto n = parseInteger(v, 0, 999999999999L);

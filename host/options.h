@@ -37,6 +37,8 @@ struct Options {
   // What writes may still add to the disks before DOS finds them full; empty: the
   // host's own free space.
   std::optional<uint64_t> diskFreeBytes;
+  // Copies of an unsaved page when a run ends (editor only).
+  bool recovery = true;
 };
 
 // One line of --help per option, for the usage text.

@@ -11,9 +11,11 @@
 #include <string>
 #include <system_error>
 
+#include "host/end_signals.h"
 #include "host/options.h"
 #include "host/png1.h"
 #include "host/printer_sinks.h"
+#include "host/recovery.h"
 #include "host/scan_sources.h"
 #include "host/script.h"
 #include "host/script_player.h"
@@ -49,6 +51,8 @@ struct HostStop {
 
 // Ends the run from inside a poll when the window closed; not an error.
 struct WindowClosed {};
+// The same after a signal asked the run to end.
+struct EndedBySignal {};
 
 fs::path defaultDataDir() {
   fs::path build = TESSARON_BUILD_DATA_DIR;
@@ -65,11 +69,15 @@ fs::path defaultDataDir() {
 // The machine's outside world during a run.
 class RunHost : public pc::HostLink {
  public:
-  RunHost(const Options& options, Trace& trace, Window* window, std::optional<ScriptPlayer>& player)
-      : options_(options), trace_(trace), window_(window), player_(player) {}
+  RunHost(const Options& options, Trace& trace, Window* window, std::optional<ScriptPlayer>& player,
+          Recovery* recovery)
+      : options_(options), trace_(trace), window_(window), player_(player), recovery_(recovery) {}
 
   void mousePolled(pc::Machine& machine) override {
     machine.clock().feedWatchdog();
+    if (recovery_) recovery_->polled();
+    if (const int sig = EndSignals::received(); sig != 0 && !signalled_) endOnSignal(machine, sig);
+    if (signalled_ && ++pollsSinceSignal_ > pollsAfterClose) throw EndedBySignal{};
     // A printer that ends its page after a pause in the data (a dot-matrix job sends
     // no form feed) sees the pause here.
     machine.parallel().idle();
@@ -80,9 +88,7 @@ class RunHost : public pc::HostLink {
     if (!player_) return;
     if (!ended_) {
       if (player_->poll(machine)) return;
-      ended_ = true;
-      takeFinalScreenshot(machine);
-      machine.keyboard().push(ctrlX, scanCodeX);
+      endScript(machine);
       return;
     }
     // A key the program takes for something else (a scan stopped by any key) must not
@@ -95,6 +101,10 @@ class RunHost : public pc::HostLink {
   }
 
   void trace(std::string_view kind, std::string_view text) override { trace_.event(kind, text); }
+
+  void pageEvent(pc::Machine& machine, pc::HostIntegration::Event event) override {
+    if (recovery_) recovery_->pageEvent(machine, event);
+  }
 
   void consoleOutput(uint8_t ch) override {
     if (ch == 7) {
@@ -118,6 +128,26 @@ class RunHost : public pc::HostLink {
   }
 
  private:
+  // As the end of the script: the picture, then Ctrl-X.
+  void endScript(pc::Machine& machine) {
+    ended_ = true;
+    takeFinalScreenshot(machine);
+    machine.keyboard().push(ctrlX, scanCodeX);
+  }
+
+  // A signal ends the run as closing the window does; headless, as the end of the
+  // script does.
+  void endOnSignal(pc::Machine& machine, int sig) {
+    signalled_ = true;
+    trace_.event("signal", EndSignals::name(sig));
+    if (window_)
+      window_->requestClose(machine);
+    else if (player_ && !ended_)
+      endScript(machine);
+    else
+      machine.keyboard().push(ctrlX, scanCodeX);
+  }
+
   void takeFinalScreenshot(pc::Machine& machine) {
     if (options_.screenshot.empty()) return;
     pc::Frame frame;
@@ -129,7 +159,10 @@ class RunHost : public pc::HostLink {
   Trace& trace_;
   Window* window_;
   std::optional<ScriptPlayer>& player_;
+  Recovery* recovery_;
   bool ended_ = false;
+  bool signalled_ = false;
+  long pollsSinceSignal_ = 0;
   bool outputFailed_ = false;
   long pollsSinceEnd_ = 0;
   long pollsSinceClose_ = 0;
@@ -239,9 +272,19 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
       return refuse(std::string("cannot open a window: ") + e.what() + " (--headless runs without one)");
     }
   }
+  std::optional<Recovery> recovery;
+  if (program.editorOptions && options.recovery) {
+    recovery.emplace(Recovery::defaultFolder());
+    if (auto notice = recovery->newCopiesNotice()) {
+      std::cerr << program.name << ": " << notice->line << "\n";
+      if (window) window->showNotice(notice->title, 8);
+    }
+  }
 
-  RunHost host(options, trace, window.get(), player);
+  RunHost host(options, trace, window.get(), player, recovery ? &*recovery : nullptr);
   pc::Machine machine(config, &host);
+  // After the machine, so that the handlers are gone before it is.
+  EndSignals signals;
   if (options.diskFreeBytes) machine.dos().setFreeDiskBytes(options.diskFreeBytes);
   if (!options.script.empty() || options.headless)
     player.emplace(std::move(script), trace, [&machine] { machine.scanner().pressButton(); });
@@ -264,6 +307,12 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   } catch (const WindowClosed&) {
     closed = true;
     trace.event("closed", "");
+  } catch (const EndedBySignal&) {
+    closed = true;
+    trace.event("closed", "signal");
+  }
+  if (recovery) {
+    if (auto line = recovery->finish(machine)) std::cerr << program.name << ": " << *line << "\n";
   }
   std::fflush(stdout);
   trace.flush();

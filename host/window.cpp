@@ -114,6 +114,9 @@ struct Window::State {
   bool squarePixels = false;
   bool fullscreen = false;
   std::string shownTitle;
+  // A note in the title bar for a few seconds.
+  std::string notice;
+  Uint64 noticeUntilMs = 0;
 
   // Pointer.
   bool userInput = true;
@@ -345,6 +348,10 @@ struct Window::State {
 
   void updateTitle() {
     std::string t = title;
+    if (!notice.empty() && SDL_GetTicks64() < noticeUntilMs)
+      t += " - " + notice;
+    else
+      notice.clear();
     if (relative)
       t += releaseHint;
     else if (userInput && ((options.captureMouse && !captured) || slowReleased))
@@ -560,6 +567,15 @@ void Window::poll(pc::Machine& machine, bool userInput) {
 void Window::bell() { state_->bellSound.ring(); }
 
 bool Window::closeRequested() const { return state_->closeRequested; }
+
+void Window::requestClose(pc::Machine& machine) { state_->requestClose(machine); }
+
+void Window::showNotice(const std::string& text, int seconds) {
+  State& s = *state_;
+  s.notice = text;
+  s.noticeUntilMs = SDL_GetTicks64() + static_cast<Uint64>(seconds) * 1000u;
+  s.updateTitle();
+}
 
 void Window::holdLastFrame(pc::Machine& machine) {
   State& s = *state_;

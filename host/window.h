@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/options.h"
@@ -37,6 +38,10 @@ class Window {
   void bell();
   // True once the user closed the window.
   bool closeRequested() const;
+  // Ends the run as closing the window does (for a signal asking the same).
+  void requestClose(pc::Machine& machine);
+  // A note after the title for the given time.
+  void showNotice(const std::string& text, int seconds);
   // After the program ended: keep showing its last picture until the user closes
   // the window or presses a key.
   void holdLastFrame(pc::Machine& machine);

@@ -3,6 +3,7 @@
 #include "pc/disk.h"
 #include "pc/dma.h"
 #include "pc/dos.h"
+#include "pc/host_integration.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/parallel.h"
@@ -23,6 +24,7 @@ Machine::Machine(const MachineConfig& config, HostLink* host)
   parallel_ = std::make_unique<ParallelPorts>(*this);
   dma_ = std::make_unique<DmaController>(*this);
   scanner_ = std::make_unique<ScannerCard>(*this);
+  integration_ = std::make_unique<HostIntegration>(*this);
 }
 
 Machine::~Machine() = default;

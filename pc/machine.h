@@ -21,6 +21,7 @@ class Dos;
 class ParallelPorts;
 class DmaController;
 class ScannerCard;
+class HostIntegration;
 
 // Thrown when the program ends (DOS function 4Ch); the host's main catches it, so
 // every exit path unwinds to the same place.
@@ -53,6 +54,8 @@ class Machine {
   ParallelPorts& parallel() { return *parallel_; }
   DmaController& dma() { return *dma_; }
   ScannerCard& scanner() { return *scanner_; }
+  HostIntegration& integration() { return *integration_; }
+  const HostIntegration& integration() const { return *integration_; }
 
   // The program's view of the hardware.
   void interrupt(uint8_t vector, Registers& regs);
@@ -95,6 +98,7 @@ class Machine {
   std::unique_ptr<ParallelPorts> parallel_;
   std::unique_ptr<DmaController> dma_;
   std::unique_ptr<ScannerCard> scanner_;
+  std::unique_ptr<HostIntegration> integration_;
 };
 
 }  // namespace pc
