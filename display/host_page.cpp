@@ -1,6 +1,6 @@
 #include "display/host_page.h"
 
-#include "app/editor.h"
+#include "ui/editor.h"
 #include "display/page.h"
 #include "display/viewport.h"
 #include "pc/host_integration.h"

@@ -1,8 +1,8 @@
 #include "display/page.h"
 
-#include "app/editor.h"
 #include "display/geometry.h"
 #include "display/host_page.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {
