@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "host/end_signals.h"
+#include "host/modules.h"
 #include "host/options.h"
 #include "host/png1.h"
 #include "host/printer_sinks.h"
@@ -20,7 +21,6 @@
 #include "host/script.h"
 #include "host/script_player.h"
 #include "host/trace.h"
-#include "host/window.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -69,7 +69,7 @@ fs::path defaultDataDir() {
 // The machine's outside world during a run.
 class RunHost : public pc::HostLink {
  public:
-  RunHost(const Options& options, Trace& trace, Window* window, std::optional<ScriptPlayer>& player,
+  RunHost(const Options& options, Trace& trace, FrontEnd* window, std::optional<ScriptPlayer>& player,
           Recovery* recovery)
       : options_(options), trace_(trace), window_(window), player_(player), recovery_(recovery) {}
 
@@ -157,7 +157,7 @@ class RunHost : public pc::HostLink {
 
   const Options& options_;
   Trace& trace_;
-  Window* window_;
+  FrontEnd* window_;
   std::optional<ScriptPlayer>& player_;
   Recovery* recovery_;
   bool ended_ = false;
@@ -264,10 +264,10 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
-  std::unique_ptr<Window> window;
+  std::unique_ptr<FrontEnd> window;
   if (!options.headless) {
     try {
-      window = std::make_unique<Window>(options, program.name);
+      window = openWindow(options, program.name);
     } catch (const std::exception& e) {
       return refuse(std::string("cannot open a window: ") + e.what() + " (--headless runs without one)");
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/front_end.h"
 #include "host/options.h"
 
 namespace pc {
@@ -22,29 +23,21 @@ namespace host {
 // The pointer is seamless by default: the host pointer and the program's cursor move
 // together. While the program slows the mouse (driver function 15) the window holds
 // the pointer, as a captured one, so that the hand keeps moving the slower cursor.
-class Window {
+class Window : public FrontEnd {
  public:
   // Throws std::runtime_error with a one-line reason when no window can be opened.
   Window(const Options& options, const char* title);
-  ~Window();
+  ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Called on every mouse poll of the program: pumps events into the machine,
-  // presents a frame when one is due, sleeps briefly when nothing happens. When
-  // scripted, the script owns the mouse and keyboard and user input is not fed.
   // Closing the window puts Ctrl-X (24) into the keyboard buffer, once.
-  void poll(pc::Machine& machine, bool userInput);
-  void bell();
-  // True once the user closed the window.
-  bool closeRequested() const;
-  // Ends the run as closing the window does (for a signal asking the same).
-  void requestClose(pc::Machine& machine);
-  // A note after the title for the given time.
-  void showNotice(const std::string& text, int seconds);
-  // After the program ended: keep showing its last picture until the user closes
-  // the window or presses a key.
-  void holdLastFrame(pc::Machine& machine);
+  void poll(pc::Machine& machine, bool userInput) override;
+  void bell() override;
+  bool closeRequested() const override;
+  void holdLastFrame(pc::Machine& machine) override;
+  void requestClose(pc::Machine& machine) override;
+  void showNotice(const std::string& text, int seconds) override;
 
   // What the window shows now, read back from the renderer: ARGB8888, row after
   // row, at the window's pixel size.
