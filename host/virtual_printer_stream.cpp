@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace host::vprint {
@@ -403,7 +404,10 @@ void StreamInterpreter::pclParameter(uint8_t b) {
 }
 
 void StreamInterpreter::pclCommand(char parameter) {
-  const double value = std::strtod(pclValue_.c_str(), nullptr);
+  // Far beyond any page, and never a number that a conversion to an integer cannot
+  // hold.
+  double value = std::strtod(pclValue_.c_str(), nullptr);
+  value = std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0.0;
   const bool relative = !pclValue_.empty() && (pclValue_[0] == '+' || pclValue_[0] == '-');
   const auto whole = static_cast<long>(value);
   const char p = static_cast<char>(pclParameterized_), g = static_cast<char>(pclGroup_);

@@ -1,11 +1,17 @@
 #include "host/printer_sinks.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "host/stream_printer.h"
 #include "host/virtual_printer.h"
 #include "support/test_support.h"
 
@@ -98,6 +104,61 @@ INSTANTIATE_TEST_SUITE_P(Specs, VirtualFolders,
                                          FolderCase{"Existing", ".", true},
                                          FolderCase{"MissingParent", "no/such/dir", false}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Readers that take nothing: the printer goes busy after the stall time instead of
+// holding the program, and the end of the run stops a command that does not end.
+struct StalledCase {
+  const char* name;
+  const char* command;
+  const char* finishSays;  // part of the message finish() throws
+};
+
+class StalledReaders : public testing::TestWithParam<StalledCase> {};
+
+TEST_P(StalledReaders, MakeThePrinterBusyAndAreStopped) {
+  const host::StreamPrinter::Timing quick{std::chrono::milliseconds(200), std::chrono::milliseconds(300),
+                                          std::chrono::milliseconds(200)};
+  auto sink = host::StreamPrinter::toCommand(GetParam().command, quick);
+  int written = 0;
+  while (sink->status() == Status::ready && written < 1'000'000) {
+    sink->write(0x20, 0);
+    ++written;
+  }
+  EXPECT_EQ(sink->status(), Status::busy);
+  EXPECT_GE(written, static_cast<int>(host::StreamPrinter::capacity));
+  try {
+    sink->finish();
+    FAIL() << "finished well";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().finishSays), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StalledReaders,
+    testing::Values(StalledCase{"NeverReads", "sleep 1000", "did not end within"},
+                    // SIGTERM ignored by the shell and what it runs: SIGKILL ends it.
+                    StalledCase{"IgnoresSigterm", "trap '' TERM; sleep 1000", "did not end within"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PrinterSinks, NamedPipeWithoutReaderDoesNotHoldTheStart) {
+  testing_support::TempDir tmp;
+  const fs::path fifo = tmp.path() / "lpt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const host::StreamPrinter::Timing quick{std::chrono::milliseconds(100), std::chrono::milliseconds(200),
+                                          std::chrono::milliseconds(100)};
+  auto sink = host::StreamPrinter::toFile(fifo.string(), quick);
+  EXPECT_EQ(sink->status(), Status::ready);
+  for (std::size_t i = 0; i < host::StreamPrinter::capacity; ++i) sink->write('x', 0);
+  EXPECT_EQ(sink->status(), Status::busy) << "nobody reads";
+  // A reader comes: the printer takes bytes again.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(sink->status(), Status::ready);
+  std::vector<char> got(host::StreamPrinter::capacity);
+  EXPECT_GT(::read(reader, got.data(), got.size()), 0);
+  ::close(reader);
+}
 
 TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {
   testing_support::TempDir tmp;

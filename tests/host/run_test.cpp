@@ -91,6 +91,8 @@ class Runner : public ::testing::Test {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // Recovery copies of its own, so that no other test's copy is told of.
+    ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     int code = host::runProgram(static_cast<int>(args.size()), argv.data(), {"tessaron", "test", program, true});
