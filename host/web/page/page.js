@@ -492,7 +492,8 @@
 
   // options: program ("editor" or "banner"), adapter, arg (the editor's own DOS
   // argument), paper, capture, square, script (text), files ({NAME: Uint8Array}, on
-  // a fresh drive C: instead of the stored one), args (more host options).
+  // a fresh drive C: instead of the stored one), picture (a Blob: the document under
+  // the scanner), args (more host options).
   async function start(options) {
     if (run.module) throw new Error('the program has been started already');
     const o = Object.assign({ program: 'editor', adapter: 'vga' }, options);
@@ -524,6 +525,10 @@
     await fetchData(FS);
     const args = ['--adapter', o.adapter];
     if (!banner) args.push('--lpt1', 'virtual:/lpt1', '--paper', o.paper || 'letter');
+    if (o.picture) {
+      FS.writeFile('/scan/picture.pgm', await pictureAsPgm(o.picture));
+      args.push('--scan-source', '/scan/picture.pgm');
+    }
     if (o.capture) args.push('--capture-mouse');
     if (o.square) args.push('--square-pixels');
     if (run.scripted) {
@@ -553,7 +558,9 @@
     const files = {};
     for (const [name, b64] of Object.entries(options.files || {}))
       files[name] = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const result = await start(Object.assign({}, options, { files }));
+    const picked = options.picture
+      ? new Blob([Uint8Array.from(atob(options.picture), (c) => c.charCodeAt(0))]) : undefined;
+    const result = await start(Object.assign({}, options, { files, picture: picked }));
     const FS = run.module.FS;
     const out = (folder) => Object.fromEntries(filesIn(folder).map((n) => [n, toBase64(FS.readFile(folder + '/' + n))]));
     let trace = '';
