@@ -318,8 +318,9 @@ void WebPage::poll(pc::Machine& machine, bool userInput) {
   double now = emscripten_get_now();
   bool sawEvent = s.takeEvents(machine);
   // Idle: nothing came in and the screen stood still at the last look. Rest until an
-  // event or the next look; an event ends the rest at once.
-  if (!sawEvent && s.idle && now < s.nextCheckMs) {
+  // event or the next look; an event ends the rest at once. A script is the input
+  // and never rests: its waits count polls, not time.
+  if (userInput && !sawEvent && s.idle && now < s.nextCheckMs) {
     web_wait(static_cast<int>(std::ceil(s.nextCheckMs - now)));
     now = s.lastYieldMs = emscripten_get_now();
     sawEvent = s.takeEvents(machine);

@@ -265,7 +265,9 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
     }
   }
   trace.flush();
-  if (!player || program.holdLastFrame) page.holdLastFrame(machine);
+  // A program that ended before its script leaves its last picture, as the native
+  // screenshot of such a run does; a script's own end left its picture already.
+  if (!player || program.holdLastFrame || !host.scriptEnded()) page.holdLastFrame(machine);
   if (stopped) return ended(stopped->code, stopped->reason);
   return ended(failed ? 3 : code, "");
 }

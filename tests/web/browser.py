@@ -1,38 +1,16 @@
-"""Headless Chromium on the web build: a static server for build/web on 127.0.0.1
-and a browser driven through ChromeDriver, shared by the browser tests and the web
-benchmark."""
+"""Headless Chromium on the web build: the static server of scripts/serve_web.py and a
+browser driven through ChromeDriver, shared by the browser tests and the web benchmark."""
 import contextlib
-import functools
-import http.server
 import os
 import shutil
+import sys
 import tempfile
-import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm',
-                      '.js': 'text/javascript'}
-
-    def log_message(self, *args):
-        pass
-
-
-@contextlib.contextmanager
-def serve(site):
-    """Serves the folder on a free port of 127.0.0.1; yields the base URL."""
-    handler = functools.partial(QuietHandler, directory=site)
-    httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-    thread = threading.Thread(target=httpd.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield 'http://127.0.0.1:%d/' % httpd.server_address[1]
-    finally:
-        httpd.shutdown()
-        httpd.server_close()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+from serve_web import serve  # noqa: E402,F401
 
 
 def find_chromium():

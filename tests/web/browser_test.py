@@ -12,6 +12,7 @@ import base64
 import dataclasses
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -92,6 +93,8 @@ def same_picture(what, native_png, web_png, work, failures):
 
 def run_native(case, editor, script, work):
     drive = os.path.join(work, 'native-c')
+    shutil.rmtree(drive, ignore_errors=True)
+    shutil.rmtree(os.path.join(work, 'native-printer'), ignore_errors=True)
     os.makedirs(drive)
     with open(os.path.join(work, 'script.txt'), 'w') as f:
         f.write(script)
@@ -179,11 +182,11 @@ def main():
                 failures, seconds = ['%s: %s' % (type(e).__name__, e)], 0
             if failures:
                 failed += 1
-                print('FAIL %s\n  %s' % (case.name, '\n  '.join(failures)))
+                print('FAIL %s\n  %s' % (case.name, '\n  '.join(failures)), flush=True)
                 for entry in driver.get_log('browser'):
                     print('  console: ' + entry['message'][:400])
             else:
-                print('ok   %s (%.1f s in the browser)' % (case.name, seconds))
+                print('ok   %s (%.1f s in the browser)' % (case.name, seconds), flush=True)
     print('%d of %d browser cases passed' % (len(cases) - failed, len(cases)))
     return 1 if failed else 0
 
