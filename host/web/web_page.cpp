@@ -21,8 +21,10 @@
 
 // The page's script (page.js) keeps Module.page, the other side of these calls.
 // clang-format off
-EM_JS(void, web_present, (const uint8_t* pixels, int width, int height, int cssWidth, int cssHeight), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height), width, height, cssWidth, cssHeight);
+EM_JS(void, web_present, (const uint8_t* pixels, int width, int height, int cssWidth, int cssHeight,
+                         int x, int y, int w, int h), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height), width, height, cssWidth, cssHeight,
+                      x, y, w, h);
 });
 EM_JS(void, web_cursor, (int visible, int left, int top, const uint32_t* patch), {
   Module.page.cursor(visible, left, top, visible ? HEAPU32.subarray(patch >> 2, (patch >> 2) + 256) : null);
@@ -61,6 +63,10 @@ constexpr double frameIntervalMs = 16;  // about 60 pictures a second
 // still wakes it at once, only a change the program makes on its own waits longer.
 constexpr double restAfterMs = 1000;
 constexpr double restIntervalMs = 50;
+// In the browser each look costs a turn of its event loop and an unwinding of the
+// program's stack; after longer without activity it looks only a few times a second.
+constexpr double deepRestAfterMs = 5000;
+constexpr double deepRestIntervalMs = 250;
 // A busy program (a script, a scan, a print job) gives the browser a turn this often.
 constexpr double busyYieldMs = 16;
 
@@ -95,7 +101,8 @@ struct WebPage::State {
   uint64_t presents = 0;
   bool rendered = false;
   CursorView shownCursor;
-  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> pixels;  // the picture on the canvas
+  int sentWidth = 0;
 
   int roomW = 640, roomH = 480;
   double devicePixelRatio = 1.0;
@@ -128,11 +135,45 @@ struct WebPage::State {
       w = p.w;
       h = p.h;
     }
+    const Rect changed = changedRect(f);
     pixels.assign(f.pixels.begin(), f.pixels.end());
+    sentWidth = f.width;
     web_present(pixels.data(), f.width, f.height, static_cast<int>(std::lround(w / devicePixelRatio)),
-                static_cast<int>(std::lround(h / devicePixelRatio)));
+                static_cast<int>(std::lround(h / devicePixelRatio)), changed.x, changed.y, changed.w, changed.h);
     layoutChanged = false;
     ++presents;
+  }
+
+  struct Rect {
+    int x, y, w, h;
+  };
+
+  // The part of the picture that differs from the one on the canvas: the page
+  // converts and uploads only that (a moving pointer changes a readout, not the
+  // screen). The whole picture when its size changed.
+  Rect changedRect(const pc::Frame& f) const {
+    if (sentWidth != f.width || pixels.size() != f.pixels.size()) return {0, 0, f.width, f.height};
+    const auto w = static_cast<std::size_t>(f.width);
+    auto rowDiffers = [&](int y) {
+      return std::memcmp(pixels.data() + y * w, f.pixels.data() + y * w, w) != 0;
+    };
+    int top = 0, bottom = f.height;
+    while (top < bottom && !rowDiffers(top)) ++top;
+    while (bottom > top && !rowDiffers(bottom - 1)) --bottom;
+    if (top == bottom) return {0, 0, 0, 0};
+    int left = f.width, right = 0;
+    for (int y = top; y < bottom; ++y) {
+      const uint8_t* a = pixels.data() + y * w;
+      const uint8_t* b = f.pixels.data() + y * w;
+      int x = 0;
+      while (x < left && a[x] == b[x]) ++x;
+      left = std::min(left, x);
+      int r = f.width;
+      while (r > right && a[r - 1] == b[r - 1]) --r;
+      right = std::max(right, r);
+    }
+    if (left >= right) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
   }
 
   CursorView cursorOf(pc::Machine& machine) const {
@@ -332,7 +373,10 @@ void WebPage::poll(pc::Machine& machine, bool userInput) {
     changed = s.presentIfChanged(machine, false);
     if (sawEvent || changed) s.lastActivityMs = now;
     s.lastCheckMs = now;
-    s.nextCheckMs = now + (now - s.lastActivityMs >= restAfterMs ? restIntervalMs : frameIntervalMs);
+    const double still = now - s.lastActivityMs;
+    s.nextCheckMs = now + (still >= deepRestAfterMs ? deepRestIntervalMs
+                           : still >= restAfterMs   ? restIntervalMs
+                                                    : frameIntervalMs);
   } else if (sawEvent) {
     s.lastActivityMs = now;
   }

@@ -29,6 +29,7 @@
     wake: null,
     waitTimer: 0,
     imageData: null,
+    cssSize: '',
     cursorRect: null,
     dirty: false,
     firstFrameMs: null,
@@ -63,20 +64,29 @@
   // --- what the program calls (Module.page) ------------------------------------
 
   const page = {
-    present(pixels, width, height, cssWidth, cssHeight) {
-      if (picture.width !== width || picture.height !== height) {
+    // The picture (one byte a pixel) of which the rectangle x, y, w, h changed.
+    present(pixels, width, height, cssWidth, cssHeight, x, y, w, h) {
+      if (picture.width !== width || picture.height !== height || !run.imageData) {
         picture.width = cursorCanvas.width = width;
         picture.height = cursorCanvas.height = height;
-        run.imageData = null;
+        run.imageData = pictureContext.createImageData(width, height);
         run.cursorRect = null;
+        x = y = 0;
+        w = width;
+        h = height;
       }
-      if (!run.imageData) run.imageData = pictureContext.createImageData(width, height);
-      const words = new Uint32Array(run.imageData.data.buffer);
-      for (let i = 0; i < pixels.length; ++i) words[i] = pixels[i] ? 0xFFFFFFFF : 0xFF000000;
-      pictureContext.putImageData(run.imageData, 0, 0);
-      for (const c of [picture, cursorCanvas]) {
-        c.style.width = cssWidth + 'px';
-        c.style.height = cssHeight + 'px';
+      if (w > 0 && h > 0) {
+        const words = new Uint32Array(run.imageData.data.buffer);
+        for (let row = y; row < y + h; ++row)
+          for (let i = row * width + x, end = i + w; i < end; ++i) words[i] = pixels[i] ? 0xFFFFFFFF : 0xFF000000;
+        pictureContext.putImageData(run.imageData, 0, 0, x, y, w, h);
+      }
+      if (run.cssSize !== cssWidth + 'x' + cssHeight) {
+        run.cssSize = cssWidth + 'x' + cssHeight;
+        for (const c of [picture, cursorCanvas]) {
+          c.style.width = cssWidth + 'px';
+          c.style.height = cssHeight + 'px';
+        }
       }
       if (run.firstFrameMs === null) run.firstFrameMs = performance.now();
     },
