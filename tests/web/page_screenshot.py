@@ -20,7 +20,7 @@ def main():
     a = parser.parse_args()
     with open(os.path.join(SCRIPTS, 'scan_normal.script')) as f:
         script = f.read().replace('@I1@', '163').replace('@LIST_1@', '185')
-    with browser.serve(os.path.abspath(a.site)) as base, browser.chromium(1000, 760) as driver:
+    with browser.serve(os.path.abspath(a.site)) as base, browser.chromium(1000, 820) as driver:
         driver.get(base + 'index.html?start=manual')
         result = browser.call(driver, 'tessaron.runScript(args[0])',
                               {'adapter': 'vga', 'script': script, 'args': ['--scan-speed', '20000']})
