@@ -1,11 +1,11 @@
 # tessaron_library(NAME FOLDER [DEPS...]): a static library of every .cpp in FOLDER
-# (sub-folders included, except programs/, web/ and *_stubs.cpp), with the project root on
-# the include path.
+# (sub-folders included, except programs/ and web/), with the project root on the include
+# path.
 function(tessaron_library name folder)
   # Matched on the path within the folder, so that the checkout's own path cannot match.
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/${folder}"
        "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
-  list(FILTER sources EXCLUDE REGEX "(^|/)(programs|web)/|_stubs\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "(^|/)(programs|web)/")
   list(TRANSFORM sources PREPEND "${CMAKE_SOURCE_DIR}/${folder}/")
   if(NOT sources)
     set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")

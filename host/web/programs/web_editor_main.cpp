@@ -1,4 +1,4 @@
-#include "app/editor.h"
+#include "app/editor_main.h"
 #include "host/web/web_run.h"
 
 int main(int argc, char** argv) {
