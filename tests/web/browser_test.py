@@ -3,7 +3,8 @@ input scripts as the headless scenarios, run through the page's entry point
 (tessaron.runScript) and by the native program; the canvas at the script's end must
 equal the native screenshot pixel for pixel, files saved on C: must equal the native
 ones byte for byte, and a print job's pages must equal the native pages, with its PDF
-present.
+present. Then the page itself: a picked file kept on C: across a reload, the choices
+taken from the address.
 
     python3 tests/web/browser_test.py --site build/web --editor build/debug/tessaron [-k NAME]
 """
@@ -162,6 +163,61 @@ def check(case, editor, driver, base, work):
     return failures, seconds
 
 
+def wait_for(driver, expression, what, seconds=60):
+    """Polls a JavaScript expression until it is truthy; returns its value."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = driver.execute_script('return ' + expression)
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError('no ' + what + ' within %d s' % seconds)
+        time.sleep(0.05)
+
+
+DRIVE_NAMES = "[...document.querySelectorAll('#drive-files a')].map((a) => a.textContent).join(' ')"
+
+
+def drive_kept_across_visits(driver, base, work):
+    """A file picked on the page lands on C: under a DOS name, is offered for download
+    and is there again after a reload (IndexedDB)."""
+    path = os.path.join(work, 'my notes.text')
+    with open(path, 'w') as f:
+        f.write('kept\n')
+    driver.get(base + 'index.html')
+    wait_for(driver, 'tessaron.running()', 'running program')
+    driver.find_element('id', 'add-files').send_keys(path)
+    names = wait_for(driver, DRIVE_NAMES + ".includes('MYNOTES.TEX') && " + DRIVE_NAMES, 'MYNOTES.TEX on C:')
+    time.sleep(1.5)  # the page keeps C: a moment after the last change
+    driver.refresh()
+    wait_for(driver, 'tessaron.running()', 'running program after the reload')
+    try:
+        wait_for(driver, DRIVE_NAMES + ".includes('MYNOTES.TEX')", 'MYNOTES.TEX after the reload', 20)
+    except AssertionError as e:
+        return ['%s (before it: %s)' % (e, names)]
+    return []
+
+
+def address_chooses_adapter(driver, base, work):
+    """?adapter=cga&arg=1C: the choices show it and the canvas has the CGA screen's size."""
+    driver.get(base + 'index.html?adapter=cga&arg=1C&model=1')
+    wait_for(driver, 'tessaron.firstFrameMs() !== null', 'first frame')
+    failures = []
+    chosen = driver.execute_script(
+        "return [document.getElementById('adapter').value, document.getElementById('model').value]")
+    if chosen != ['cga', '1']:
+        failures.append('the page shows %s, not cga and model 1' % chosen)
+    try:
+        wait_for(driver, "document.getElementById('picture').width === 640 && "
+                 "document.getElementById('picture').height === 200", 'a 640 x 200 canvas', 20)
+    except AssertionError as e:
+        failures.append(str(e))
+    return failures
+
+
+PAGE_CASES = [drive_kept_across_visits, address_chooses_adapter]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--site', required=True)
@@ -187,6 +243,20 @@ def main():
                     print('  console: ' + entry['message'][:400])
             else:
                 print('ok   %s (%.1f s in the browser)' % (case.name, seconds), flush=True)
+        pages = [c for c in PAGE_CASES if a.only in c.__name__]
+        for case in pages:
+            work = os.path.join(work_root, case.__name__)
+            os.makedirs(work, exist_ok=True)
+            try:
+                failures = case(driver, base, work)
+            except Exception as e:  # a case that cannot run is a failed case
+                failures = ['%s: %s' % (type(e).__name__, e)]
+            if failures:
+                failed += 1
+                print('FAIL %s\n  %s' % (case.__name__, '\n  '.join(failures)), flush=True)
+            else:
+                print('ok   %s' % case.__name__, flush=True)
+        cases += pages
     print('%d of %d browser cases passed' % (len(cases) - failed, len(cases)))
     return 1 if failed else 0
 
