@@ -1,10 +1,14 @@
 # tessaron_library(NAME FOLDER [DEPS...] [EXCLUDE FILES...]): a static library of every
-# .cpp in FOLDER (sub-folders included, except programs/ and the files named after
-# EXCLUDE, relative to the project root), with the project root on the include path.
+# .cpp in FOLDER (sub-folders included, except programs/, web/ and the files named
+# after EXCLUDE, relative to the project root), with the project root on the include
+# path.
 function(tessaron_library name folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
-  list(FILTER sources EXCLUDE REGEX "/programs/")
+  # Matched on the path within the folder, so that the checkout's own path cannot match.
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/${folder}"
+       "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "(^|/)(programs|web)/")
+  list(TRANSFORM sources PREPEND "${CMAKE_SOURCE_DIR}/${folder}/")
   foreach(excluded ${arg_EXCLUDE})
     list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/${excluded}")
   endforeach()
@@ -62,4 +66,14 @@ function(tessaron_check_detail_headers)
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+# Programs run at build time (the font generator, the logo table maker). Natively they
+# run as they are; the web build compiles them for Node, which runs them on the real
+# file system.
+set(TESSARON_TOOL_RUNNER "")
+function(tessaron_build_tool target)
+  if(EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  endif()
 endfunction()
