@@ -1,6 +1,6 @@
 #include "display/host_page.h"
 
-#include "ui/editor.h"
+#include "display/display.h"
 #include "display/page.h"
 #include "display/viewport.h"
 #include "pc/host_integration.h"
@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint16_t pageDpi = 300;
 
-void call(Editor& ed, uint8_t function, pc::Registers& r) {
+void call(Display& ed, uint8_t function, pc::Registers& r) {
   r.setAh(pc::integration::multiplexId);
   r.setAl(function);
   ed.pc.interrupt(pc::integration::interruptVector, r);
@@ -18,7 +18,7 @@ void call(Editor& ed, uint8_t function, pc::Registers& r) {
 
 }  // namespace
 
-void announcePage(Editor& ed) {
+void announcePage(Display& ed) {
   if (ed.display.work.segment == 0) return;
   pc::Registers r;
   r.es = ed.display.work.segment;
@@ -31,13 +31,13 @@ void announcePage(Editor& ed) {
   call(ed, pc::integration::describePage, r);
 }
 
-void announcePageMatchesFile(Editor& ed) {
+void announcePageMatchesFile(Display& ed) {
   if (ed.display.work.segment == 0) return;
   pc::Registers r;
   call(ed, pc::integration::pageMatchesFile, r);
 }
 
-void announceRest(Editor& ed) {
+void announceRest(Display& ed) {
   const Viewport& v = ed.display.viewport;
   if (ed.display.work.segment == 0 || v.originX < 0 || v.originY < 0) return;
   // The part storeViewport would copy, clipped as it clips.
