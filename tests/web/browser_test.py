@@ -179,8 +179,8 @@ DRIVE_NAMES = "[...document.querySelectorAll('#drive-files a')].map((a) => a.tex
 
 
 def drive_kept_across_visits(driver, base, work):
-    """A file picked on the page lands on C: under a DOS name, is offered for download
-    and is there again after a reload (IndexedDB)."""
+    """A file picked on the page lands on C: under a DOS name (a free one when the name
+    is taken), is offered for download and is there again after a reload (IndexedDB)."""
     path = os.path.join(work, 'my notes.text')
     with open(path, 'w') as f:
         f.write('kept\n')
@@ -188,11 +188,15 @@ def drive_kept_across_visits(driver, base, work):
     wait_for(driver, 'tessaron.running()', 'running program')
     driver.find_element('id', 'add-files').send_keys(path)
     names = wait_for(driver, DRIVE_NAMES + ".includes('MYNOTES.TEX') && " + DRIVE_NAMES, 'MYNOTES.TEX on C:')
+    # The same name again takes a free one instead of replacing the first.
+    driver.find_element('id', 'add-files').send_keys(path)
+    names = wait_for(driver, DRIVE_NAMES + ".includes('MYNOTE~1.TEX') && " + DRIVE_NAMES, 'MYNOTE~1.TEX on C:')
     time.sleep(1.5)  # the page keeps C: a moment after the last change
     driver.refresh()
     wait_for(driver, 'tessaron.running()', 'running program after the reload')
     try:
-        wait_for(driver, DRIVE_NAMES + ".includes('MYNOTES.TEX')", 'MYNOTES.TEX after the reload', 20)
+        wait_for(driver, DRIVE_NAMES + ".includes('MYNOTES.TEX') && " + DRIVE_NAMES + ".includes('MYNOTE~1.TEX')",
+                 'both files after the reload', 20)
     except AssertionError as e:
         return ['%s (before it: %s)' % (e, names)]
     return []

@@ -297,17 +297,24 @@
 
   // --- drive C: and the printer -------------------------------------------------
 
+  // Changes on C: not yet in the browser's storage: closing the tab asks while any
+  // are pending, so that a file the program has just written is not lost.
   let saveTimer = 0;
+  let changesSaved = 0;
+  let changesMade = 0;
   function saveDrive() {
     const m = run.module;
     if (!m || !m.driveIsStored) return;
     clearTimeout(saveTimer);
+    const upTo = changesMade;
     m.FS.syncfs(false, (err) => {
       if (err) message.textContent = 'Drive C: could not be kept in the browser: ' + err;
+      else changesSaved = Math.max(changesSaved, upTo);
     });
   }
 
   function driveChanged() {
+    ++changesMade;
     showDrive();
     clearTimeout(saveTimer);
     saveTimer = setTimeout(saveDrive, 300);
@@ -379,11 +386,28 @@
     return ext ? base + '.' + ext : base;
   }
 
+  // A name not yet on C:, so that a file dropped on the page never replaces one
+  // there: the base shortened to make room for ~1, ~2, ...
+  function freeName(name) {
+    const FS = run.module.FS;
+    const taken = (n) => FS.analyzePath('/c/' + n).exists;
+    if (!taken(name)) return name;
+    const dot = name.indexOf('.');
+    const base = dot < 0 ? name : name.slice(0, dot);
+    const ext = dot < 0 ? '' : name.slice(dot);
+    for (let n = 1; n < 100000; ++n) {
+      const tail = '~' + n;
+      const candidate = base.slice(0, 8 - tail.length) + tail + ext;
+      if (!taken(candidate)) return candidate;
+    }
+    throw new Error('no free name on C: for ' + name);
+  }
+
   async function addFiles(files) {
     if (!run.module) return;
     const added = [];
     for (const f of files) {
-      const name = dosName(f.name);
+      const name = freeName(dosName(f.name));
       run.module.FS.writeFile('/c/' + name, new Uint8Array(await f.arrayBuffer()));
       added.push(name);
     }
@@ -473,7 +497,9 @@
   }
 
   window.addEventListener('beforeunload', (e) => {
-    if (!run.dirty) return;
+    const unsaved = run.module && run.module.driveIsStored && changesSaved < changesMade;
+    if (unsaved) saveDrive();
+    if (!run.dirty && !unsaved) return;
     e.preventDefault();
     e.returnValue = '';
   });
