@@ -36,12 +36,57 @@ endfunction()
 
 # tessaron_test(NAME FOLDER DEPS...): one GoogleTest executable per tests/ sub-folder,
 # its files compiled a few at a time as one (a unity build) on the shared precompiled
-# header. Each case is a ctest test labelled with the folder.
+# header. Each case is a ctest test labelled with the folder. The files of
+# TESSARON_WINDOW_TESTS are left to tessaron_window_test().
 function(tessaron_test name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
+  foreach(file ${TESSARON_WINDOW_TESTS})
+    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/tests/${file}")
+  endforeach()
   if(NOT sources)
     return()
   endif()
+  tessaron_test_program(${name} "${sources}" ${ARGN})
+  # The host library brings SDL's flags, whose _REENTRANT a shared precompiled header
+  # must have seen too: that program makes its own.
+  if("host" IN_LIST ARGN)
+    target_precompile_headers(${name} PRIVATE ${TESSARON_TEST_PCH})
+  else()
+    target_precompile_headers(${name} REUSE_FROM test_support)
+  endif()
+  # NO_PRETTY_VALUES: a case is named by its name generator, not by a dump of its
+  # parameter's bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${folder} TIMEOUT 300)
+endfunction()
+
+# tessaron_window_test(NAME DEPS...): the files of TESSARON_WINDOW_TESTS, which open
+# windows, as a program whose every case runs on a virtual X server of its own
+# (tests/scripts/with_xvfb.sh), without sound, labelled "window". Without Xvfb they
+# are built and skip. Reuses the precompiled header of tests_host.
+function(tessaron_window_test name)
+  set(sources "")
+  foreach(file ${TESSARON_WINDOW_TESTS})
+    list(APPEND sources "${CMAKE_SOURCE_DIR}/tests/${file}")
+  endforeach()
+  tessaron_test_program(${name} "${sources}" ${ARGN})
+  target_precompile_headers(${name} REUSE_FROM tests_host)
+  find_program(XVFB Xvfb)
+  if(XVFB)
+    set(env TESSARON_WINDOW_TESTS=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11)
+    if(TESSARON_SANITIZE)
+      # Xlib keeps allocations for the life of the process in libraries that SDL unloads
+      # when it quits; LeakSanitizer then cannot tell whose they were.
+      list(APPEND env ASAN_OPTIONS=detect_leaks=0)
+    endif()
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+      "${CMAKE_COMMAND};-E;env;${env};sh;${CMAKE_SOURCE_DIR}/tests/scripts/with_xvfb.sh")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS window TIMEOUT 180)
+endfunction()
+
+# The parts every test program shares: the test helpers, GoogleTest's main, the unity
+# build (but for the files of TESSARON_TEST_ALONE) and the font files as data.
+function(tessaron_test_program name sources)
   add_executable(${name} ${sources})
   foreach(source ${sources})
     file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}/tests" "${source}")
@@ -50,19 +95,8 @@ function(tessaron_test name folder)
     endif()
   endforeach()
   target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest_main)
-  # The host library brings SDL's flags, whose _REENTRANT a shared precompiled header
-  # must have seen too: that program makes its own.
-  if("host" IN_LIST ARGN)
-    target_precompile_headers(${name} PRIVATE ${TESSARON_TEST_PCH})
-  else()
-    target_precompile_headers(${name} REUSE_FROM test_support)
-  endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSARON_TEST_UNITY_BATCH})
-  # The font files are data of many tests.
   if(TARGET tessaron_fonts)
     add_dependencies(${name} tessaron_fonts)
   endif()
-  # NO_PRETTY_VALUES: a case is named by its name generator, not by a dump of its
-  # parameter's bytes.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${folder} TIMEOUT 300)
 endfunction()
