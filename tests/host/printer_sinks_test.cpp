@@ -86,8 +86,8 @@ TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {
 class BadSpecs : public testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 std::string badSpecName(const testing::TestParamInfo<std::pair<std::string, std::string>>& p) {
-  constexpr const char* names[] = {"virtualWithoutFolder", "pipeWithoutCommand",   "pipeOfABlank",
-                                   "empty",                "fileInAMissingFolder", "unknownPaper"};
+  constexpr const char* names[] = {"virtualWithoutFolder", "pipeWithoutCommand", "pipeOfABlank", "empty",
+                                   "fileInAMissingFolder", "unknownPaper"};
   return names[p.index];
 }
 
