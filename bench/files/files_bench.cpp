@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
 #include "bench/support/world.h"
 #include "files/byte_io.h"
 #include "files/cut_writer.h"
@@ -31,6 +30,7 @@
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"
 #include "pc/machine.h"
+#include "ui/editor.h"
 
 extern char** environ;
 

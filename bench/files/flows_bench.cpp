@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/editor.h"
 #include "bench/support/world.h"
 #include "files/safe_save.h"
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"
 #include "pc/machine.h"
+#include "ui/editor.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/editor.h"
 #include "bench/support/world.h"
 #include "display/page.h"
 #include "pc/machine.h"
 #include "pc/scanner_card.h"
 #include "scan/capture.h"
 #include "scan/capture_steps.h"
+#include "ui/editor.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/editor.h"
 #include "bench/support/pair.h"
 #include "bench/support/world.h"
 #include "display/page.h"
 #include "pc/machine.h"
 #include "scan/bitblt.h"
 #include "scan/reduced_image.h"
+#include "ui/editor.h"
 
 namespace {
 

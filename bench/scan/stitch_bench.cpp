@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/editor.h"
 #include "app/startup.h"
 #include "bench/support/pair.h"
 #include "bench/support/world.h"
@@ -22,6 +21,7 @@
 #include "scan/merge_dialogue.h"
 #include "scan/overview.h"
 #include "scan/reduced_image.h"
+#include "ui/editor.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/editor.h"
+#include "ui/editor.h"
 #include "pc/config.h"
 #include "pc/host_link.h"
 #include "pc/machine.h"

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/editor.h"
 #include "app/startup.h"
 #include "bench/support/pair.h"
 #include "bench/support/world.h"
@@ -25,6 +24,7 @@
 #include "tools/rotate.h"
 #include "tools/scale.h"
 #include "tools/transform.h"
+#include "ui/editor.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/editor.h"
-#include "app/fonts.h"
 #include "bench/support/world.h"
 #include "display/geometry.h"
 #include "pc/dos_stream.h"
 #include "pc/machine.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
 
 namespace {
 
