@@ -61,14 +61,14 @@ endfunction()
 # tessaron_window_test(NAME DEPS...): the files of TESSARON_WINDOW_TESTS, which open
 # windows, as a program whose every case runs on a virtual X server of its own
 # (tests/scripts/with_xvfb.sh), without sound, labelled "window". Without Xvfb they
-# are built and skip. Reuses the precompiled header of tests_host.
+# are built and skip.
 function(tessaron_window_test name)
   set(sources "")
   foreach(file ${TESSARON_WINDOW_TESTS})
     list(APPEND sources "${CMAKE_SOURCE_DIR}/tests/${file}")
   endforeach()
   tessaron_test_program(${name} "${sources}" ${ARGN})
-  target_precompile_headers(${name} REUSE_FROM tests_host)
+  target_precompile_headers(${name} PRIVATE ${TESSARON_TEST_PCH})
   find_program(XVFB Xvfb)
   if(XVFB)
     set(env TESSARON_WINDOW_TESTS=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11)
