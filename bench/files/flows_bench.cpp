@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/world.h"
+#include "files/image_files.h"
 #include "files/safe_save.h"
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"
