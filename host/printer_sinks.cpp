@@ -1,6 +1,7 @@
 #include "host/printer_sinks.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>

@@ -104,7 +104,11 @@ void StreamPrinter::write(uint8_t byte, uint64_t) {
 }
 
 void StreamPrinter::idle(uint64_t) {
-  if (!failed_ && sent_ < buffer_.size()) drain(Wait::no);
+  if (failed_ || sent_ == buffer_.size()) return;
+  const bool wasStalled = stalled_;
+  drain(Wait::no);
+  // The port keeps the status it read; a reader that came back must be told of.
+  if (wasStalled != stalled_ || failed_) statusChanged();
 }
 
 bool StreamPrinter::opened() {
