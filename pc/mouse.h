@@ -86,6 +86,9 @@ class MouseDriver {
   // Counts the program's own cursor moves (function 4, and limits that pull the
   // cursor in), so that the host pointer can follow them.
   uint32_t programMoveCount() const;
+  // The function of the read the host is being polled for (3 position and buttons,
+  // 11 motion), 0 when the poll comes from elsewhere (a DOS key wait).
+  uint16_t readInProgress() const;
 
  private:
   struct State;

@@ -210,7 +210,8 @@ TEST_F(Runner, MissingScriptIsRefused) {
 TEST_F(Runner, ConsoleGoesToStdoutAndBellToTheTrace) {
   RunResult r = run(TinyPaint{}, {"--headless", "--no-mouse", "--trace", file("trace.txt").string()});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "No mouse.");
+  // The message ends its line, so that the shell prompt starts a line of its own.
+  EXPECT_EQ(r.out, "No mouse.\n");
   EXPECT_EQ(trace(), "bell\nconsole No mouse.\nexit 1\n");
 }
 
