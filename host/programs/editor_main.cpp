@@ -1,4 +1,4 @@
-#include "app/editor.h"
+#include "app/editor_main.h"
 #include "app/title_screen.h"
 #include "host/run.h"
 
