@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "host/modules.h"
 #include "host/options.h"
 #include "host/png1.h"
 #include "host/printer_sinks.h"
@@ -20,7 +21,6 @@
 #include "host/script.h"
 #include "host/script_player.h"
 #include "host/trace.h"
-#include "host/window.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -74,7 +74,7 @@ bool endsWith(std::string_view text, std::string_view end) {
 class RunHost : public pc::HostLink {
  public:
   RunHost(const Options& options, const ProgramSpec& program, const pc::MachineConfig& config, Trace& trace,
-          Window* window, std::optional<ScriptPlayer>& player)
+          FrontEnd* window, std::optional<ScriptPlayer>& player)
       : options_(options),
         program_(program),
         cwdFolder_(config.drives.at(config.startDrive)),
@@ -174,7 +174,7 @@ class RunHost : public pc::HostLink {
   bool lineOpen_ = false;
   std::string missingDataFile_;
   Trace& trace_;
-  Window* window_;
+  FrontEnd* window_;
   std::optional<ScriptPlayer>& player_;
   bool ended_ = false;
   bool outputFailed_ = false;
@@ -326,10 +326,10 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
-  std::unique_ptr<Window> window;
+  std::unique_ptr<FrontEnd> window;
   if (!options.headless) {
     try {
-      window = std::make_unique<Window>(options, program.name);
+      window = openWindow(options, program.name);
     } catch (const std::exception& e) {
       return refuse(std::string("cannot open a window: ") + e.what() + " (--headless runs without one)");
     }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace pc {
 
@@ -14,7 +14,7 @@ class Memory {
  public:
   static constexpr uint32_t size = 0x110000;
 
-  Memory() : bytes_(size, 0) {}
+  Memory();
 
   static constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
     return (static_cast<uint32_t>(segment) << 4) + offset;
@@ -46,10 +46,15 @@ class Memory {
   uint8_t* span(uint32_t address, std::size_t count);
   const uint8_t* span(uint32_t address, std::size_t count) const;
 
-  void clear() { std::fill(bytes_.begin(), bytes_.end(), 0); }
+  void clear() { std::fill_n(bytes_.get(), size, uint8_t{0}); }
 
  private:
-  std::vector<uint8_t> bytes_;
+  struct Free {
+    void operator()(uint8_t* p) const;
+  };
+  // Zeroed by the allocator: fresh pages from the system are zero already, so a
+  // machine that never touches most of its memory does not pay for clearing it.
+  std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 }  // namespace pc
