@@ -144,6 +144,7 @@ bool ScriptPlayer::passTitle(pc::Machine& machine) {
 
 bool ScriptPlayer::poll(pc::Machine& machine) {
   if (!titlePassed_ && passTitle(machine)) return true;
+  if (index_ < script_.commands.size() && pace_.holding(machine.mouse())) return true;
   while (index_ < script_.commands.size()) {
     const ScriptCommand& c = script_.commands[index_];
     if (isInstant(c.kind)) {
@@ -157,7 +158,9 @@ bool ScriptPlayer::poll(pc::Machine& machine) {
       step_ = 0;
       continue;
     }
+    const uint8_t buttons = buttons_;
     applyStep(machine, c, step_);
+    if (buttons_ != buttons) pace_.changed(machine.mouse());
     if (++step_ >= polls) {
       ++index_;
       step_ = 0;

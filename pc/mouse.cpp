@@ -62,6 +62,7 @@ struct MouseDriver::State {
   int remainderX = 0, remainderY = 0;
   uint32_t programMoves = 0;
   uint16_t reading = 0;  // the read function whose poll the host serves
+  uint32_t buttonReads = 0;
 
   explicit State(Machine& m) : machine(m) {}
 
@@ -149,6 +150,7 @@ void MouseDriver::service(Registers& regs) {
       regs.bx = s.buttons;
       regs.cx = static_cast<uint16_t>(s.x);
       regs.dx = static_cast<uint16_t>(s.y);
+      ++s.buttonReads;
       break;
     case mouse::moveFunction:
       s.x = static_cast<int16_t>(regs.cx);
@@ -248,5 +250,6 @@ int MouseDriver::mickeysPerEightX() const { return state_->ratioX; }
 int MouseDriver::mickeysPerEightY() const { return state_->ratioY; }
 uint32_t MouseDriver::programMoveCount() const { return state_->programMoves; }
 uint16_t MouseDriver::readInProgress() const { return state_->reading; }
+uint32_t MouseDriver::buttonReadCount() const { return state_->buttonReads; }
 
 }  // namespace pc

@@ -15,6 +15,8 @@ class Machine;
 //   01h  -                                    - (hide counter +1, never above 0)
 //   02h  -                                    - (hide counter -1)
 //   03h  -                                    BX buttons (bit 0 left, bit 1 right), CX x, DX y
+//                                             (as they are now: a press and release between
+//                                             two calls is not seen)
 //   04h  CX x, DX y                           - (clipped to the limits)
 //   07h  CX min x, DX max x                   -
 //   08h  CX min y, DX max y                   -
@@ -89,6 +91,9 @@ class MouseDriver {
   // The function of the read the host is being polled for (3 position and buttons,
   // 11 motion), 0 when the poll comes from elsewhere (a DOS key wait).
   uint16_t readInProgress() const;
+  // Counts the reads that report the buttons (function 3), so that a host can leave
+  // a change of the buttons until the program has seen it.
+  uint32_t buttonReadCount() const;
 
  private:
   struct State;
