@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,8 +39,11 @@ namespace {
 // stopped as one that does not end.
 constexpr long pollsAfterScript = 100000;
 constexpr long ctrlXRepeatPolls = 1000;
-// Polls after the window was closed before the run is stopped without the program.
+// After the window was closed the program has this many polls, and at most this long,
+// to end on the Ctrl-X it was given (a loop that reads only the mouse's motion never
+// sees it); then the run is ended without it.
 constexpr long pollsAfterClose = 1000;
+constexpr auto closeGrace = std::chrono::milliseconds(250);
 constexpr uint8_t ctrlX = 24;
 constexpr uint8_t scanCodeX = 0x2D;
 
@@ -90,7 +94,11 @@ class RunHost : public pc::HostLink {
     machine.parallel().idle();
     if (window_) {
       window_->poll(machine, !player_.has_value());
-      if (window_->closeRequested() && ++pollsSinceClose_ > pollsAfterClose) throw WindowClosed{};
+      if (window_->closeRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!closedAt_) closedAt_ = now;
+        if (++pollsSinceClose_ > pollsAfterClose || now - *closedAt_ > closeGrace) throw WindowClosed{};
+      }
     }
     if (!player_) return;
     if (!ended_) {
@@ -180,7 +188,23 @@ class RunHost : public pc::HostLink {
   bool outputFailed_ = false;
   long pollsSinceEnd_ = 0;
   long pollsSinceClose_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> closedAt_;
 };
+
+// Why no window can be shown, when that is plain before SDL is asked: SDL would fall
+// back to a driver that shows nothing (and print warnings of the drivers it tried).
+std::optional<std::string> noDisplay() {
+  auto value = [](const char* name) -> std::string {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+  };
+  const std::string driver = value("SDL_VIDEODRIVER");
+  if (driver == "offscreen" || driver == "dummy") return "SDL_VIDEODRIVER=" + driver + " shows no window";
+  // A driver asked for by name (kmsdrm on a console, say) is SDL's to try.
+  if (!driver.empty()) return std::nullopt;
+  if (value("DISPLAY").empty() && value("WAYLAND_DISPLAY").empty()) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  return std::nullopt;
+}
 
 std::optional<std::string> readWholeFile(const fs::path& file, std::string& error) {
   std::error_code ec;
@@ -328,6 +352,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   }
   std::unique_ptr<FrontEnd> window;
   if (!options.headless) {
+    if (auto why = noDisplay()) return refuse("no display to open a window on (" + *why + "); --headless runs without one");
     try {
       window = openWindow(options, program.name);
     } catch (const std::exception& e) {
