@@ -19,5 +19,5 @@ if(XVFB AND X11_FOUND)
     # Xlib's allocations outlive SDL's unloading of it (as for the window tests).
     list(APPEND close_env "ASAN_OPTIONS=detect_leaks=0")
   endif()
-  set_tests_properties(window_close_on_title PROPERTIES ENVIRONMENT "${close_env}" LABELS host TIMEOUT 60)
+  set_tests_properties(window_close_on_title PROPERTIES ENVIRONMENT "${close_env}" LABELS window TIMEOUT 60)
 endif()
