@@ -47,6 +47,8 @@ class Window : public FrontEnd {
     std::vector<uint32_t> pixels;
   };
   Capture capture();
+  // What the title bar says now.
+  std::string title() const;
 
  private:
   struct State;

@@ -31,6 +31,9 @@ class HostLink {
   // The program used the host-integration service (machine.integration() has what it
   // said).
   virtual void pageEvent(Machine&, HostIntegration::Event) {}
+  // A file opened for reading was found neither on its drive nor in the data folder
+  // (NAME.EXT, without drive).
+  virtual void readNotFound(std::string_view /*name*/) {}
 
   struct NobodyAnswers : std::runtime_error {
     using std::runtime_error::runtime_error;
