@@ -779,7 +779,7 @@ void Window::showNotice(const std::string& text, int seconds) {
   State& s = *state_;
   s.notice = text;
   s.noticeUntilMs = SDL_GetTicks64() + static_cast<Uint64>(seconds) * 1000u;
-  s.updateTitle();
+  s.updateTitle(false);
 }
 
 void Window::holdLastFrame(pc::Machine& machine) {
