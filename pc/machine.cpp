@@ -8,6 +8,7 @@
 #include "pc/parallel.h"
 #include "pc/rom_font.h"
 #include "pc/scanner_card.h"
+#include "pc/timer.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -23,6 +24,7 @@ Machine::Machine(const MachineConfig& config, HostLink* host)
   parallel_ = std::make_unique<ParallelPorts>(*this);
   dma_ = std::make_unique<DmaController>(*this);
   scanner_ = std::make_unique<ScannerCard>(*this);
+  timer_ = std::make_unique<TimerBios>(*this);
 }
 
 Machine::~Machine() = default;

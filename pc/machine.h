@@ -21,6 +21,7 @@ class Dos;
 class ParallelPorts;
 class DmaController;
 class ScannerCard;
+class TimerBios;
 
 // Thrown when the program ends (DOS function 4Ch); the host's main catches it, so
 // every exit path unwinds to the same place.
@@ -53,6 +54,7 @@ class Machine {
   ParallelPorts& parallel() { return *parallel_; }
   DmaController& dma() { return *dma_; }
   ScannerCard& scanner() { return *scanner_; }
+  TimerBios& timer() { return *timer_; }
 
   // The program's view of the hardware.
   void interrupt(uint8_t vector, Registers& regs);
@@ -95,6 +97,7 @@ class Machine {
   std::unique_ptr<ParallelPorts> parallel_;
   std::unique_ptr<DmaController> dma_;
   std::unique_ptr<ScannerCard> scanner_;
+  std::unique_ptr<TimerBios> timer_;
 };
 
 }  // namespace pc
