@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -31,10 +32,15 @@ class StreamPrinter final : public pc::PrinterSink {
   StreamPrinter(std::FILE* out, bool pipe, std::string name) : out_(out), pipe_(pipe), name_(std::move(name)) {}
   ~StreamPrinter() override { close(); }
   Status status() const override { return failed_ ? Status::offline : Status::ready; }
-  void write(uint8_t byte, uint64_t) override {
-    if (!out_ || failed_) return;
-    // Only the machine's thread writes the stream: no lock per byte.
-    if (putc_unlocked(byte, out_) == EOF) failed_ = true;
+  // A failed write shows as off line at the next block; stdio's buffer hides a failure
+  // for as long anyway.
+  std::size_t readyBytes() const override { return SIZE_MAX; }
+  void write(uint8_t byte, uint64_t time) override { writeBlock(&byte, &time, 1); }
+  std::size_t writeBlock(const uint8_t* bytes, const uint64_t*, std::size_t count) override {
+    if (!out_ || failed_) return count;
+    // Only the machine's thread writes the stream: no lock.
+    if (fwrite_unlocked(bytes, 1, count, out_) != count) failed_ = true;
+    return count;
   }
   void idle(uint64_t) override {
     if (out_ && !failed_ && std::fflush(out_) != 0) failed_ = true;

@@ -286,6 +286,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (!options.screenshot.empty() && !stopped && !host.scriptEnded())
     host.writeScreenshot(machine.video().lastGraphicsFrame());
   failed = failed || host.outputFailed();
+  machine.parallel().flush();
   for (auto& sink : config.lpt) {
     if (!sink) continue;
     try {

@@ -1,7 +1,6 @@
 #include "host/scan_pictures.h"
 
 #include <png.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,34 +13,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/modules.h"
+#include "host/scan_picture_parts.h"
+
 namespace host {
 
 namespace {
 
-constexpr int maxSide = 1 << 18;
-constexpr std::size_t maxKeptPixels = std::size_t{1} << 28;
-constexpr double metresPerInch = 0.0254;
-
-[[noreturn]] void fail(const std::string& reason) { throw std::runtime_error(reason); }
-
-// The picture to be filled, `kept` columns of `width`.
-GreyImage startImage(int width, int height, int kept, double dpiX, double dpiY) {
-  if (width <= 0 || height <= 0) fail("the picture is empty");
-  if (width > maxSide || height > maxSide) fail("the picture is too large");
-  if (static_cast<std::size_t>(kept) * static_cast<std::size_t>(height) > maxKeptPixels)
-    fail("the picture is too large");
-  GreyImage image;
-  image.width = kept;
-  image.height = height;
-  image.dpiX = dpiX;
-  image.dpiY = dpiY;
-  image.pixels.assign(static_cast<std::size_t>(kept) * static_cast<std::size_t>(height), 255);
-  return image;
-}
-
-uint8_t luminance(unsigned r, unsigned g, unsigned b) {
-  return static_cast<uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
-}
+using picture::fail;
+using picture::luminance;
+using picture::maxKeptPixels;
+using picture::maxSide;
+using picture::metresPerInch;
+using picture::startImage;
 
 // ---- PBM, PGM, PPM ----
 
@@ -251,87 +235,6 @@ GreyImage readPng(const std::filesystem::path& file, const ScanHead& head) {
   return std::move(r.image);
 }
 
-// ---- TIFF ----
-
-void tiffMessage(std::string* message, const char* module, const char* format, va_list args) {
-  if (!message->empty()) return;  // the first error is the cause
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
-  *message = module && *module ? std::string(module) + ": " + text : text;
-}
-
-int tiffError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-  tiffMessage(static_cast<std::string*>(user), module, format, args);
-  return 1;
-}
-
-int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-struct TiffCloser {
-  void operator()(TIFF* t) const { TIFFClose(t); }
-};
-
-GreyImage readTiff(const std::filesystem::path& file, const ScanHead& head) {
-  std::string error;
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, &error);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarning, nullptr);
-  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpenExt(file.c_str(), "r", options));
-  TIFFOpenOptionsFree(options);
-  auto broken = [&]() { fail("broken TIFF" + (error.empty() ? std::string() : ": " + error)); };
-  if (!tif) broken();
-  uint32_t width = 0;
-  uint32_t height = 0;
-  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-  if (width == 0 || height == 0 || width > maxSide || height > maxSide)
-    fail("the picture size is out of range");
-  float resX = 0;
-  float resY = 0;
-  uint16_t unit = RESUNIT_INCH;
-  double dpiX = 0;
-  double dpiY = 0;
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
-  if (TIFFGetField(tif.get(), TIFFTAG_XRESOLUTION, &resX) && resX > 0 && unit != RESUNIT_NONE) {
-    if (!TIFFGetField(tif.get(), TIFFTAG_YRESOLUTION, &resY) || !(resY > 0)) resY = resX;
-    const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
-    dpiX = resX * perInch;
-    dpiY = resY * perInch;
-  }
-  char message[1024] = "";
-  if (!TIFFRGBAImageOK(tif.get(), message)) fail(std::string("unsupported TIFF: ") + message);
-  TIFFRGBAImage img;
-  if (!TIFFRGBAImageBegin(&img, tif.get(), 1, message)) fail(std::string("unsupported TIFF: ") + message);
-  struct End {
-    TIFFRGBAImage* img;
-    ~End() { TIFFRGBAImageEnd(img); }
-  } end{&img};
-  img.req_orientation = ORIENTATION_TOPLEFT;
-  const int kept = columnsUnderHead(head, dpiX, static_cast<int>(width));
-  GreyImage image = startImage(static_cast<int>(width), static_cast<int>(height), kept, dpiX, dpiY);
-  // Bands of rows, only the kept columns.
-  constexpr int bandRows = 64;
-  std::vector<uint32_t> band(static_cast<std::size_t>(kept) * bandRows);
-  for (int y = 0; y < image.height; y += bandRows) {
-    const int rows = std::min(bandRows, image.height - y);
-    img.row_offset = y;
-    img.col_offset = 0;
-    if (!TIFFRGBAImageGet(&img, band.data(), static_cast<uint32_t>(kept), static_cast<uint32_t>(rows)))
-      broken();
-    for (int r = 0; r < rows; ++r) {
-      uint8_t* out = image.row(y + r);
-      const uint32_t* in = band.data() + static_cast<std::size_t>(r) * kept;
-      for (int x = 0; x < kept; ++x) {
-        const uint32_t p = in[x];
-        // Colour comes premultiplied by its alpha; what is transparent is paper.
-        const unsigned grey = luminance(TIFFGetR(p), TIFFGetG(p), TIFFGetB(p));
-        out[x] = static_cast<uint8_t>(std::min(255u, grey + 255 - TIFFGetA(p)));
-      }
-    }
-  }
-  return image;
-}
-
 std::string readHead(const std::filesystem::path& file, std::size_t count) {
   std::ifstream in(file, std::ios::binary);
   if (!in) fail(std::strerror(errno));
@@ -365,7 +268,7 @@ GreyImage readPicture(const std::filesystem::path& file, const ScanHead& head) {
       return readPng(file, head);
     if (magic.size() >= 4 && (magic.compare(0, 4, "II*\0", 4) == 0 || magic.compare(0, 4, "MM\0*", 4) == 0 ||
                               magic.compare(0, 4, "II+\0", 4) == 0 || magic.compare(0, 4, "MM\0+", 4) == 0))
-      return readTiff(file, head);
+      return loadTiffPicture(file, head);
     if (magic.size() >= 2 && magic[0] == 'P' && magic[1] >= '1' && magic[1] <= '6')
       return readPnm(readAll(file), head);
     fail("not a PNG, PBM, PGM, PPM or TIFF picture");

@@ -78,6 +78,11 @@ void VirtualPrinter::write(uint8_t byte, uint64_t timeUs) {
   interpreter_->feed(byte);
 }
 
+std::size_t VirtualPrinter::writeBlock(const uint8_t* bytes, const uint64_t* timesUs, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) VirtualPrinter::write(bytes[i], timesUs[i]);
+  return count;
+}
+
 void VirtualPrinter::idle(uint64_t timeUs) {
   if (inJob_ && timeUs - lastUs_ > pauseUs_) endJob();
 }
