@@ -43,12 +43,13 @@ struct Options {
 std::string usageText(const char* programName, const char* summary, bool editorOptions);
 
 // Parses argv. On --help or --version prints and sets exitCode 0; on a bad option
-// or value prints a one-line error to stderr and sets exitCode 2.
+// or value prints a one-line error to stderr and sets exitCode 2. --version gives the
+// host's version and, when there is one, the version the DOS program itself shows.
 struct ParseResult {
   Options options;
   std::optional<int> exitCode;
 };
 ParseResult parseOptions(int argc, char** argv, const char* programName, const char* summary,
-                         bool editorOptions);
+                         bool editorOptions, const char* programVersion = nullptr);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -42,6 +43,7 @@ constexpr uint8_t ctrlXScan = 0x2D;
 const char* const releaseHint = " - Ctrl+F10 releases the mouse";
 const char* const captureHint = " - click to capture the mouse";
 const char* const endedHint = " - ended, press a key to close";
+const char* const scanHint = " - F9 is the scanner's button";
 
 // What of the mouse cursor is on the screen.
 struct CursorView {
@@ -178,6 +180,7 @@ struct Window::State {
 
   bool squarePixels = false;
   bool fullscreen = false;
+  bool scaleNoted = false;
   std::string shownTitle;
 
   // Pointer.
@@ -218,16 +221,17 @@ struct Window::State {
 
   void sizeWindowFor(const pc::Frame& f) {
     if (fullscreen || f.width <= 0 || f.height <= 0) return;
-    PixelScale s;
-    if (options.scale > 0) {
-      s = scaleFor(options.scale, aspect(f));
-    } else {
-      SDL_Rect usable{0, 0, 1024, 768};
-      const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-      SDL_GetDisplayUsableBounds(display, &usable);
-      s = largestFittingScale(f.width, f.height, aspect(f), usable.w - desktopMarginW,
-                              usable.h - desktopMarginH);
-      if (s.x == 0) s = {1, 1};
+    SDL_Rect usable{0, 0, 1024, 768};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_GetDisplayUsableBounds(display, &usable);
+    const WindowScale fit = windowScale(options.scale, f.width, f.height, aspect(f), usable.w - desktopMarginW,
+                                        usable.h - desktopMarginH);
+    const PixelScale s = fit.scale;
+    // A window larger than the desktop would open off its edges.
+    if (fit.lowered && !scaleNoted) {
+      std::fprintf(stderr, "%s: --scale %d does not fit the screen (%d x %d); the window is at scale %d\n",
+                   title.c_str(), options.scale, usable.w, usable.h, s.x);
+      scaleNoted = true;
     }
     SDL_SetWindowSize(window, f.width * s.x, f.height * s.y);
   }
@@ -509,11 +513,19 @@ struct Window::State {
       SDL_ShowCursor(showHost ? SDL_ENABLE : SDL_DISABLE);
       hostCursorShown = showHost;
     }
-    updateTitle();
+    updateTitle(waitsForScanButton(machine));
   }
 
-  void updateTitle() {
+  // The editor waits for the hand to start down the document (the card is on, the
+  // hand still); nothing on its screen says which key is the scanner's button.
+  static bool waitsForScanButton(pc::Machine& machine) {
+    const pc::ScannerCard& scanner = machine.scanner();
+    return scanner.installed() && scanner.powered() && !scanner.handMoving();
+  }
+
+  void updateTitle(bool scanButtonAwaited) {
     std::string t = title;
+    if (scanButtonAwaited) t += scanHint;
     if (relative)
       t += releaseHint;
     else if (userInput && ((options.captureMouse && !captured) || slowReleased))
@@ -669,6 +681,13 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
   // The surface is the X server's shared memory, not a GL texture.
   if (present == Present::surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  // Without a display SDL falls back to drivers that show nothing; a window nobody
+  // sees would leave the program running unseen.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("no display to show it on (SDL's " + driver + " video driver)");
+  }
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -688,7 +707,7 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error(why);
   }
-  s.updateTitle();
+  s.updateTitle(false);
 }
 
 Window::~Window() {
@@ -710,8 +729,9 @@ void Window::poll(pc::Machine& machine, bool userInput) {
   SDL_Event e;
   Uint64 now = SDL_GetTicks64();
   // Idle: nothing came in at the last poll. Sleep until an event or the next look; an
-  // event ends the sleep at once.
-  if (!holding && s.idle && now < s.nextCheckMs) {
+  // event ends the sleep at once. After a close the program is to end at once: no rest
+  // holds up its last polls.
+  if (!holding && s.idle && !s.closeRequested && now < s.nextCheckMs) {
     if (SDL_WaitEventTimeout(&e, static_cast<int>(s.nextCheckMs - now))) {
       sawEvent = true;
       more = s.handle(machine, e) == State::After::next;
@@ -792,6 +812,8 @@ void Window::holdLastFrame(pc::Machine& machine) {
     }
   }
 }
+
+std::string Window::title() const { return SDL_GetWindowTitle(state_->window); }
 
 Window::Capture Window::capture() {
   State& s = *state_;

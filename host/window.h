@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/front_end.h"
@@ -44,6 +45,8 @@ class Window : public FrontEnd {
     std::vector<uint32_t> pixels;
   };
   Capture capture();
+  // What the title bar says now.
+  std::string title() const;
 
  private:
   struct State;

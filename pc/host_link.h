@@ -26,6 +26,9 @@ class HostLink {
   virtual void trace(std::string_view /*kind*/, std::string_view /*text*/) {}
   // A character the program wrote to the DOS console; 7 is the bell.
   virtual void consoleOutput(uint8_t /*ch*/) {}
+  // A file opened for reading was found neither on its drive nor in the data folder
+  // (NAME.EXT, without drive).
+  virtual void readNotFound(std::string_view /*name*/) {}
 
   struct NobodyAnswers : std::runtime_error {
     using std::runtime_error::runtime_error;
