@@ -9,6 +9,7 @@
 #include "pc/parallel.h"
 #include "pc/rom_font.h"
 #include "pc/scanner_card.h"
+#include "pc/timer.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -25,6 +26,7 @@ Machine::Machine(const MachineConfig& config, HostLink* host)
   dma_ = std::make_unique<DmaController>(*this);
   scanner_ = std::make_unique<ScannerCard>(*this);
   integration_ = std::make_unique<HostIntegration>(*this);
+  timer_ = std::make_unique<TimerBios>(*this);
 }
 
 Machine::~Machine() = default;
