@@ -5,10 +5,9 @@
 namespace convert {
 
 void checkSize(long width, long height) {
-  if (width <= 0 || height <= 0) throw Error("the picture is empty");
-  if (width > maxSide || height > maxSide ||
+  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide ||
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > maxPixels)
-    throw Error("the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    throw Error("the picture size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range");
 }
 
 Picture blankLineArt(int width, int height) {

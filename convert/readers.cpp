@@ -88,7 +88,7 @@ std::vector<Picture> readPictures(std::span<const uint8_t> bytes) {
     case InputFormat::ocr: pages.push_back(readOcr(bytes)); break;
     case InputFormat::msp: pages.push_back(readMsp(bytes)); break;
     case InputFormat::unknown:
-      throw Error("not a picture the converter reads (PNG, PBM/PGM/PPM, TIFF, CUT, IMG, PCX, OCR, MSP)");
+      throw Error("not a PNG, PBM, PGM, PPM, TIFF, CUT, IMG, PCX, OCR or MSP picture");
   }
   return pages;
 }

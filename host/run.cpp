@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "host/open_pictures.h"
 #include "host/options.h"
 #include "host/png1.h"
 #include "host/printer_sinks.h"
@@ -231,10 +232,23 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
+  // The pictures of --open on a drive of their own, removed again at the end.
+  std::unique_ptr<OpenedPictures> opened;
+  std::string title = program.name;
+  if (!options.openFiles.empty()) {
+    try {
+      opened = std::make_unique<OpenedPictures>(options.openFiles, options.scanThreshold, config.drives);
+    } catch (const std::exception& e) {
+      return refuse(e.what());
+    }
+    config.drives[opened->drive()] = opened->folder();
+    std::cerr << program.name << ": " << opened->summary() << "\n";
+    title += std::string(" - ") + opened->drive() + ": opened pictures";
+  }
   std::unique_ptr<Window> window;
   if (!options.headless) {
     try {
-      window = std::make_unique<Window>(options, program.name);
+      window = std::make_unique<Window>(options, title.c_str());
     } catch (const std::exception& e) {
       return refuse(std::string("cannot open a window: ") + e.what() + " (--headless runs without one)");
     }

@@ -1,8 +1,9 @@
 #include "host/scan_lineart.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+
+#include "convert/lineart.h"
 
 namespace host {
 
@@ -95,32 +96,7 @@ GreyImage resampleToHead(const GreyImage& picture, const ScanHead& head) {
   return out;
 }
 
-int otsuThreshold(const GreyImage& picture) {
-  std::array<double, 256> histogram{};
-  for (uint8_t v : picture.pixels) histogram[v] += 1;
-  const double total = static_cast<double>(picture.pixels.size());
-  double sumAll = 0;
-  for (int v = 0; v < 256; ++v) sumAll += v * histogram[static_cast<std::size_t>(v)];
-  double below = 0;
-  double sumBelow = 0;
-  double best = 0;
-  int bestT = -1;
-  for (int t = 0; t < 255; ++t) {
-    below += histogram[static_cast<std::size_t>(t)];
-    sumBelow += t * histogram[static_cast<std::size_t>(t)];
-    const double above = total - below;
-    if (below == 0 || above == 0) continue;
-    const double meanBelow = sumBelow / below;
-    const double meanAbove = (sumAll - sumBelow) / above;
-    const double between = below * above * (meanBelow - meanAbove) * (meanBelow - meanAbove);
-    if (between > best) {
-      best = between;
-      bestT = t;
-    }
-  }
-  // Greys up to bestT form the dark class.
-  return bestT < 0 ? 128 : bestT + 1;
-}
+int otsuThreshold(const GreyImage& picture) { return convert::otsuThreshold(picture.pixels); }
 
 std::vector<std::vector<uint8_t>> lineartLines(const GreyImage& picture, const ScanHead& head,
                                                std::optional<int> threshold) {
