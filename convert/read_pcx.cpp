@@ -1,4 +1,6 @@
-// PCX with one bit a pixel in one to four planes: a 128-byte header (0Ah, version,
+// PCX with one bit a pixel in one to four planes, or eight bits in one plane (with
+// the 256-colour palette after the rows) or three or four (red, green, blue): a
+// 128-byte header (0Ah, version,
 // encoding, bits per pixel, the picture's corners, a 16-colour palette, planes and
 // bytes per plane line), then each row's plane lines run-length encoded (C0h + n and
 // a byte: n of it; a byte below C0h: itself). One plane takes the colours of the
@@ -22,6 +24,44 @@ constexpr std::array<uint8_t, 48> egaColours = {
     0x55, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF,
 };
 
+// One scan line of all planes, run-length decoded; a run may not reach into the next.
+void decodeScan(ByteReader& in, std::vector<uint8_t>& scan, bool encoded) {
+  std::size_t at = 0;
+  while (at < scan.size()) {
+    uint8_t b = in.u8();
+    std::size_t count = 1;
+    if (encoded && b >= 0xC0) {
+      count = b & 0x3F;
+      b = in.u8();
+    }
+    count = std::min(count, scan.size() - at);
+    std::fill_n(scan.begin() + static_cast<std::ptrdiff_t>(at), count, b);
+    at += count;
+  }
+}
+
+Picture readEightBit(ByteReader& in, std::span<const uint8_t> bytes, int width, int height, int planes,
+                     std::size_t lineBytes, bool encoded) {
+  // The 256 colours follow the rows, after a byte 0Ch; without them the bytes are greys.
+  std::array<uint8_t, 256> greys{};
+  for (int i = 0; i < 256; ++i) greys[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
+  if (planes == 1 && bytes.size() >= 128 + 769 && bytes[bytes.size() - 769] == 0x0C) {
+    const uint8_t* pal = bytes.data() + bytes.size() - 768;
+    for (int i = 0; i < 256; ++i) greys[static_cast<std::size_t>(i)] = luminance(pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
+  }
+  Picture p = blankGrey(width, height);
+  std::vector<uint8_t> scan(lineBytes * static_cast<std::size_t>(planes));
+  for (int y = 0; y < height; ++y) {
+    decodeScan(in, scan, encoded);
+    uint8_t* out = p.greyRow(y);
+    for (int x = 0; x < width; ++x) {
+      const auto at = static_cast<std::size_t>(x);
+      out[x] = planes == 1 ? greys[scan[at]] : luminance(scan[at], scan[lineBytes + at], scan[2 * lineBytes + at]);
+    }
+  }
+  return p;
+}
+
 }  // namespace
 
 Picture readPcx(std::span<const uint8_t> bytes) {
@@ -30,16 +70,19 @@ Picture readPcx(std::span<const uint8_t> bytes) {
   if (h[0] != 0x0A) throw Error("not a PCX picture");
   const int bitsPerPixel = h[3];
   const int planes = h[65];
-  if (bitsPerPixel != 1 || planes < 1 || planes > 4)
+  const bool eightBit = bitsPerPixel == 8 && (planes == 1 || planes == 3 || planes == 4);
+  if (!eightBit && (bitsPerPixel != 1 || planes < 1 || planes > 4))
     throw Error("unsupported PCX: " + std::to_string(bitsPerPixel) + " bits per pixel in " + std::to_string(planes) +
-                " planes (only one-bit pictures)");
+                " planes");
   auto word = [h](int at) { return static_cast<int>(h[at] | h[at + 1] << 8); };
   const int width = word(8) - word(4) + 1;
   const int height = word(10) - word(6) + 1;
   const std::size_t lineBytes = static_cast<std::size_t>(word(66));
   checkSize(width, height);
-  if (lineBytes * 8 < static_cast<std::size_t>(width)) throw Error("broken PCX header: the plane lines are too short");
+  if (lineBytes * (eightBit ? 1 : 8) < static_cast<std::size_t>(width))
+    throw Error("broken PCX header: the plane lines are too short");
   const bool encoded = h[2] == 1;
+  if (eightBit) return readEightBit(in, bytes, width, height, planes, lineBytes, encoded);
 
   // The grey of every palette index the planes can make.
   std::array<uint8_t, 48> palette;
@@ -61,19 +104,7 @@ Picture readPcx(std::span<const uint8_t> bytes) {
   std::vector<uint8_t> scan(scanBytes);
   Picture p = lineArt ? blankLineArt(width, height) : blankGrey(width, height);
   for (int y = 0; y < height; ++y) {
-    std::size_t at = 0;
-    while (at < scanBytes) {
-      uint8_t b = in.u8();
-      std::size_t count = 1;
-      if (encoded && b >= 0xC0) {
-        count = b & 0x3F;
-        b = in.u8();
-      }
-      // A run may not reach into the next row.
-      count = std::min(count, scanBytes - at);
-      std::fill_n(scan.begin() + static_cast<std::ptrdiff_t>(at), count, b);
-      at += count;
-    }
+    decodeScan(in, scan, encoded);
     if (planes == 1 && lineArt && greys[0] == 0 && greys[1] == 255) {
       std::copy_n(scan.begin(), p.stride(), p.row(y));
       continue;
