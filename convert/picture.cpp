@@ -59,6 +59,20 @@ Picture cropped(const Picture& p, int x, int y, int width, int height) {
   return out;
 }
 
+void lineArtIfBlackAndWhite(Picture& p) {
+  if (!p.isGrey()) return;
+  for (uint8_t g : p.grey)
+    if (g != 0 && g != 255) return;
+  p.bits.assign(p.stride() * static_cast<std::size_t>(p.height), 0xFF);
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* g = p.greyRow(y);
+    uint8_t* out = p.row(y);
+    for (int x = 0; x < p.width; ++x)
+      if (g[x] == 0) out[x / 8] &= static_cast<uint8_t>(~(0x80u >> (x % 8)));
+  }
+  std::vector<uint8_t>().swap(p.grey);
+}
+
 void whitenPadding(Picture& p) {
   const int spare = static_cast<int>(p.stride() * 8) - p.width;
   if (spare == 0 || p.bits.empty()) return;

@@ -58,6 +58,9 @@ Picture blankLineArt(int width, int height);
 Picture blankGrey(int width, int height);
 // The part x, y, width, height of a picture (line art or grey), which must lie within it.
 Picture cropped(const Picture& p, int x, int y, int width, int height);
+// A grey picture of nothing but black and white becomes line art: no threshold could
+// change it.
+void lineArtIfBlackAndWhite(Picture& p);
 // Sets the bits past the right edge of every row white, as the packing rule wants.
 void whitenPadding(Picture& p);
 

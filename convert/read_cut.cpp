@@ -17,7 +17,6 @@ Picture readCut(std::span<const uint8_t> bytes) {
   in.le16();
   checkSize(width, height);
   Picture p = blankGrey(width, height);
-  bool onlyBlackAndWhite = true;
   for (int y = 0; y < height; ++y) {
     const std::size_t length = in.le16();
     ByteReader line(std::span<const uint8_t>(in.take(length), length));
@@ -31,28 +30,15 @@ Picture readCut(std::span<const uint8_t> bytes) {
       if (code & 0x80) {
         const uint8_t v = line.u8();
         std::fill_n(out + x, count, v);
-        onlyBlackAndWhite = onlyBlackAndWhite && (v == 0 || v == 0xFF);
       } else {
         const uint8_t* v = line.take(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-          out[x + i] = v[i];
-          onlyBlackAndWhite = onlyBlackAndWhite && (v[i] == 0 || v[i] == 0xFF);
-        }
+        std::copy_n(v, count, out + x);
       }
       x += count;
     }
   }
-  // The editor's own files are line art already: no threshold can change them.
-  if (onlyBlackAndWhite) {
-    Picture art = blankLineArt(width, height);
-    for (int y = 0; y < height; ++y) {
-      const uint8_t* g = p.greyRow(y);
-      uint8_t* out = art.row(y);
-      for (int x = 0; x < width; ++x)
-        if (g[x] == 0) out[x / 8] &= static_cast<uint8_t>(~(0x80u >> (x % 8)));
-    }
-    return art;
-  }
+  // The editor's own files are line art already.
+  lineArtIfBlackAndWhite(p);
   return p;
 }
 

@@ -59,6 +59,7 @@ Picture readEightBit(ByteReader& in, std::span<const uint8_t> bytes, int width, 
       out[x] = planes == 1 ? greys[scan[at]] : luminance(scan[at], scan[lineBytes + at], scan[2 * lineBytes + at]);
     }
   }
+  lineArtIfBlackAndWhite(p);
   return p;
 }
 
@@ -121,6 +122,7 @@ Picture readPcx(std::span<const uint8_t> bytes) {
     }
   }
   whitenPadding(p);
+  lineArtIfBlackAndWhite(p);
   return p;
 }
 

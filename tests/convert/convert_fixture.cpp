@@ -28,7 +28,7 @@ Outcome shell(const fs::path& dir, const std::string& command) {
   const fs::path out = dir / ".run-out";
   const fs::path err = dir / ".run-err";
   const std::string line =
-      "cd '" + dir.string() + "' && { " + command + " ; } >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+      "cd '" + dir.string() + "' && C='" + converterPath() + "' && { " + (command.empty() ? std::string("true") : command) + " ; } >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
   const int raw = std::system(line.c_str());
   Outcome r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -26,7 +26,8 @@ struct Outcome {
   std::string err;
 };
 
-// Runs a shell command line in `dir`, standard output and error caught.
+// Runs a shell command line in `dir`, standard output and error caught; $C is the
+// converter.
 Outcome shell(const fs::path& dir, const std::string& command);
 // The converter with the arguments (already quoted for the shell).
 Outcome convertTool(const fs::path& dir, const std::string& arguments);
