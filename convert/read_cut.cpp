@@ -16,6 +16,8 @@ Picture readCut(std::span<const uint8_t> bytes) {
   const int height = in.le16();
   in.le16();
   checkSize(width, height);
+  // Every line takes at least its length and its final 0.
+  if (in.left() / 3 < static_cast<std::size_t>(height)) throw Error("the file ends early");
   Picture p = blankGrey(width, height);
   for (int y = 0; y < height; ++y) {
     const std::size_t length = in.le16();

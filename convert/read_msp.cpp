@@ -18,6 +18,9 @@ Picture readMsp(std::span<const uint8_t> bytes) {
   const int width = h[4] | h[5] << 8;
   const int height = h[6] | h[7] << 8;
   checkSize(width, height);
+  const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
+  if (in.left() < (plain ? rowBytes * static_cast<std::size_t>(height) : 2 * static_cast<std::size_t>(height)))
+    throw Error("the file ends early");
   Picture p = blankLineArt(width, height);
   const std::size_t stride = p.stride();
   if (plain) {

@@ -83,6 +83,9 @@ Picture readPcx(std::span<const uint8_t> bytes) {
   if (lineBytes * (eightBit ? 1 : 8) < static_cast<std::size_t>(width))
     throw Error("broken PCX header: the plane lines are too short");
   const bool encoded = h[2] == 1;
+  // A run byte pair makes at most 63 bytes.
+  if (in.left() < lineBytes * static_cast<std::size_t>(planes) * static_cast<std::size_t>(height) / (encoded ? 32 : 1))
+    throw Error("the file ends early");
   if (eightBit) return readEightBit(in, bytes, width, height, planes, lineBytes, encoded);
 
   // The grey of every palette index the planes can make.

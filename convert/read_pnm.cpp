@@ -53,6 +53,7 @@ class PnmParser {
     return p;
   }
   void skipMagic() { at_ = 2; }
+  std::size_t left() const { return bytes_.size() - at_; }
 
  private:
   std::span<const uint8_t> bytes_;
@@ -76,6 +77,13 @@ Picture readPnm(std::span<const uint8_t> bytes) {
   const int h = static_cast<int>(height);
   const bool plain = kind <= '3';
   if (!plain) p.endOfHeader();
+  // The data of a raw picture must all be there; a plain one takes a byte a sample at least.
+  const std::size_t samples = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                              (kind == '3' || kind == '6' ? 3 : 1);
+  const std::size_t need = kind == '4'   ? (static_cast<std::size_t>(w) + 7) / 8 * static_cast<std::size_t>(h)
+                           : plain       ? samples
+                                         : samples * (maxval > 255 ? 2 : 1);
+  if (p.left() < need) throw Error("the picture data end early");
   if (bitmap) {
     Picture picture = blankLineArt(w, h);
     const std::size_t stride = picture.stride();

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -14,7 +17,7 @@ class Memory {
  public:
   static constexpr uint32_t size = 0x110000;
 
-  Memory() : bytes_(size, 0) {}
+  Memory() : bytes_(size) {}
 
   static constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
     return (static_cast<uint32_t>(segment) << 4) + offset;
@@ -49,7 +52,29 @@ class Memory {
   void clear() { std::fill(bytes_.begin(), bytes_.end(), 0); }
 
  private:
-  std::vector<uint8_t> bytes_;
+  // Zeroed by calloc rather than written: the pages of the address space a program
+  // never touches are never faulted in, which is most of the start of a short run.
+  template <class T>
+  struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+      void* p = std::calloc(n, sizeof(T));
+      if (!p) throw std::bad_alloc();
+      return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}  // calloc's zeros are the value
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const ZeroedAllocator&) const { return true; }
+  };
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> bytes_;
 };
 
 }  // namespace pc

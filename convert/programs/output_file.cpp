@@ -15,29 +15,24 @@ namespace convert {
 
 namespace {
 
-// The temporary files being written, for removal when a signal ends the program.
+// The temporary files being written, for removal when a signal ends the program: a
+// table of plain pointers, so that it costs nothing at start and a handler may read it.
 constexpr int maxTemporaries = 1024;
-constexpr std::size_t nameBytes = 4096;
-struct Temporary {
-  std::atomic<bool> used{false};
-  char name[nameBytes];
-};
-Temporary temporaries[maxTemporaries];
+std::atomic<const char*> temporaries[maxTemporaries];
 
 class TemporaryName {
  public:
   explicit TemporaryName(const std::string& name) {
-    if (name.size() >= nameBytes) return;
     for (int i = 0; i < maxTemporaries; ++i) {
-      bool expected = false;
-      if (temporaries[i].used.load() || !temporaries[i].used.compare_exchange_strong(expected, true)) continue;
-      std::memcpy(temporaries[i].name, name.c_str(), name.size() + 1);
-      slot_ = i;
-      return;
+      const char* expected = nullptr;
+      if (temporaries[i].compare_exchange_strong(expected, name.c_str())) {
+        slot_ = i;
+        return;
+      }
     }
   }
   ~TemporaryName() {
-    if (slot_ >= 0) temporaries[slot_].used.store(false);
+    if (slot_ >= 0) temporaries[slot_].store(nullptr);
   }
   TemporaryName(const TemporaryName&) = delete;
   TemporaryName& operator=(const TemporaryName&) = delete;
@@ -64,8 +59,8 @@ std::string reason(const std::string& what) { return what + ": " + std::strerror
 }  // namespace
 
 void removeTemporaryFiles() {
-  for (Temporary& t : temporaries)
-    if (t.used.load()) ::unlink(t.name);
+  for (const auto& t : temporaries)
+    if (const char* name = t.load()) ::unlink(name);
 }
 
 void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace) {
