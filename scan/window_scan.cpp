@@ -41,9 +41,6 @@ int16_t shownPreviewWidth(uint16_t scanWidth) {
 }
 
 void runWindowScan(Editor& ed, int16_t overlap) {
-  // The flag only carried the confirmed width here; left set it would keep Ctrl-X
-  // from every later poll.
-  ed.app.keyboardCaptured = 0;
   MergeState& m = ed.scan.merge;
   m.fineX = m.fineY = 0;
   placeOverview(ed, OverviewLayout::left);

@@ -93,21 +93,12 @@ bool nextLine(Editor& ed) {
 void endText(Editor& ed) {
   AppState& a = ed.app;
   a.keyboardCaptured = 0;
-  a.tool.leaveHandler = nullptr;
   finishLine(ed);
   a.toolIdle = 1;
   ed.tools.textLineCount = 0;
   showReadout(ed, a.feedbackX, a.feedbackY, -1, -1);
   setMousePosition(ed, a.feedbackX, a.feedbackY);
   showMouse(ed);
-}
-
-// The main loop's leave step while a line is typed (the hidden mouse left the drawing
-// area between two keys): the text is abandoned as drawn. Installed only for that
-// time, so that the keyboard goes back to the main poll and Ctrl-X works again.
-void textLeave(Editor& ed, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
-  ed.app.keyboardCaptured = 0;
-  ed.app.tool.leaveHandler = nullptr;
 }
 
 void startText(Editor& ed) {
@@ -122,12 +113,10 @@ void startText(Editor& ed) {
   // The first cell must fit below and, as every later one does, to the right.
   if (m.y + c.height > l.drawBottom || m.x + c.width - 1 > l.drawRight) {
     ringBell(ed);
-    a.keyboardCaptured = 0;
     return;
   }
   flushKeyboard(ed);
   a.toolIdle = 0;
-  a.tool.leaveHandler = textLeave;
   hideMouse(ed);
   a.anchorX = a.feedbackX = m.x;
   a.anchorY = a.feedbackY = m.y;
@@ -207,7 +196,6 @@ int16_t waitKeyOrClick(Editor& ed) {
     if (readKey(ed) != 1) continue;
     const int16_t key = lastKey(ed);
     if (key == keyBackspace || key == keyReturn || (key >= 32 && key <= 126)) return key;
-    if (key == keyCtrlX) endProgram(ed, exitNormal);
     ringBell(ed);
   }
 }

@@ -14,8 +14,8 @@ struct Editor;
 // finished line is painted in drawColour unless Auto Invert is on.
 
 // The key codes the text takes (Backspace, Return, 32 to 126), or 0 when a mouse
-// button was released. Every other key rings the bell and is dropped; Ctrl-X ends the
-// program, as it does in every polling loop.
+// button was released. Every other key, Ctrl-X too, rings the bell and is dropped: the
+// keyboard belongs to the text, and a habitual Ctrl-X must not throw the page away.
 int16_t waitKeyOrClick(Editor& ed);
 
 }  // namespace tess

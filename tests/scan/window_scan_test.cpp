@@ -49,7 +49,7 @@ TEST_P(ShortStripTest, ShowsNothingToMergeAndReturnsToThePage) {
       ASSERT_EQ(testing::screenPixel(e, x, y),
                 testing::pagePixel(e, v.originX / 8 * 8 + x - l.drawLeft, v.originY + y - l.drawTop))
           << x << "," << y;
-  EXPECT_EQ(e.app.keyboardCaptured, 0) << "Ctrl-X must reach the main loop again";
+  EXPECT_EQ(e.app.keyboardCaptured, 1) << "kept from the width list until a text ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, ShortStripTest,

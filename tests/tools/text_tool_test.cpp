@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "app/commands.h"
@@ -184,6 +186,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, TextEquivalenceTest,
                                            SameCase{"ControlKeysAreDropped",
                                                     "A\x1b"
                                                     "B\t",
+                                                    "AB", 0, 1},
+                                           SameCase{"CtrlXIsDroppedAndTypingGoesOn",
+                                                    "A\x18"
+                                                    "B",
                                                     "AB", 0, 1}),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -233,8 +239,8 @@ TEST(TextTool, WrapsAfterTheCellThatComesWithinOneCellOfTheEdge) {
   EXPECT_GT(t.blackIn(8, 110, 15, 117), 0) << "the 78th on the next line";
 }
 
-// A click where the first cell would not fit starts no text: a bell, and the keyboard
-// stays with the main loop.
+// A click where the first cell would not fit starts no text: a bell; the keyboard is
+// taken all the same.
 struct RefusedCase {
   const char* name;
   int fromRight, fromBottom;
@@ -251,7 +257,7 @@ TEST_P(RefusedStartTest, RingsAndStartsNothing) {
   InputSteps().click(l.drawRight - GetParam().fromRight, l.drawBottom - GetParam().fromBottom).run(t.run);
   EXPECT_EQ(t.bells(), bells + 1);
   EXPECT_EQ(t.ed().app.toolIdle, 1);
-  EXPECT_EQ(t.ed().app.keyboardCaptured, 0);
+  EXPECT_EQ(t.ed().app.keyboardCaptured, 1);
   EXPECT_TRUE(t.area() == before);
 }
 
@@ -316,7 +322,7 @@ TEST(TextTool, RightClickOnTheIconBarEndsTheTextOnly) {
 }
 
 // The hidden mouse moved onto the icon bar while typing: the next key is still typed,
-// then the main loop abandons the text as drawn. Ctrl-X ends the program afterwards.
+// then the main loop abandons the text as drawn; the keyboard stays taken.
 TEST(TextTool, LeavingWhileTypingAbandonsTheLineAsDrawn) {
   Typist t;
   ASSERT_TRUE(t.start());
@@ -325,22 +331,80 @@ TEST(TextTool, LeavingWhileTypingAbandonsTheLineAsDrawn) {
   t.blackBox(90, 90, 200, 120);
   InputSteps().click(100, 100).type("HH").wait(1).move(300, 15).key('H').wait(2).run(t.run);
   EXPECT_EQ(t.ed().app.toolIdle, 1);
-  EXPECT_EQ(t.ed().app.keyboardCaptured, 0);
+  EXPECT_EQ(t.ed().app.keyboardCaptured, 1);
   EXPECT_TRUE(t.run.machine->mouse().cursorVisible());
   EXPECT_GT(24 * 8 - t.blackIn(100, 100, 123, 107), 0) << "three inverted characters stay white";
   EXPECT_LT(t.blackIn(116, 100, 123, 107), 64) << "the third one too";
-  InputSteps keys;
-  keys.key(0x18, 0x2D).wait(2);
-  EXPECT_THROW(keys.run(t.run), pc::ProgramExit);
 }
 
-TEST(TextTool, CtrlXEndsTheProgramWhileTyping) {
+// Ctrl-X in the main loop after the text tool has taken the keyboard: it quits only
+// once a text has been ended with a button.
+struct CtrlXCase {
+  const char* name;
+  std::function<void(Typist&, InputSteps&)> before;
+  bool ends;
+};
+void PrintTo(const CtrlXCase& c, std::ostream* os) { *os << c.name; }
+class CtrlXAfterTextTest : public ::testing::TestWithParam<CtrlXCase> {};
+
+TEST_P(CtrlXAfterTextTest, QuitsOnlyAfterATextEnded) {
   Typist t;
   ASSERT_TRUE(t.start());
   t.chooseTextTool();
-  InputSteps typing;
-  typing.click(100, 100).type("A").key(0x18, 0x2D).wait(2);
-  EXPECT_THROW(typing.run(t.run), pc::ProgramExit);
+  t.ed().tools.currentFont = font8x8;
+  InputSteps steps;
+  GetParam().before(t, steps);
+  steps.move(300, 300).key(0x18, 0x2D).wait(2);
+  if (GetParam().ends) {
+    EXPECT_THROW(steps.run(t.run), pc::ProgramExit);
+  } else {
+    steps.run(t.run);
+    EXPECT_EQ(t.ed().app.keyboardCaptured, 1);
+  }
+}
+
+const auto abandon = [](Typist&, InputSteps& s) {
+  s.click(100, 100).type("H").wait(1).move(300, 15).key('H').wait(2);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CtrlXAfterTextTest,
+    ::testing::Values(CtrlXCase{"TextEnded",
+                                [](Typist&, InputSteps& s) { s.click(100, 100).type("A").click(100, 100); },
+                                true},
+                      CtrlXCase{"StartRefused",
+                                [](Typist& typist, InputSteps& s) {
+                                  s.click(100, typist.ed().display.layout.drawBottom - 2);
+                                },
+                                false},
+                      CtrlXCase{"TextAbandoned", abandon, false},
+                      CtrlXCase{"AbandonedThenALaterTextEnded",
+                                [](Typist& typist, InputSteps& s) {
+                                  abandon(typist, s);
+                                  s.click(100, 200).type("A").click(100, 200);
+                                },
+                                true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// File, Quit ends the program while the keyboard is still taken.
+TEST(TextTool, QuitStillEndsAfterAnAbandonedText) {
+  Typist t;
+  ASSERT_TRUE(t.start());
+  t.chooseTextTool();
+  t.ed().tools.currentFont = font8x8;
+  InputSteps steps;
+  abandon(t, steps);
+  const int16_t barLeft = t.ed().display.layout.iconBarLeft;
+  const auto itemOf = [&](int16_t menu, int i) {
+    const MenuList l = menuList(menu);
+    steps.click(barLeft + l.placeX + 40, menuItemRow(l.placeY, static_cast<int16_t>(i)) + 4);
+  };
+  steps.click(iconLeft(t.ed(), iconFile) + 18, 15);
+  itemOf(menuFile, 5);
+  itemOf(menuQuit, 0);
+  steps.run(t.run);
+  EXPECT_EQ(t.ed().app.keyboardCaptured, 1);
+  EXPECT_EQ(t.ed().app.running, 0);
 }
 
 // Fonts that cannot be had: the message, the bell, a click; the font in effect stays
