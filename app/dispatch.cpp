@@ -1,16 +1,27 @@
 #include "app/dispatch.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/icon_bar.h"
 #include "app/main_screen.h"
-#include "app/menus.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/undo.h"
 #include "display/viewport.h"
+#include "files/file_command.h"
+#include "print/print_command.h"
+#include "scan/condense.h"
+#include "scan/scan_command.h"
+#include "tools/area_editor.h"
 #include "tools/drawing_settings.h"
+#include "tools/font_menu.h"
+#include "tools/move_copy.h"
 #include "tools/move_view.h"
+#include "tools/pattern_icon.h"
+#include "tools/screen_ops.h"
+#include "tools/text_tool.h"
+#include "tools/tool_box.h"
+#include "tools/transform.h"
+#include "ui/editor.h"
+#include "ui/icon_bar.h"
+#include "ui/menus.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {
@@ -20,8 +31,8 @@ constexpr int16_t penCursor = 2;
 constexpr int16_t arrowCursor = 1;
 
 // The list an icon opens, at its place under the icon, over the UndoBuffer's start.
-int16_t openMenu(Editor& ed, int16_t menu, uint16_t& selection) {
-  return runPullDown(ed, menu, selection, undoScratch(ed, menuSaveOffset));
+int16_t openMenu(Editor& ed, int16_t menu, uint16_t& selection, ListHook hook = nullptr) {
+  return runPullDown(ed, menu, selection, undoScratch(ed, menuSaveOffset), hook);
 }
 
 void penPromptAfterwards(Editor& ed) { ed.app.toolPrompt = penPrompt; }
@@ -29,7 +40,7 @@ void penPromptAfterwards(Editor& ed) { ed.app.toolPrompt = penPrompt; }
 void scanIcon(Editor& ed) {
   MenuState& menus = ed.app.menus;
   menus.scanSelection = 0;
-  if (openMenu(ed, menuScan, menus.scanSelection) == menuChosen) {
+  if (openMenu(ed, menuScan, menus.scanSelection, scanListClick) == menuChosen) {
     ed.app.repromptOnEntry = 0;
     runScanCommand(ed, menus.scanSelection);
   }

@@ -1,6 +1,9 @@
-#include "app/editor.h"
+#include "app/editor_main.h"
+
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "ui/editor.h"
+#include "ui/program_end.h"
 
 namespace tess {
 

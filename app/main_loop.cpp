@@ -1,22 +1,21 @@
 #include "app/main_loop.h"
 
 #include "app/dispatch.h"
-#include "app/editor.h"
 #include "app/main_screen.h"
-#include "app/status_line.h"
 #include "display/adapter.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/undo.h"
 #include "display/viewport.h"
 #include "tools/move_view.h"
+#include "ui/editor.h"
+#include "ui/poll_input.h"
+#include "ui/scroll_indicators.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {
 
-constexpr uint8_t dosInterrupt = 0x21;
-constexpr uint8_t dosSelectDrive = 0x0E;
-constexpr uint8_t dosExit = 0x4C;
 constexpr int16_t undoMessage = 38;
 constexpr int16_t readoutMessage = 39;
 constexpr int16_t arrowShape = 1;
@@ -43,14 +42,6 @@ bool inReadoutBox(const ScreenLayout& l, const MouseState& m) {
 }
 
 }  // namespace
-
-void emptyLeave(Editor&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
-
-void pollInput(Editor& ed) {
-  if (ed.app.keyboardCaptured == 0 && readKey(ed) == 1 && ed.display.lastKey == keyCtrlX)
-    endProgram(ed, exitNormal);
-  pollMouse(ed);
-}
 
 void leaveDrawingArea(Editor& ed) {
   AppState& a = ed.app;
@@ -157,30 +148,6 @@ void mainLoopPass(Editor& ed) {
 
 void runMainLoop(Editor& ed) {
   while (ed.app.running == 1) mainLoopPass(ed);
-}
-
-void shutdownDisplay(Editor& ed) {
-  restoreVideo(ed.pc, ed.display.adapter, ed.display.savedVideoMode);
-  releaseWorkMemory(ed);
-  flushKeyboard(ed);
-}
-
-void exitToDos(Editor& ed, int code) {
-  pc::Registers r;
-  r.setAh(dosExit);
-  r.setAl(static_cast<uint8_t>(code));
-  ed.pc.interrupt(dosInterrupt, r);
-  // DOS never returns from 4Ch; a machine without DOS ends the same way.
-  ed.pc.exitProgram(code);
-}
-
-void endProgram(Editor& ed, int code) {
-  shutdownDisplay(ed);
-  pc::Registers r;
-  r.setAh(dosSelectDrive);
-  r.setDl(ed.app.startDrive);
-  ed.pc.interrupt(dosInterrupt, r);
-  exitToDos(ed, code);
 }
 
 }  // namespace tess

@@ -1,12 +1,13 @@
 #include "app/main_screen.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/icon_bar.h"
-#include "app/icons.h"
-#include "app/near_data.h"
 #include "display/input.h"
+#include "display/near_data.h"
 #include "display/raster.h"
+#include "tools/pattern_icon.h"
+#include "ui/editor.h"
+#include "ui/icon_bar.h"
+#include "ui/icons.h"
+#include "ui/scroll_indicators.h"
 
 namespace tess {
 namespace {

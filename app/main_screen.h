@@ -9,7 +9,5 @@ struct Editor;
 // logo and readout boxes, the patterned strips and frames around the drawing area and
 // the position indicators. Icon 10 is highlighted afterwards.
 void drawMainScreen(Editor& ed);
-// The two position indicators, from the Viewport origin (app/scroll_indicators.cpp).
-void drawScrollIndicators(Editor& ed);
 
 }  // namespace tess

@@ -2,18 +2,20 @@
 
 #include "app/command_line.h"
 #include "app/dispatch.h"
-#include "app/editor.h"
-#include "app/fonts.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
-#include "app/status_line.h"
 #include "app/title_screen.h"
 #include "display/adapter.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/viewport.h"
 #include "pc/mouse.h"
+#include "tools/drawing_settings.h"
 #include "tools/pen.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
+#include "ui/program_end.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

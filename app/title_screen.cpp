@@ -1,11 +1,11 @@
 #include "app/title_screen.h"
 
-#include "app/editor.h"
-#include "app/fonts.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/viewport.h"
 #include "pc/dos_stream.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
+#include "ui/status_line.h"
 
 namespace tess {
 

@@ -1,9 +1,8 @@
 # tessaron_library(NAME FOLDER [DEPS...]): a static library of every .cpp in FOLDER
-# (sub-folders included, except programs/ and *_stubs.cpp), with the project root on
-# the include path.
+# (sub-folders included, except programs/), with the project root on the include path.
 function(tessaron_library name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
-  list(FILTER sources EXCLUDE REGEX "/programs/|_stubs\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/programs/")
   if(NOT sources)
     set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   endif()

@@ -7,18 +7,22 @@
 namespace convert {
 
 int otsuThreshold(std::span<const uint8_t> greys) {
-  std::array<double, 256> histogram{};
-  for (uint8_t v : greys) histogram[v] += 1;
+  // Counted in integers; the class statistics below are exact in doubles up to 2^53.
+  std::array<uint64_t, 256> histogram{};
+  for (uint8_t v : greys) ++histogram[v];
   const double total = static_cast<double>(greys.size());
-  double sumAll = 0;
-  for (int v = 0; v < 256; ++v) sumAll += v * histogram[static_cast<std::size_t>(v)];
-  double below = 0;
-  double sumBelow = 0;
+  uint64_t sumAllCount = 0;
+  for (int v = 0; v < 256; ++v) sumAllCount += static_cast<uint64_t>(v) * histogram[static_cast<std::size_t>(v)];
+  const double sumAll = static_cast<double>(sumAllCount);
+  uint64_t belowCount = 0;
+  uint64_t sumBelowCount = 0;
   double best = 0;
   int bestT = -1;
   for (int t = 0; t < 255; ++t) {
-    below += histogram[static_cast<std::size_t>(t)];
-    sumBelow += t * histogram[static_cast<std::size_t>(t)];
+    belowCount += histogram[static_cast<std::size_t>(t)];
+    sumBelowCount += static_cast<uint64_t>(t) * histogram[static_cast<std::size_t>(t)];
+    const double below = static_cast<double>(belowCount);
+    const double sumBelow = static_cast<double>(sumBelowCount);
     const double above = total - below;
     if (below == 0 || above == 0) continue;
     const double meanBelow = sumBelow / below;

@@ -1,9 +1,9 @@
 #include "display/input.h"
 
-#include "app/editor.h"
-#include "app/near_data.h"
 #include "display/cursor_shapes.h"
+#include "display/near_data.h"
 #include "pc/mouse.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -1,7 +1,7 @@
 #include "display/page.h"
 
-#include "app/editor.h"
 #include "display/geometry.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

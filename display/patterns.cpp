@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/editor.h"
 #include "display/raster.h"
+#include "ui/editor.h"
 
 namespace tess {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/editor.h"
 #include "display/geometry.h"
 #include "display/input.h"
 #include "display/patterns.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

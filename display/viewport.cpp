@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/editor.h"
 #include "display/geometry.h"
 #include "display/input.h"
 #include "display/page.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

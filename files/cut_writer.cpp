@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 
-#include "app/editor.h"
 #include "files/safe_save.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

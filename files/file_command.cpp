@@ -4,14 +4,13 @@
 #include <cstring>
 #include <memory>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_loop.h"
-#include "app/menus.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "files/safe_save.h"
 #include "files/selector.h"
+#include "ui/editor.h"
+#include "ui/menus.h"
+#include "ui/poll_input.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {
@@ -20,6 +19,7 @@ enum : int16_t {
   replaceMessage = 41,
   tiffAccessMessage = 43,
   waitingToSaveMessage = 15,
+  getSaveNameMessage = 35,
 };
 constexpr int16_t diskCursor = 7;
 constexpr int16_t saveListBaseY = 52;
@@ -45,6 +45,24 @@ void waitForRelease(Editor& ed) {
   while (m.left == buttonHeld || m.right == buttonHeld) pollInput(ed);
   m.left = buttonUp;
   m.right = buttonUp;
+}
+
+// The save list's hook: a click on its blank last item edits a name there.
+void saveListClick(Editor& ed, OpenList& l, int16_t i, uint16_t) {
+  const auto count = static_cast<int16_t>(l.items.size());
+  if (i + 1 != count) return;
+  hideMouse(ed);
+  flushKeyboard(ed);
+  if ((l.working & (1u << i)) != 0) {
+    const int16_t r = enterFileName(ed, static_cast<int16_t>(l.x + menuLabelColumn), menuItemRow(l.y, i));
+    if (r == -1) {
+      l.ends = true;
+      l.result = menuDismissed;
+    } else if (r == 0) {
+      ed.app.menus.offeredNameTaken = 0;
+    }
+  }
+  showMouse(ed);
 }
 
 }  // namespace
@@ -74,7 +92,7 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
   const int16_t y = static_cast<int16_t>(saveListBaseY + ((selection & fileSaveImage) != 0 ? 8 : 16));
   uint16_t chosen = 0;
   if (runPullDown(ed, innerListX(ed), listTop(ed, y, count), menuSaveNames, chosen, items,
-                  undoScratch(ed, innerListSaveOffset)) != menuChosen)
+                  undoScratch(ed, innerListSaveOffset), saveListClick) != menuChosen)
     return;
 
   const char* name = f.nameBuffer;
@@ -110,6 +128,24 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
   f.savePending = 1;
 }
 
+void fileListClick(Editor& ed, OpenList& l, int16_t, uint16_t) {
+  const uint16_t commands = l.working & 0x3F;
+  if (commands == 0) return;
+  if ((commands & 0x07) != 0) {
+    const uint16_t mergeMode = (l.working & 2) != 0 ? 1 : (l.working & 4) != 0 ? 2 : 0;
+    chooseRetrieveFile(ed, mergeMode);
+  } else if ((commands & 0x18) != 0) {
+    showStatusMessage(ed, getSaveNameMessage);
+    chooseSaveName(ed, l.working);
+  } else {
+    uint16_t& word = ed.app.menus.menuResult;
+    word = 0;
+    const FarPointer inner{l.save.segment, static_cast<uint16_t>(l.save.offset + innerListSaveOffset)};
+    if (runPullDown(ed, menuQuit, word, inner) == menuChosen && (word & 1) != 0)
+      ed.app.menus.quitRequested = 1;
+  }
+}
+
 int16_t runFileCommand(Editor& ed) {
   FilesState& f = ed.files;
   f.retrievePending = 0;
@@ -118,7 +154,7 @@ int16_t runFileCommand(Editor& ed) {
   f.fileMenuSelection &= fileFormatBits;
 
   uint16_t selection = f.fileMenuSelection;
-  const int16_t r = runPullDown(ed, menuFile, selection, undoScratch(ed, menuSaveOffset));
+  const int16_t r = runPullDown(ed, menuFile, selection, undoScratch(ed, menuSaveOffset), fileListClick);
   if (r != menuChosen) {
     f.tiffSave.reset();
     return 0;

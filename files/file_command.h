@@ -4,9 +4,7 @@
 namespace tess {
 
 struct Editor;
-
-// The File icon's command (runFileCommand), its in-menu steps chooseRetrieveFile and
-// chooseSaveName and enterFileName are declared in app/commands.h.
+struct OpenList;
 
 // The second save format of a File menu selection: exactly one of the bits 128 to
 // 2048 chooses it; none or several mean none. Its extension, ".TIF" without one.
@@ -20,5 +18,21 @@ SaveFormat secondFormat(uint16_t selection);
 // where it goes) and the save of the page or a sub-image under the accepted name.
 void retrieveFile(Editor& ed);
 void saveFile(Editor& ed, uint16_t selection);
+
+// The File icon: opens the File list (menu 0) and runs the chosen command;
+// -1 when the program is to end, else 0.
+int16_t runFileCommand(Editor& ed);
+// Run inside the File list as soon as a command is clicked, the list still open.
+// mergeMode: 0 Retrieve File, 1 for Merge, 2 for Overlap.
+void chooseRetrieveFile(Editor& ed, uint16_t mergeMode);
+// "Save Image" (bit 8) or "Save Sub_image" (bit 16), with the list's working selection.
+void chooseSaveName(Editor& ed, uint16_t selection);
+// The blank last item of the save list (menu 8) was clicked: edit a name on its line
+// at (x, y). 0 accepted, -1 cancelled (the save list then ends with -1).
+int16_t enterFileName(Editor& ed, int16_t x, int16_t y);
+
+// The File list's hook: a retrieve or save command starts its selector at once; Quit
+// asks for confirmation in the quit list (menu 10).
+void fileListClick(Editor& ed, OpenList& list, int16_t item, uint16_t before);
 
 }  // namespace tess

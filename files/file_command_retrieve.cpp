@@ -2,18 +2,18 @@
 // into the ReducedImage for the merge and overlap functions.
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_screen.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/viewport.h"
 #include "files/file_command.h"
 #include "files/tiff_reader.h"
 #include "pc/dos_stream.h"
+#include "scan/merge_retrieved.h"
 #include "scan/pick_page_area.h"
 #include "scan/reduced_image.h"
+#include "ui/editor.h"
+#include "ui/scroll_indicators.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

@@ -1,9 +1,6 @@
 // Saving the page or a sub-image: TIFF while the toggle is on, and the second format
 // when one is chosen. Every file is written beside the old one and takes its name
 // only when complete.
-#include "app/editor.h"
-#include "app/main_screen.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/viewport.h"
 #include "files/cut_writer.h"
@@ -16,6 +13,9 @@
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"
 #include "scan/pick_page_area.h"
+#include "ui/editor.h"
+#include "ui/scroll_indicators.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/editor.h"
-#include "app/menus.h"
-#include "app/near_data.h"
-#include "app/status_line.h"
+#include "display/near_data.h"
 #include "files/selector.h"
 #include "pc/dos_stream.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
+#include "ui/editor.h"
+#include "ui/menus.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/editor.h"
 #include "files/safe_save.h"
+#include "ui/editor.h"
 
 namespace tess {
 

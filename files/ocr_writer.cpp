@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "app/editor.h"
 #include "files/safe_save.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

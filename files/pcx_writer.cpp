@@ -1,7 +1,7 @@
 #include "files/pcx_writer.h"
 
-#include "app/editor.h"
 #include "files/safe_save.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/editor.h"
-#include "app/status_line.h"
 #include "pc/dos.h"
 #include "pc/dos_errors.h"
 #include "pc/dos_stream.h"
+#include "ui/editor.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

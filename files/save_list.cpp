@@ -2,8 +2,8 @@
 // extension, and a blank line for a new name.
 #include <cstring>
 
-#include "app/editor.h"
 #include "files/selector.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
-#include "app/icon_bar.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
+#include "ui/editor.h"
+#include "ui/icon_bar.h"
 
 namespace tess {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/menus.h"
+#include "ui/menus.h"
 
 namespace tess {
 

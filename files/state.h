@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/menus.h"
 #include "files/safe_save.h"
+#include "ui/menus.h"
 
 namespace tess {
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "app/editor.h"
-#include "app/status_line.h"
 #include "files/tiff_tags.h"
 #include "pc/dos_stream.h"
+#include "ui/editor.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

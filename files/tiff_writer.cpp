@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "app/editor.h"
 #include "files/safe_save.h"
 #include "files/tiff_tags.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "host/modules.h"
 #include "host/open_pictures.h"
 #include "host/options.h"
 #include "host/png1.h"
@@ -19,7 +20,6 @@
 #include "host/script.h"
 #include "host/script_player.h"
 #include "host/trace.h"
-#include "host/window.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -66,7 +66,7 @@ fs::path defaultDataDir() {
 // The machine's outside world during a run.
 class RunHost : public pc::HostLink {
  public:
-  RunHost(const Options& options, Trace& trace, Window* window, std::optional<ScriptPlayer>& player)
+  RunHost(const Options& options, Trace& trace, FrontEnd* window, std::optional<ScriptPlayer>& player)
       : options_(options), trace_(trace), window_(window), player_(player) {}
 
   void mousePolled(pc::Machine& machine) override {
@@ -128,7 +128,7 @@ class RunHost : public pc::HostLink {
 
   const Options& options_;
   Trace& trace_;
-  Window* window_;
+  FrontEnd* window_;
   std::optional<ScriptPlayer>& player_;
   bool ended_ = false;
   bool outputFailed_ = false;
@@ -245,10 +245,10 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
     std::cerr << program.name << ": " << opened->summary() << "\n";
     title += std::string(" - ") + opened->drive() + ": opened pictures";
   }
-  std::unique_ptr<Window> window;
+  std::unique_ptr<FrontEnd> window;
   if (!options.headless) {
     try {
-      window = std::make_unique<Window>(options, title.c_str());
+      window = openWindow(options, title.c_str());
     } catch (const std::exception& e) {
       return refuse(std::string("cannot open a window: ") + e.what() + " (--headless runs without one)");
     }

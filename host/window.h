@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/front_end.h"
 #include "host/options.h"
 
 namespace pc {
@@ -21,25 +22,19 @@ namespace host {
 // The pointer is seamless by default: the host pointer and the program's cursor move
 // together. While the program slows the mouse (driver function 15) the window holds
 // the pointer, as a captured one, so that the hand keeps moving the slower cursor.
-class Window {
+class Window : public FrontEnd {
  public:
   // Throws std::runtime_error with a one-line reason when no window can be opened.
   Window(const Options& options, const char* title);
-  ~Window();
+  ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Called on every mouse poll of the program: pumps events into the machine,
-  // presents a frame when one is due, sleeps briefly when nothing happens. When
-  // scripted, the script owns the mouse and keyboard and user input is not fed.
   // Closing the window puts Ctrl-X (24) into the keyboard buffer, once.
-  void poll(pc::Machine& machine, bool userInput);
-  void bell();
-  // True once the user closed the window.
-  bool closeRequested() const;
-  // After the program ended: keep showing its last picture until the user closes
-  // the window or presses a key.
-  void holdLastFrame(pc::Machine& machine);
+  void poll(pc::Machine& machine, bool userInput) override;
+  void bell() override;
+  bool closeRequested() const override;
+  void holdLastFrame(pc::Machine& machine) override;
 
   // What the window shows now, read back from the renderer: ARGB8888, row after
   // row, at the window's pixel size.

@@ -2,10 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-#include <utility>
-#include <vector>
+#include <memory>
 
 namespace pc {
 
@@ -17,7 +14,7 @@ class Memory {
  public:
   static constexpr uint32_t size = 0x110000;
 
-  Memory() : bytes_(size) {}
+  Memory();
 
   static constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
     return (static_cast<uint32_t>(segment) << 4) + offset;
@@ -49,32 +46,15 @@ class Memory {
   uint8_t* span(uint32_t address, std::size_t count);
   const uint8_t* span(uint32_t address, std::size_t count) const;
 
-  void clear() { std::fill(bytes_.begin(), bytes_.end(), 0); }
+  void clear() { std::fill_n(bytes_.get(), size, uint8_t{0}); }
 
  private:
-  // Zeroed by calloc rather than written: the pages of the address space a program
-  // never touches are never faulted in, which is most of the start of a short run.
-  template <class T>
-  struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-      void* p = std::calloc(n, sizeof(T));
-      if (!p) throw std::bad_alloc();
-      return static_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t) { std::free(p); }
-    template <class U>
-    void construct(U*) noexcept {}  // calloc's zeros are the value
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    bool operator==(const ZeroedAllocator&) const { return true; }
+  struct Free {
+    void operator()(uint8_t* p) const;
   };
-  std::vector<uint8_t, ZeroedAllocator<uint8_t>> bytes_;
+  // Zeroed by the allocator: fresh pages from the system are zero already, so a
+  // machine that never touches most of its memory does not pay for clearing it.
+  std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 }  // namespace pc

@@ -20,7 +20,16 @@ struct Trampoline {
 uint8_t PortBus::floatingRead(void*, uint16_t) { return 0xFF; }
 void PortBus::ignoredWrite(void*, uint16_t, uint8_t) {}
 
-PortBus::PortBus() : slots_(0x10000, Slot{floatingRead, ignoredWrite, nullptr}) {}
+PortBus::PortBus() : slots_{Slot{floatingRead, ignoredWrite, nullptr}}, index_(0x10000, 0) {}
+
+PortBus::Slot& PortBus::slotOf(uint16_t port) {
+  uint16_t& i = index_[port];
+  if (i == 0) {
+    i = static_cast<uint16_t>(slots_.size());
+    slots_.push_back(slots_[0]);
+  }
+  return slots_[i];
+}
 
 void PortBus::attach(uint16_t port, ReadHandler read, WriteHandler write) {
   if (!read && !write) {
@@ -30,7 +39,7 @@ void PortBus::attach(uint16_t port, ReadHandler read, WriteHandler write) {
   Handlers& h = functions_[port];
   h.read = std::move(read);
   h.write = std::move(write);
-  slots_[port] = Slot{h.read ? &Trampoline::read<Handlers> : floatingRead,
+  slotOf(port) = Slot{h.read ? &Trampoline::read<Handlers> : floatingRead,
                       h.write ? &Trampoline::write<Handlers> : ignoredWrite, &h};
 }
 
@@ -42,16 +51,17 @@ void PortBus::attachRange(uint16_t first, uint16_t count, const ReadHandler& rea
 
 void PortBus::attach(uint16_t port, ReadFn read, WriteFn write, void* context) {
   functions_.erase(port);
-  slots_[port] = Slot{read ? read : floatingRead, write ? write : ignoredWrite, context};
+  slotOf(port) = Slot{read ? read : floatingRead, write ? write : ignoredWrite, context};
 }
 
 void PortBus::detach(uint16_t port) {
   functions_.erase(port);
-  slots_[port] = Slot{floatingRead, ignoredWrite, nullptr};
+  if (index_[port]) slots_[index_[port]] = slots_[0];
 }
 
 bool PortBus::claimed(uint16_t port) const {
-  return slots_[port].read != floatingRead || slots_[port].write != ignoredWrite;
+  const Slot& s = slots_[index_[port]];
+  return s.read != floatingRead || s.write != ignoredWrite;
 }
 
 }  // namespace pc

@@ -30,11 +30,11 @@ class PortBus {
   bool claimed(uint16_t port) const;
 
   uint8_t in8(uint16_t port) const {
-    const Slot& s = slots_[port];
+    const Slot& s = slots_[index_[port]];
     return s.read(s.context, port);
   }
   void out8(uint16_t port, uint8_t value) const {
-    const Slot& s = slots_[port];
+    const Slot& s = slots_[index_[port]];
     s.write(s.context, port, value);
   }
   // A 16-bit access is two byte accesses, low port first, as on the 8-bit ISA bus.
@@ -58,10 +58,15 @@ class PortBus {
     ReadHandler read;
     WriteHandler write;
   };
+  Slot& slotOf(uint16_t port);
   static uint8_t floatingRead(void*, uint16_t);
   static void ignoredWrite(void*, uint16_t, uint8_t);
 
+  // Slot 0 is the undecoded port; a port that was ever attached keeps its own slot.
+  // The index of all 64 K ports starts as zeros, which costs the machine's start no
+  // writes of a table of handlers.
   std::vector<Slot> slots_;
+  std::vector<uint16_t> index_;
   // The std::function handlers; a map node keeps its address, which the slot holds.
   std::map<uint16_t, Handlers> functions_;
 };

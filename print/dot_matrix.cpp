@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "app/editor.h"
 #include "print/bands.h"
 #include "print/printer_port.h"
+#include "ui/editor.h"
 
 namespace tess {
 

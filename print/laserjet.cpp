@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
 #include "print/printer_port.h"
+#include "ui/editor.h"
 
 namespace tess {
 

@@ -1,10 +1,5 @@
 #include "print/print_command.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_loop.h"
-#include "app/menus.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "print/dot_matrix.h"
@@ -12,6 +7,10 @@
 #include "print/print_options.h"
 #include "print/printer_port.h"
 #include "scan/pick_page_area.h"
+#include "ui/editor.h"
+#include "ui/menus.h"
+#include "ui/program_end.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {
@@ -79,7 +78,7 @@ void runPrintCommand(Editor& ed) {
   PrintState& p = ed.print;
   p.printMenuSelection &= lastingBits;
   p.listShownFor = 0;
-  if (runPullDown(ed, menuPrint, p.printMenuSelection, undoScratch(ed, menuSaveOffset)) != menuChosen) return;
+  if (runPullDown(ed, menuPrint, p.printMenuSelection, undoScratch(ed, menuSaveOffset), printListClick) != menuChosen) return;
   const uint16_t selection = p.printMenuSelection;
 
   useCursor(ed, printerCursor);

@@ -9,7 +9,6 @@ struct Editor;
 
 // The Print icon: the Print list, the source (the page or an area picked on the
 // whole-page overview), the job, and message 65 when the printer was not ready.
-// runPrintCommand itself is declared with the other command handlers (app/commands.h).
 
 // The job for the printer type of a Print list selection: printDotMatrix with 9 or
 // 24 pins, or printLaserJet. -1 when every byte went out, or when no printer type is
@@ -23,5 +22,8 @@ constexpr uint64_t jobKeyCheckIntervalUs = 250'000;
 // mouse motion is read, so that the host can hand over what was typed, and Ctrl-X
 // ends the program as it does in every polling loop. Other keys are dropped.
 void checkKeyboardDuringJob(Editor& ed);
+
+// The Print icon: opens the Print list (menu 2) and prints.
+void runPrintCommand(Editor& ed);
 
 }  // namespace tess

@@ -2,12 +2,11 @@
 
 #include <bit>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/menus.h"
 #include "print/dot_matrix.h"
 #include "print/laserjet.h"
 #include "print/print_job.h"
+#include "ui/editor.h"
+#include "ui/menus.h"
 
 namespace tess {
 
@@ -52,6 +51,10 @@ void densityListRule(Editor& ed, uint16_t before, uint16_t after, int16_t listEn
   uint16_t choice = *list.choice;
   if (runPullDown(ed, list.menu, choice, undoScratch(ed, nestedListSaveOffset)) != menuChosen) return;
   *list.choice = choice != 0 ? choice : static_cast<uint16_t>(1u << (list.entries - 1));
+}
+
+void printListClick(Editor& ed, OpenList& l, int16_t, uint16_t before) {
+  densityListRule(ed, before, l.working, l.ends ? 1 : 0);
 }
 
 }  // namespace tess

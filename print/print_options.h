@@ -6,6 +6,7 @@
 namespace tess {
 
 struct Editor;
+struct OpenList;
 
 // The Print list's selection bits, in menu order.
 enum : uint16_t {
@@ -49,5 +50,13 @@ struct PrintOptions {
   int16_t port = 0;
 };
 PrintOptions printOptions(uint16_t selection, uint16_t lastPort);
+
+// After every left click in the Print list, the list still open: the selection before
+// and after the click, and listEnds 1 when the click chose a command. It may open a
+// density list (menus 12 to 14); the Print list carries on afterwards.
+void densityListRule(Editor& ed, uint16_t before, uint16_t after, int16_t listEnds);
+
+// The Print list's hook: densityListRule.
+void printListClick(Editor& ed, OpenList& list, int16_t item, uint16_t before);
 
 }  // namespace tess

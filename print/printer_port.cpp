@@ -1,9 +1,9 @@
 #include "print/printer_port.h"
 
-#include "app/editor.h"
 #include "pc/bios_data.h"
 #include "pc/layout.h"
 #include "print/print_command.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

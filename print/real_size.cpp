@@ -3,9 +3,9 @@
 #include <array>
 #include <bit>
 
-#include "app/editor.h"
 #include "print/bands.h"
 #include "print/print_job.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

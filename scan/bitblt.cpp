@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/editor.h"
 #include "display/geometry.h"
 #include "display/page.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/editor.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "scan/capture_ports.h"
 #include "scan/capture_steps.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

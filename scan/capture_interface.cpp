@@ -1,8 +1,8 @@
 // The interface card and the first DMA controller: the variants, the width settings,
 // the probe and the arming of one block.
-#include "app/editor.h"
 #include "scan/capture.h"
 #include "scan/capture_ports.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

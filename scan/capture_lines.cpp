@@ -1,9 +1,9 @@
 // The live window: capture lines copied to the screen while the scan runs.
 #include <cstring>
 
-#include "app/editor.h"
 #include "display/geometry.h"
 #include "scan/capture.h"
+#include "ui/editor.h"
 
 namespace tess {
 

@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_loop.h"
-#include "app/main_screen.h"
-#include "app/menus.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/raster.h"
@@ -19,6 +13,11 @@
 #include "scan/prompt_box.h"
 #include "scan/reduced_image.h"
 #include "scan/select_area.h"
+#include "ui/editor.h"
+#include "ui/menus.h"
+#include "ui/poll_input.h"
+#include "ui/scroll_indicators.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

@@ -27,4 +27,7 @@ bool thinnedCopyFits(int16_t xFactor, int16_t yFactor);
 // ReducedImage: -1 when done, 0 when nothing was done.
 int16_t chooseCondenseSize(Editor& ed);
 
+// The Condense list: combine 0 Condense Copy, 1 Condense Overlap; cursor hidden.
+void runCondense(Editor& ed, int16_t combine);
+
 }  // namespace tess

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 
-#include "app/editor.h"
-#include "app/main_loop.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "scan/bitblt.h"
 #include "scan/merge_dialogue.h"
 #include "scan/overview.h"
 #include "scan/select_area.h"
+#include "ui/editor.h"
+#include "ui/poll_input.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

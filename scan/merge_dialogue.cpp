@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
-#include "app/main_screen.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "display/viewport.h"
@@ -13,6 +10,9 @@
 #include "scan/overview.h"
 #include "scan/pick_page_area.h"
 #include "scan/select_area.h"
+#include "ui/editor.h"
+#include "ui/scroll_indicators.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

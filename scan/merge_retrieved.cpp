@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/editor.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "display/viewport.h"
 #include "scan/merge_dialogue.h"
 #include "scan/overview.h"
 #include "scan/reduced_image.h"
+#include "ui/editor.h"
 
 namespace tess {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "app/editor.h"
 #include "display/page.h"
 #include "display/raster.h"
 #include "display/state.h"
 #include "scan/bitblt.h"
 #include "scan/reduced_image.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
-#include "app/main_screen.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/raster.h"
 #include "display/viewport.h"
 #include "scan/overview.h"
 #include "scan/select_area.h"
+#include "ui/editor.h"
+#include "ui/scroll_indicators.h"
 
 namespace tess {
 

@@ -1,8 +1,8 @@
 #include "scan/prompt_box.h"
 
-#include "app/editor.h"
-#include "app/fonts.h"
 #include "display/raster.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
 
 namespace tess {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/editor.h"
 #include "display/page.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -1,15 +1,16 @@
 // The Scan list's commands and the width list behind Window and Overlap Scan.
 #include "scan/scan_command.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_screen.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "display/viewport.h"
 #include "scan/capture.h"
 #include "scan/prompt_box.h"
+#include "scan/window_scan.h"
+#include "ui/editor.h"
+#include "ui/menus.h"
+#include "ui/scroll_indicators.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {
@@ -68,6 +69,19 @@ void runScanCommand(Editor& ed, uint16_t selection) {
     if (ed.app.keyboardCaptured == 1) runWindowScan(ed, static_cast<int16_t>(s.overlap));
   }
   showMouse(ed);
+}
+
+void scanListClick(Editor& ed, OpenList& l, int16_t, uint16_t) {
+  // Window Scan and Overlap Scan ask for a width first.
+  if ((l.working & (scanWindow | scanOverlap)) == 0) return;
+  ed.app.keyboardCaptured = 0;
+  const int16_t widths = ed.app.scannerModel == 1 ? menuScanWidthsModel1 : menuScanWidths;
+  uint16_t& word = ed.app.menus.menuResult;
+  const FarPointer nested{l.save.segment, static_cast<uint16_t>(l.save.offset + nestedListSaveOffset)};
+  if (runPullDown(ed, widths, word, nested) == menuChosen) {
+    ed.app.keyboardCaptured = 1;
+    chooseScanWidth(ed, word);
+  }
 }
 
 }  // namespace tess

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
-#include "app/main_loop.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "scan/overview.h"
+#include "ui/editor.h"
+#include "ui/poll_input.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

@@ -1,11 +1,11 @@
 #include "scan/view_all.h"
 
-#include "app/editor.h"
-#include "app/main_screen.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/viewport.h"
 #include "scan/pick_page_area.h"
+#include "ui/editor.h"
+#include "ui/scroll_indicators.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

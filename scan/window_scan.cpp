@@ -1,9 +1,5 @@
 #include "scan/window_scan.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_screen.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "display/viewport.h"
@@ -12,6 +8,9 @@
 #include "scan/overview.h"
 #include "scan/prompt_box.h"
 #include "scan/reduced_image.h"
+#include "ui/editor.h"
+#include "ui/scroll_indicators.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

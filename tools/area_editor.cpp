@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_loop.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "tools/tool_box.h"
 #include "tools/transform.h"
+#include "ui/editor.h"
+#include "ui/poll_input.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

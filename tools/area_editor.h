@@ -12,7 +12,7 @@ struct Editor;
 // size in a small window over the view's corner. The buttons set single pixels (the
 // left one the chosen colour, the right one the other) until a press in the small
 // window ends the editing; the edited pixels then replace the area and the screen
-// under the view comes back. areaEditTrack is declared in app/commands.h.
+// under the view comes back. areaEditTrack is the tool's trackHandler.
 
 // The modal editor for the area with corners (x0, y0) and (x1, y1). buffer holds the
 // area's region buffer and, behind it, the one for the screen under the view; an
@@ -26,5 +26,8 @@ void drawMagnified(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, int16
 // One cell of 2 x scale pixels square at (x, y) for a pixel that is white (1) or
 // black (0). A white cell with grid 1 has its right column and bottom row black.
 void drawMagnifiedCell(Editor& ed, int16_t x, int16_t y, int16_t pixel, int16_t scale, int16_t grid);
+
+// The area editor's trackHandler.
+void areaEditTrack(Editor& ed);
 
 }  // namespace tess

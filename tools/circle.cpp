@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_loop.h"
-#include "app/status_line.h"
 #include "display/input.h"
+#include "ui/editor.h"
+#include "ui/poll_input.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

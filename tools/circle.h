@@ -15,10 +15,15 @@ struct Editor;
 // mouse cursor while they draw.
 void drawEllipse(Editor& ed, int16_t cx, int16_t cy, int16_t a, int16_t b, DrawMode mode);
 
-// circleTrack and ellipseLeave (app/commands.h) are the Circle tool: the outline of
+// circleTrack and ellipseLeave are the Circle tool: the outline of
 // radii toolBoxWidth x toolBoxHeight follows the cursor (anchorX, anchorY its centre;
 // feedbackX, feedbackY the radii for the leaveHandler); a held left button stamps
 // the ellipse and starts afresh; the right button held resizes the radii, never below
 // 8 across or 2 down.
+
+// The Circle tool pair.
+void circleTrack(Editor& ed);
+void ellipseLeave(Editor& ed, int16_t anchorX, int16_t anchorY, int16_t feedbackX, int16_t feedbackY, int16_t,
+                  int16_t);
 
 }  // namespace tess

@@ -2,12 +2,16 @@
 
 #include <array>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/main_loop.h"
+#include "display/input.h"
+#include "tools/circle.h"
+#include "tools/fill.h"
 #include "tools/line.h"
+#include "tools/pattern_icon.h"
 #include "tools/pen.h"
 #include "tools/spray.h"
+#include "tools/tool_box.h"
+#include "ui/editor.h"
+#include "ui/icon_bar.h"
 
 namespace tess {
 namespace {
@@ -15,6 +19,7 @@ namespace {
 constexpr int16_t penPrompt = 27;
 constexpr int16_t penCursor = 2;
 constexpr uint8_t maxLineWidth = 7;
+constexpr int16_t widthHalfLastRow = 16;
 
 struct ToolEntry {
   uint16_t item;
@@ -104,6 +109,25 @@ void toggleColour(Editor& ed) {
   // other colour when the cursor went straight out of the drawing area.
   t.selectedColour = otherColour(t.selectedColour);
   t.drawColour = t.selectedColour;
+}
+
+void emptyLeave(Editor&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
+
+void clickWidthColour(Editor& ed, int16_t y) {
+  hideMouse(ed);
+  if (y <= widthHalfLastRow) {
+    advanceLineWidth(ed);
+    drawWidthSample(ed);
+  } else {
+    toggleColour(ed);
+    drawColourSwatch(ed);
+    // Pattern fills depend on the colour.
+    const uint8_t ink = ed.tools.boxInkFlag;
+    ed.tools.boxInkFlag = 0;
+    drawPatternSample(ed);
+    ed.tools.boxInkFlag = ink;
+  }
+  showMouse(ed);
 }
 
 }  // namespace tess

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/state.h"
+#include "ui/state.h"
 
 namespace tess {
 
@@ -34,5 +34,13 @@ void chooseDrawingTool(Editor& ed, uint16_t item);
 void advanceLineWidth(Editor& ed);
 // The colour half: black and white change places; drawColour follows.
 void toggleColour(Editor& ed);
+
+// A left click on icon 11 at row y: rows 0 to 16 the next width, 17 and below the
+// other colour (the pattern sample follows the colour).
+void clickWidthColour(Editor& ed, int16_t y);
+
+// The "empty procedure" leaveHandler of the pen and the spray.
+void emptyLeave(Editor& ed, int16_t anchorX, int16_t anchorY, int16_t feedbackX, int16_t feedbackY, int16_t,
+                int16_t);
 
 }  // namespace tess

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
 #include "display/raster.h"
 #include "tools/drawing_settings.h"
+#include "ui/editor.h"
 
 namespace tess {
 

@@ -1,12 +1,11 @@
 #include "tools/fill.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/patterns.h"
 #include "display/raster.h"
 #include "pc/memory.h"
+#include "ui/editor.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

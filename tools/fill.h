@@ -25,7 +25,9 @@ constexpr uint32_t arrayBytes = capacity * 2;
 // A point outside the drawing area fills nothing.
 void fillRegion(Editor& ed, int16_t x, int16_t y, int16_t pattern);
 
-// fillTrack (app/commands.h): on a left release, the drawing area into the snapshot
+// fillTrack: on a left release, the drawing area into the snapshot
 // and fillRegion at the cursor with patternIndex.
+
+void fillTrack(Editor& ed);
 
 }  // namespace tess

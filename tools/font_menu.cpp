@@ -2,13 +2,12 @@
 
 #include <array>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/fonts.h"
-#include "app/menus.h"
-#include "app/status_line.h"
 #include "files/selector.h"
 #include "pc/dos_stream.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
+#include "ui/menus.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

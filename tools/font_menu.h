@@ -7,7 +7,7 @@ namespace tess {
 struct Editor;
 
 // The Font list (menu 4) of the text-entry icon: twelve fonts, one chosen, and the
-// toggles Underline and Auto Invert. runFontMenu (app/commands.h) opens it preset with
+// toggles Underline and Auto Invert. runFontMenu opens it preset with
 // fontSelection and applies the selection, also when the list is dismissed; the
 // dispatcher then installs the text tool.
 enum : uint16_t {
@@ -32,5 +32,8 @@ std::span<const TextFont> textFonts();
 // reports "Cannot open the font file" and leaves the font in effect as it was. Bits
 // of no single font change nothing.
 void changeTextFont(Editor& ed, uint16_t fontBits);
+
+// The Font list and the font loading, before the text tool is installed.
+void runFontMenu(Editor& ed);
 
 }  // namespace tess

@@ -1,9 +1,9 @@
 #include "tools/line.h"
 
-#include "app/editor.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "tools/line_brush.h"
+#include "ui/editor.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

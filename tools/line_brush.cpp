@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/editor.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

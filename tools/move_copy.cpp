@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/editor.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "tools/tool_box.h"
 #include "tools/transform.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

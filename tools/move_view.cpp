@@ -1,10 +1,10 @@
 #include "tools/move_view.h"
 
-#include "app/editor.h"
-#include "app/main_screen.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/viewport.h"
+#include "ui/editor.h"
+#include "ui/scroll_indicators.h"
 
 namespace tess {
 

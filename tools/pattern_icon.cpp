@@ -1,13 +1,12 @@
 #include "tools/pattern_icon.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/icon_bar.h"
-#include "app/main_loop.h"
 #include "display/input.h"
 #include "display/patterns.h"
 #include "display/raster.h"
 #include "tools/rectangle.h"
+#include "ui/editor.h"
+#include "ui/icon_bar.h"
+#include "ui/poll_input.h"
 
 namespace tess {
 namespace {

@@ -1,10 +1,10 @@
 #include "tools/pen.h"
 
-#include "app/editor.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "tools/drawing_settings.h"
 #include "tools/line_brush.h"
+#include "ui/editor.h"
+#include "ui/status_line.h"
 
 namespace tess {
 

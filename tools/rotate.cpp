@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/editor.h"
 #include "tools/transform_rows.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

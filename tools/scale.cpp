@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/editor.h"
 #include "tools/transform_rows.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

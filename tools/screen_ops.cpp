@@ -1,13 +1,12 @@
 #include "tools/screen_ops.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/status_line.h"
 #include "display/page.h"
 #include "display/undo.h"
 #include "display/viewport.h"
 #include "scan/select_area.h"
 #include "scan/view_all.h"
+#include "ui/editor.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

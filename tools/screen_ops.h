@@ -18,9 +18,6 @@ enum : uint16_t {
   screenViewAll = 64,
 };
 
-// The Screen list's command (declared for the dispatcher in app/commands.h):
-//   void runScreenCommand(Editor& ed, uint16_t selection);
-
 enum class AreaMode : uint8_t { clear = 0, invert = 1 };
 
 // A rectangle of the drawing area chosen with the rubber band, made white or inverted,
@@ -31,5 +28,9 @@ void eraseOrInvertArea(Editor& ed, AreaMode mode);
 // from y1 to y2 with drawLine in the given mode.
 void drawFrameLines(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t pattern,
                     DrawMode mode);
+
+// The Screen list's selection, called with the drawing area copied into the
+// UndoBuffer and the cursor hidden.
+void runScreenCommand(Editor& ed, uint16_t selection);
 
 }  // namespace tess

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "tools/drawing_settings.h"
+#include "ui/editor.h"
+#include "ui/status_line.h"
 
 namespace tess {
 

@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/commands.h"
-#include "app/editor.h"
 #include "display/input.h"
 #include "tools/drawing_settings.h"
 #include "tools/eraser.h"
 #include "tools/rectangle.h"
 #include "tools/tool_box.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <cstddef>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/fonts.h"
-#include "app/main_loop.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "files/selector.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
+#include "ui/poll_input.h"
+#include "ui/program_end.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

@@ -5,7 +5,7 @@ namespace tess {
 
 struct Editor;
 
-// textTrack (app/commands.h), the text tool: a left release in the drawing area puts
+// textTrack, the text tool: a left release in the drawing area puts
 // the text cursor there (the top-left corner of the next cell; anchorX, anchorY) and
 // starts a line (feedbackX, feedbackY its start). Each call then waits for one key or
 // a button release: characters are drawn exclusive-or and optionally underlined,
@@ -17,5 +17,8 @@ struct Editor;
 // button was released. Every other key, Ctrl-X too, rings the bell and is dropped: the
 // keyboard belongs to the text, and a habitual Ctrl-X must not throw the page away.
 int16_t waitKeyOrClick(Editor& ed);
+
+// The text tool's trackHandler.
+void textTrack(Editor& ed);
 
 }  // namespace tess

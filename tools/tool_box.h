@@ -8,7 +8,7 @@ struct Editor;
 // The tool box of the box tools (Eraser, Rectangle, the area editor, the transforms):
 // an exclusive-or outline of toolBoxWidth x toolBoxHeight whose top-left corner is
 // anchorX, anchorY and follows the cursor; the right button held resizes it through
-// resizeToolBox; toolBoxLeave (app/commands.h) takes it off when the cursor leaves
+// resizeToolBox; toolBoxLeave takes it off when the cursor leaves
 // the drawing area. The mouse cursor stays hidden while a box tool owns the area.
 
 // Inverts the outline of the box with its top-left corner at (x, y), clipped to the
@@ -24,5 +24,11 @@ constexpr int16_t noSizeLimit = -1;
 // one side reaches 4 pixels or more. Square boxes stay inside the drawing area; free
 // boxes are cut to maxWidth x maxHeight unless maxWidth is noSizeLimit.
 void resizeToolBox(Editor& ed, BoxShape shape, int16_t maxWidth, int16_t maxHeight);
+
+// The leaveHandler of the tools that move a tool box.
+void toolBoxLeave(Editor& ed, int16_t anchorX, int16_t anchorY, int16_t feedbackX, int16_t feedbackY, int16_t,
+                  int16_t);
+// The trackHandler of the Eraser and the Rectangle.
+void boxStampTrack(Editor& ed);
 
 }  // namespace tess

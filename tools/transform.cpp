@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/commands.h"
-#include "app/editor.h"
 #include "display/input.h"
 #include "display/viewport.h"
 #include "tools/mirror.h"
 #include "tools/rotate.h"
 #include "tools/scale.h"
 #include "tools/tool_box.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

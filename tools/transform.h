@@ -46,4 +46,7 @@ void toolBoxFollow(Editor& ed, int16_t x, int16_t y);
 // The tool box outline of a w x h box at (x, y), whatever the tool box size is.
 void xorBoxOfSize(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h);
 
+// The trackHandler of the mirrors, the scaling and the rotation.
+void transformTrack(Editor& ed);
+
 }  // namespace tess

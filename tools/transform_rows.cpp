@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
 #include "display/geometry.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "app/editor.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
 #include "app/startup.h"
@@ -13,7 +12,9 @@
 #include "display/page.h"
 #include "display/viewport.h"
 #include "pc/mouse.h"
+#include "tools/drawing_settings.h"
 #include "tools/pen.h"
+#include "ui/editor.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/editor.h"
-#include "app/fonts.h"
 #include "display/geometry.h"
 #include "display/raster.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
 
 namespace {
 

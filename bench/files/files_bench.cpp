@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
 #include "files/byte_io.h"
 #include "files/cut_writer.h"
 #include "files/img_writer.h"
@@ -30,6 +29,7 @@
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"
 #include "pc/machine.h"
+#include "ui/editor.h"
 
 extern char** environ;
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/editor.h"
 #include "files/safe_save.h"
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"
 #include "pc/machine.h"
+#include "ui/editor.h"
 
 namespace {
 

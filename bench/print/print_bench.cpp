@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
 #include "host/virtual_printer.h"
 #include "print/dot_matrix.h"
 #include "print/laserjet.h"
+#include "ui/editor.h"
 
 extern char** environ;
 

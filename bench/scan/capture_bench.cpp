@@ -12,12 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/editor.h"
 #include "display/page.h"
 #include "pc/machine.h"
 #include "pc/scanner_card.h"
 #include "scan/capture.h"
 #include "scan/capture_steps.h"
+#include "ui/editor.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/editor.h"
 #include "display/page.h"
 #include "pc/machine.h"
 #include "scan/bitblt.h"
 #include "scan/reduced_image.h"
+#include "ui/editor.h"
 
 namespace {
 

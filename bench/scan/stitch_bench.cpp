@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/editor.h"
 #include "app/startup.h"
 #include "display/adapter.h"
 #include "display/page.h"
@@ -20,6 +19,7 @@
 #include "scan/merge_dialogue.h"
 #include "scan/overview.h"
 #include "scan/reduced_image.h"
+#include "ui/editor.h"
 
 namespace {
 

@@ -10,9 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/font_store.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "display/adapter.h"
@@ -25,6 +22,9 @@
 #include "tools/circle.h"
 #include "tools/drawing_settings.h"
 #include "tools/fill.h"
+#include "tools/text_tool.h"
+#include "ui/editor.h"
+#include "ui/font_store.h"
 
 namespace {
 

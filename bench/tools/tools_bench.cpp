@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "app/editor.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
 #include "app/startup.h"
@@ -16,6 +15,7 @@
 #include "pc/mouse.h"
 #include "tools/drawing_settings.h"
 #include "tools/move_view.h"
+#include "ui/editor.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/editor.h"
 #include "app/startup.h"
 #include "display/adapter.h"
 #include "display/geometry.h"
@@ -23,6 +22,7 @@
 #include "tools/rotate.h"
 #include "tools/scale.h"
 #include "tools/transform.h"
+#include "ui/editor.h"
 
 namespace {
 

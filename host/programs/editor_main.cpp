@@ -1,4 +1,4 @@
-#include "app/editor.h"
+#include "app/editor_main.h"
 #include "host/run.h"
 
 int main(int argc, char** argv) {

@@ -4,18 +4,25 @@
 
 #include <string>
 
-#include "app/commands.h"
 #include "app/editor_test_support.h"
-#include "app/icon_bar.h"
 #include "app/main_loop.h"
-#include "app/menus.h"
 #include "app/menus_input.h"
-#include "app/messages.h"
 #include "display/geometry.h"
+#include "tools/area_editor.h"
+#include "tools/circle.h"
+#include "tools/drawing_settings.h"
+#include "tools/fill.h"
 #include "tools/line.h"
+#include "tools/move_copy.h"
 #include "tools/move_view.h"
 #include "tools/pen.h"
 #include "tools/spray.h"
+#include "tools/text_tool.h"
+#include "tools/tool_box.h"
+#include "tools/transform.h"
+#include "ui/icon_bar.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
 
 namespace tess {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
 #include "app/startup.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "support/test_support.h"
+#include "ui/editor.h"
 
 namespace tess::testing {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/editor.h"
-#include "app/font_store.h"
-#include "app/fonts.h"
 #include "display/raster_fixture.h"
 #include "pc/dos_stream.h"
 #include "support/test_support.h"
+#include "ui/editor.h"
+#include "ui/font_store.h"
+#include "ui/fonts.h"
 
 namespace tess {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "ui/fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <map>
 #include <vector>
 
-#include "app/editor.h"
-#include "app/font_store.h"
 #include "display/raster_fixture.h"
 #include "pc/dos_stream.h"
 #include "status_test_host.h"
 #include "support/test_support.h"
+#include "ui/editor.h"
+#include "ui/font_store.h"
 
 namespace tess {
 namespace {

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "app/editor_test_support.h"
-#include "app/icon_bar.h"
 #include "app/main_loop.h"
-#include "app/main_screen.h"
-#include "app/scroll_indicators.h"
 #include "display/viewport.h"
 #include "pc/video.h"
+#include "ui/icon_bar.h"
+#include "ui/scroll_indicators.h"
 
 namespace tess {
 namespace {

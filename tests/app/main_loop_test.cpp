@@ -1,4 +1,7 @@
 #include "app/main_loop.h"
+#include "tools/drawing_settings.h"
+#include "ui/poll_input.h"
+#include "ui/program_end.h"
 
 #include <gtest/gtest.h>
 

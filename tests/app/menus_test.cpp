@@ -1,4 +1,4 @@
-#include "app/menus.h"
+#include "ui/menus.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,9 @@
 
 #include "app/editor_test_support.h"
 #include "app/menus_input.h"
+#include "files/file_command.h"
 #include "pc/video.h"
+#include "scan/scan_command.h"
 
 namespace tess {
 namespace {
@@ -120,7 +122,7 @@ TEST_P(NestedListTest, OuterListIsRestored) {
   ed().app.menus.menuResult = 0;
   uint16_t& scan = ed().app.menus.scanSelection;
   scan = 0;
-  EXPECT_EQ(runPullDown(ed(), menuScan, scan, undoScratch(ed(), menuSaveOffset)), menuChosen);
+  EXPECT_EQ(runPullDown(ed(), menuScan, scan, undoScratch(ed(), menuSaveOffset), scanListClick), menuChosen);
   EXPECT_EQ(scan, 1u << c.scanItem);
   EXPECT_EQ(ed().app.menus.menuResult, c.widthWord);
   EXPECT_EQ(ed().app.keyboardCaptured, c.keyboardCaptured);
@@ -159,7 +161,7 @@ TEST_P(QuitConfirmationTest, YesRequestsTheEnd) {
   const std::vector<uint8_t> before = screen();
   uint16_t selection = 64;
   ed().app.menus.quitRequested = 0;
-  EXPECT_EQ(runPullDown(ed(), menuFile, selection, undoScratch(ed(), menuSaveOffset)), menuChosen);
+  EXPECT_EQ(runPullDown(ed(), menuFile, selection, undoScratch(ed(), menuSaveOffset), fileListClick), menuChosen);
   EXPECT_EQ(selection, 64 | 32);
   EXPECT_EQ(ed().app.menus.quitRequested, GetParam().quit);
   EXPECT_EQ(screen(), before);

@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "display/adapter.h"
 #include "display/page.h"
+#include "ui/program_end.h"
 
 namespace tess {
 namespace {

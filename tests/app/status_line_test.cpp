@@ -1,18 +1,19 @@
-#include "app/status_line.h"
+#include "ui/status_line.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
-#include "app/editor.h"
-#include "app/fonts.h"
 #include "app/main_loop.h"
-#include "app/messages.h"
 #include "display/raster_fixture.h"
 #include "pc/mouse.h"
 #include "status_test_host.h"
 #include "support/test_support.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
+#include "ui/messages.h"
+#include "ui/poll_input.h"
 
 namespace tess {
 namespace {

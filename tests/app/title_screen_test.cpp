@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/fonts.h"
-#include "app/messages.h"
 #include "editor_test_support.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
+#include "ui/fonts.h"
+#include "ui/messages.h"
 
 namespace tess {
 namespace {

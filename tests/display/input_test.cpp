@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "app/editor.h"
 #include "display/cursor_shapes.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

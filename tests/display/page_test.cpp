@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editor.h"
-#include "app/main_loop.h"
 #include "app/startup.h"
 #include "display/adapter.h"
 #include "display/geometry.h"
 #include "display/viewport.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "app/editor.h"
 #include "display/geometry.h"
 #include "pc/config.h"
 #include "pc/frame.h"
 #include "pc/machine.h"
+#include "ui/editor.h"
 
 namespace testing_support {
 

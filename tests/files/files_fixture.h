@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editor.h"
 #include "display/geometry.h"
 #include "display/page.h"
 #include "files/row_source.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "support/test_support.h"
+#include "ui/editor.h"
 
 namespace files_test {
 

@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "app/editor_test_support.h"
-#include "app/icon_bar.h"
-#include "app/menus.h"
 #include "display/page.h"
 #include "files/selector.h"
 #include "pc/frame.h"
@@ -24,6 +22,8 @@
 #include "pc/mouse.h"
 #include "pc/video.h"
 #include "scan/overview.h"
+#include "ui/icon_bar.h"
+#include "ui/menus.h"
 
 namespace flows_test {
 

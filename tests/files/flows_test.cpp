@@ -3,8 +3,6 @@
 #include <cstring>
 #include <set>
 
-#include "app/commands.h"
-#include "app/editor.h"
 #include "display/viewport.h"
 #include "files/cut_writer.h"
 #include "files/file_command.h"
@@ -16,6 +14,7 @@
 #include "files/tiff_reader.h"
 #include "files/tiff_writer.h"
 #include "pc/dos.h"
+#include "ui/editor.h"
 
 namespace flows_test {
 namespace {

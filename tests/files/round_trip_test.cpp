@@ -2,7 +2,6 @@
 // and by tools no one here wrote for the rest, compared pixel for pixel with the page.
 #include <functional>
 
-#include "app/messages.h"
 #include "files/cut_writer.h"
 #include "files/files_fixture.h"
 #include "files/img_writer.h"
@@ -13,6 +12,7 @@
 #include "files/tiff_reader.h"
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"
+#include "ui/messages.h"
 
 namespace files_test {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "app/messages.h"
 #include "files/cut_writer.h"
 #include "files/files_fixture.h"
 #include "files/ocr_writer.h"
@@ -14,6 +13,7 @@
 #include "pc/dos.h"
 #include "pc/dos_errors.h"
 #include "pc/dos_stream.h"
+#include "ui/messages.h"
 
 namespace files_test {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/near_data.h"
+#include "display/near_data.h"
+#include "files/file_command.h"
 #include "files/flows_fixture.h"
 #include "pc/registers.h"
 #include "support/test_support.h"
+#include "ui/editor.h"
 
 namespace flows_test {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "files/files_fixture.h"
 #include "files/tiff_reader.h"
-#include "app/messages.h"
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"
+#include "ui/messages.h"
 
 namespace files_test {
 namespace {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/editor.h"
-#include "app/fonts.h"
 #include "display/geometry.h"
 #include "pc/dos_stream.h"
 #include "pc/machine.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
 
 namespace {
 

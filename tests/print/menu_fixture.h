@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/editor_test_support.h"
-#include "app/menus.h"
 #include "display/page.h"
 #include "display/viewport.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
+#include "print/print_command.h"
 #include "print/print_fixture.h"
+#include "ui/menus.h"
 
 namespace tess::testing_print {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
 #include "display/page.h"
 #include "pc/machine.h"
 #include "print/print_job.h"
+#include "ui/editor.h"
 
 namespace tess::testing_print {
 

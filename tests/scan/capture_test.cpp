@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "app/commands.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "display/viewport.h"

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <vector>
 
-#include "app/commands.h"
 #include "scan/merge_fixture.h"
 #include "scan/overview.h"
 #include "scan/reduced_image.h"

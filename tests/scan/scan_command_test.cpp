@@ -5,7 +5,6 @@
 #include <ostream>
 #include <string>
 
-#include "app/commands.h"
 #include "display/raster.h"
 #include "display/viewport.h"
 #include "pc/frame.h"

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <vector>
 
-#include "app/commands.h"
 #include "scan/capture_fixture.h"
 #include "scan/merge_fixture.h"
 

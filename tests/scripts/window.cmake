@@ -10,4 +10,11 @@ if(XVFB AND TARGET tests_host)
     list(APPEND window_env "ASAN_OPTIONS=detect_leaks=0")
   endif()
   set_tests_properties(window_xvfb PROPERTIES ENVIRONMENT "${window_env}" LABELS host TIMEOUT 180)
+  # The programs themselves load the window from its module.
+  foreach(program tessaron tessaron-banner)
+    add_test(NAME window_module_${program}
+      COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh" $<TARGET_FILE:${program}>
+              --script "${CMAKE_CURRENT_LIST_DIR}/window_start.txt")
+    set_tests_properties(window_module_${program} PROPERTIES ENVIRONMENT "${window_env}" LABELS host TIMEOUT 60)
+  endforeach()
 endif()

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/icon_bar.h"
 #include "pc/video.h"
 #include "transform_fixture.h"
+#include "ui/icon_bar.h"
 
 namespace tess {
 namespace {

@@ -1,12 +1,12 @@
 // The pen, line and spray tools driven through the main loop, as a user draws.
 #include <gtest/gtest.h>
 
-#include "app/icon_bar.h"
 #include "display/input.h"
 #include "tools/line.h"
 #include "tools/pen.h"
 #include "tools/spray.h"
 #include "tools_fixture.h"
+#include "ui/icon_bar.h"
 
 namespace tess {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "app/icon_bar.h"
-#include "app/menus.h"
 #include "drawtools_input.h"
 #include "tools_fixture.h"
+#include "ui/icon_bar.h"
+#include "ui/menus.h"
 
 namespace tess {
 namespace {

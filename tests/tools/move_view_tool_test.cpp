@@ -1,10 +1,10 @@
 // The move-view tool chosen from its icon: drags scroll the page, the logo box jumps
 // between the view and the one at the moment the tool was chosen.
-#include "app/icon_bar.h"
 #include "display/page.h"
 #include "display/viewport.h"
 #include "tools/move_view.h"
 #include "tools_fixture.h"
+#include "ui/icon_bar.h"
 
 namespace tess {
 namespace {

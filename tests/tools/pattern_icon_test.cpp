@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/icon_bar.h"
 #include "drawtools_input.h"
 #include "tools_fixture.h"
+#include "ui/icon_bar.h"
 
 namespace tess {
 namespace {

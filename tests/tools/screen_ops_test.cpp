@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/main_loop.h"
-#include "app/messages.h"
 #include "display/input.h"
 #include "display/undo.h"
 #include "display/viewport.h"
 #include "scan/scan_fixture.h"
+#include "ui/messages.h"
 
 namespace tess {
 namespace {

@@ -3,7 +3,6 @@
 // stamps at the edges of the drawing area.
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
 #include "display/input.h"
 #include "drawtools_input.h"
 #include "tools/circle.h"

@@ -11,17 +11,16 @@
 #include <ostream>
 #include <string>
 
-#include "app/commands.h"
-#include "app/fonts.h"
-#include "app/icon_bar.h"
-#include "app/menus.h"
-#include "app/messages.h"
 #include "display/geometry.h"
 #include "display/raster.h"
 #include "drawtools_input.h"
 #include "pc/video.h"
 #include "tools/drawing_settings.h"
 #include "tools/font_menu.h"
+#include "ui/fonts.h"
+#include "ui/icon_bar.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
 
 namespace tess {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/editor_test_support.h"
-#include "app/icon_bar.h"
 #include "app/main_loop.h"
-#include "app/menus.h"
 #include "app/menus_input.h"
 #include "display/geometry.h"
 #include "display/raster.h"
+#include "ui/icon_bar.h"
+#include "ui/menus.h"
 
 namespace tess::testing {
 

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/icon_bar.h"
 #include "tools/area_editor.h"
 #include "tools/mirror.h"
 #include "tools/rotate.h"
 #include "tools/scale.h"
 #include "tools/transform.h"
 #include "transform_fixture.h"
+#include "ui/icon_bar.h"
 
 namespace tess {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/icon_bar.h"
 #include "tools/scale.h"
 #include "transform_fixture.h"
+#include "ui/icon_bar.h"
 
 namespace tess {
 namespace {

@@ -1,14 +1,14 @@
-#include "app/status_line.h"
+#include "ui/status_line.h"
 
 #include <cstdio>
 
-#include "app/editor.h"
-#include "app/fonts.h"
-#include "app/main_loop.h"
-#include "app/messages.h"
 #include "display/input.h"
 #include "display/raster.h"
 #include "display/viewport.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
+#include "ui/messages.h"
+#include "ui/poll_input.h"
 
 namespace tess {
 namespace {

@@ -1,40 +1,24 @@
-#include "app/menus.h"
+#include "ui/menus.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/commands.h"
-#include "app/editor.h"
-#include "app/fonts.h"
-#include "app/main_loop.h"
-#include "app/status_line.h"
 #include "display/input.h"
 #include "display/viewport.h"
 #include "pc/memory.h"
+#include "ui/editor.h"
+#include "ui/fonts.h"
+#include "ui/poll_input.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {
 
 constexpr int16_t maxItems = 16;  // one bit of the selection word each
 constexpr int16_t markColumn = 10;
-constexpr int16_t labelColumn = 28;
 constexpr int16_t lineHeight = 10;
-constexpr int16_t getSaveNameMessage = 35;
 constexpr uint8_t dosInterrupt = 0x21;
 constexpr uint8_t dosCurrentDrive = 0x19;
-
-// One opening of a list. Every opening has its own, so a nested list cannot disturb
-// the selection, size or place of the list it was opened from.
-struct OpenList {
-  int16_t menu = 0;
-  int16_t x = 0, y = 0, w = 0, h = 0;
-  std::span<const MenuItem> items;
-  uint16_t working = 0;
-  int16_t highlighted = -1;
-  int16_t result = 0;
-  bool ends = false;
-  FarPointer save;
-};
 
 uint16_t bit(int16_t i) { return static_cast<uint16_t>(1u << i); }
 
@@ -64,7 +48,7 @@ void flipMark(Editor& ed, const OpenList& l, int16_t i) {
 void invertItemLine(Editor& ed, const OpenList& l, int16_t i) {
   const int16_t row = itemRow(l, i);
   for (auto y = static_cast<int16_t>(row - 1); y <= row + 8; ++y)
-    xorHLine(ed, static_cast<int16_t>(l.x + labelColumn), y, static_cast<int16_t>(l.x + l.w - 10), 0xFF);
+    xorHLine(ed, static_cast<int16_t>(l.x + menuLabelColumn), y, static_cast<int16_t>(l.x + l.w - 10), 0xFF);
 }
 
 void drawLabel(Editor& ed, const OpenList& l, int16_t i) {
@@ -74,7 +58,7 @@ void drawLabel(Editor& ed, const OpenList& l, int16_t i) {
     std::snprintf(withDrive, sizeof withDrive, "%c:%s", currentDriveLetter(ed), label);
     label = withDrive;
   }
-  drawText(ed, static_cast<int16_t>(l.x + labelColumn), itemRow(l, i), label, font6x8, 0, 1);
+  drawText(ed, static_cast<int16_t>(l.x + menuLabelColumn), itemRow(l, i), label, font6x8, 0, 1);
 }
 
 // The framed black list with rounded corners, its marks, separators and labels.
@@ -130,61 +114,10 @@ void clickItem(Editor& ed, OpenList& l, int16_t i, uint16_t& selection) {
   }
 }
 
-void scanListHook(Editor& ed, const OpenList& l) {
-  if ((l.working & (bit(1) | bit(2))) == 0) return;
-  ed.app.keyboardCaptured = 0;
-  const int16_t widths = ed.app.scannerModel == 1 ? menuScanWidthsModel1 : menuScanWidths;
-  uint16_t& word = ed.app.menus.menuResult;
-  const FarPointer nested{l.save.segment, static_cast<uint16_t>(l.save.offset + nestedListSaveOffset)};
-  if (runPullDown(ed, widths, word, nested) == menuChosen) {
-    ed.app.keyboardCaptured = 1;
-    chooseScanWidth(ed, word);
-  }
-}
-
-void fileListHook(Editor& ed, const OpenList& l) {
-  const uint16_t commands = l.working & 0x3F;
-  if (commands == 0) return;
-  if ((commands & 0x07) != 0) {
-    const uint16_t mergeMode = (l.working & 2) != 0 ? 1 : (l.working & 4) != 0 ? 2 : 0;
-    chooseRetrieveFile(ed, mergeMode);
-  } else if ((commands & 0x18) != 0) {
-    showStatusMessage(ed, getSaveNameMessage);
-    chooseSaveName(ed, l.working);
-  } else {
-    uint16_t& word = ed.app.menus.menuResult;
-    word = 0;
-    const FarPointer inner{l.save.segment, static_cast<uint16_t>(l.save.offset + innerListSaveOffset)};
-    if (runPullDown(ed, menuQuit, word, inner) == menuChosen && (word & 1) != 0)
-      ed.app.menus.quitRequested = 1;
-  }
-}
-
-void saveListHook(Editor& ed, OpenList& l, int16_t i) {
-  const auto count = static_cast<int16_t>(l.items.size());
-  if (i + 1 != count) return;
-  hideMouse(ed);
-  flushKeyboard(ed);
-  if ((l.working & bit(i)) != 0) {
-    const int16_t r = enterFileName(ed, static_cast<int16_t>(l.x + labelColumn),
-                                    static_cast<int16_t>(l.y + lineHeight * count - 8));
-    if (r == -1) {
-      l.ends = true;
-      l.result = menuDismissed;
-    } else if (r == 0) {
-      ed.app.menus.offeredNameTaken = 0;
-    }
-  }
-  showMouse(ed);
-}
-
 // The steps that follow every left click on an item, in their order.
-void runHooks(Editor& ed, OpenList& l, int16_t i, uint16_t before) {
-  if (l.menu == menuScan) scanListHook(ed, l);
-  if (l.menu == menuPrint) densityListRule(ed, before, l.working, l.ends ? 1 : 0);
-  if (l.menu == menuFile) fileListHook(ed, l);
+void runHooks(Editor& ed, OpenList& l, int16_t i, uint16_t before, ListHook hook) {
   ed.app.menus.offeredNameTaken = 1;
-  if (l.menu == menuSaveNames) saveListHook(ed, l, i);
+  if (hook) hook(ed, l, i, before);
 }
 
 }  // namespace
@@ -202,7 +135,7 @@ void drawItemMark(Editor& ed, int16_t x, int16_t y, int16_t flip) {
 }
 
 int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& selection,
-                    std::span<const MenuItem> items, FarPointer saveBuffer) {
+                    std::span<const MenuItem> items, FarPointer saveBuffer, ListHook hook) {
   const MenuList fixed = menuList(menu);
   if (items.size() > static_cast<size_t>(maxItems)) items = items.first(static_cast<size_t>(maxItems));
   ++ed.app.menus.listsOpened;
@@ -241,7 +174,7 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
     const int16_t clickX = m.x, clickY = m.y;
     clickItem(ed, l, i, selection);
     const uint32_t opened = ed.app.menus.listsOpened;
-    runHooks(ed, l, i, before);
+    runHooks(ed, l, i, before, hook);
     // A nested list had the mouse to itself: give this list its limits back.
     if (ed.app.menus.listsOpened != opened) confineToList(ed, l, clickX, clickY, CursorShow::keep);
   }
@@ -249,10 +182,10 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
   return l.result;
 }
 
-int16_t runPullDown(Editor& ed, int16_t menu, uint16_t& selection, FarPointer saveBuffer) {
+int16_t runPullDown(Editor& ed, int16_t menu, uint16_t& selection, FarPointer saveBuffer, ListHook hook) {
   const MenuList list = menuList(menu);
   return runPullDown(ed, static_cast<int16_t>(ed.display.layout.iconBarLeft + list.placeX), list.placeY, menu,
-                     selection, list.items, saveBuffer);
+                     selection, list.items, saveBuffer, hook);
 }
 
 }  // namespace tess

@@ -1,12 +1,12 @@
-#include "app/fonts.h"
+#include "ui/fonts.h"
 
 #include <vector>
 
-#include "app/editor.h"
-#include "app/font_store.h"
-#include "app/status_line.h"
 #include "display/raster.h"
 #include "pc/dos_stream.h"
+#include "ui/editor.h"
+#include "ui/font_store.h"
+#include "ui/status_line.h"
 
 namespace tess {
 namespace {

@@ -59,21 +59,42 @@ FarPointer undoScratch(const Editor& ed, uint16_t offset);
 // A list's size in pixels: 7 x width + 22 wide, 10 x count + 2 high.
 constexpr int16_t menuPixelWidth(int16_t widthChars) { return static_cast<int16_t>(7 * widthChars + 22); }
 constexpr int16_t menuPixelHeight(int16_t count) { return static_cast<int16_t>(10 * count + 2); }
+// Column of the labels from a list's left edge.
+constexpr int16_t menuLabelColumn = 28;
 // Row of item i's line in a list opened at y.
 constexpr int16_t menuItemRow(int16_t y, int16_t i) { return static_cast<int16_t>(y + 2 + 10 * i); }
 
 enum : int16_t { menuChosen = 1, menuDismissed = -1 };
 
+// One opening of a list. Every opening has its own, so a nested list cannot disturb
+// the selection, size or place of the list it was opened from.
+struct OpenList {
+  int16_t menu = 0;
+  int16_t x = 0, y = 0, w = 0, h = 0;
+  std::span<const MenuItem> items;
+  uint16_t working = 0;
+  int16_t highlighted = -1;
+  int16_t result = 0;
+  bool ends = false;
+  FarPointer save;
+};
+
+// What a list does after every left click on item `item`, the list still open, with
+// the working selection before the click: the subsystem that owns the list's commands
+// passes it (the Scan list opens its width list, the File list starts its commands).
+using ListHook = void (*)(Editor& ed, OpenList& list, int16_t item, uint16_t before);
+
 // Opens list `menu` at (x, y) over `items` (at most 16; the lists 7 and 8 take their
 // count from it) and runs it until a command item is chosen (menuChosen: the working
-// selection is written to `selection`) or the right button dismisses it, or a name
-// entry in the save list is cancelled (menuDismissed: `selection` unchanged). The
+// selection is written to `selection`) or the right button dismisses it, or its hook
+// ends it (menuDismissed: `selection` unchanged). The
 // screen under it is kept in saveBuffer meanwhile. Nested lists opened from its hooks
 // leave its selection, size and mouse limits as they were.
 int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& selection,
-                    std::span<const MenuItem> items, FarPointer saveBuffer);
+                    std::span<const MenuItem> items, FarPointer saveBuffer, ListHook hook = nullptr);
 // The same over the list's fixed table, opened at its place.
-int16_t runPullDown(Editor& ed, int16_t menu, uint16_t& selection, FarPointer saveBuffer);
+int16_t runPullDown(Editor& ed, int16_t menu, uint16_t& selection, FarPointer saveBuffer,
+                    ListHook hook = nullptr);
 
 // The check box frame, 12 x 7 pixels at (x, y); flip 1 also inverts its inside.
 void drawItemMark(Editor& ed, int16_t x, int16_t y, int16_t flip);

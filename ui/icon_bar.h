@@ -39,8 +39,5 @@ void highlightIcon(Editor& ed, int16_t icon);
 // (black for colour 1, white for 0) inside its frame.
 void drawWidthSample(Editor& ed);
 void drawColourSwatch(Editor& ed);
-// A left click on icon 11 at row y: rows 0 to 16 the next width, 17 and below the
-// other colour (the pattern sample follows the colour).
-void clickWidthColour(Editor& ed, int16_t y);
 
 }  // namespace tess

@@ -1,6 +1,6 @@
 // The pictures of the icon bar and the logo box, as 1-bit source tables: "#" is a
 // white pixel, "." black (the icons are white on black).
-#include "app/icons.h"
+#include "ui/icons.h"
 
 #include <string_view>
 

@@ -1,15 +1,12 @@
-#include "app/icon_bar.h"
+#include "ui/icon_bar.h"
 
-#include "app/commands.h"
-#include "app/editor.h"
 #include "display/input.h"
 #include "display/raster.h"
-#include "tools/drawing_settings.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {
 
-constexpr int16_t widthHalfLastRow = 16;
 constexpr int16_t hoverWidthLastRow = 17;
 constexpr int16_t widthMessage = 11;
 constexpr int16_t colourMessage = 12;
@@ -65,23 +62,6 @@ void drawColourSwatch(Editor& ed) {
   hideMouse(ed);
   for (int16_t y = 20; y <= 27; ++y)
     hLine(ed, static_cast<int16_t>(x + 7), y, static_cast<int16_t>(x + 30), v);
-  showMouse(ed);
-}
-
-void clickWidthColour(Editor& ed, int16_t y) {
-  hideMouse(ed);
-  if (y <= widthHalfLastRow) {
-    advanceLineWidth(ed);
-    drawWidthSample(ed);
-  } else {
-    toggleColour(ed);
-    drawColourSwatch(ed);
-    // Pattern fills depend on the colour.
-    const uint8_t ink = ed.tools.boxInkFlag;
-    ed.tools.boxInkFlag = 0;
-    drawPatternSample(ed);
-    ed.tools.boxInkFlag = ink;
-  }
   showMouse(ed);
 }
 

@@ -1,8 +1,7 @@
-#include "app/scroll_indicators.h"
+#include "ui/scroll_indicators.h"
 
-#include "app/editor.h"
-#include "app/main_screen.h"
 #include "display/raster.h"
+#include "ui/editor.h"
 
 namespace tess {
 namespace {

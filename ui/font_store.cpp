@@ -1,4 +1,4 @@
-#include "app/font_store.h"
+#include "ui/font_store.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "app/state.h"
 #include "display/state.h"
 #include "files/state.h"
 #include "pc/machine.h"
 #include "print/state.h"
 #include "scan/state.h"
 #include "tools/state.h"
+#include "ui/state.h"
 
 namespace tess {
 
@@ -30,9 +30,5 @@ struct Editor {
     tools.reset();
   }
 };
-
-// The program entry: reads the DOS command line from the PSP and runs until the
-// program ends (which unwinds as pc::ProgramExit).
-void editorMain(pc::Machine& machine);
 
 }  // namespace tess

@@ -1,7 +1,7 @@
 // The item tables of every fixed list, with each list's width and place.
 #include <array>
 
-#include "app/menus.h"
+#include "ui/menus.h"
 
 namespace tess {
 namespace {

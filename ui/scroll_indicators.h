@@ -12,4 +12,7 @@ struct ThumbPositions {
 };
 ThumbPositions thumbPositions(const Editor& ed);
 
+// The two position indicators, from the Viewport origin.
+void drawScrollIndicators(Editor& ed);
+
 }  // namespace tess

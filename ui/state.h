@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "app/font_store.h"
-#include "app/menus_state.h"
-#include "app/status_line.h"
+#include "ui/font_store.h"
+#include "ui/menus_state.h"
+#include "ui/status_line.h"
 
 namespace tess {
 

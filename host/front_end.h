@@ -1,0 +1,26 @@
+#pragma once
+
+namespace pc {
+class Machine;
+}
+
+namespace host {
+
+// What a run needs of the screen the user sees: the SDL window, or another front end
+// (a browser page). Headless runs have none.
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Called on every mouse poll of the program: pumps events into the machine,
+  // presents a frame when one is due, rests briefly when nothing happens. When
+  // scripted, the script owns the mouse and keyboard and user input is not fed.
+  virtual void poll(pc::Machine& machine, bool userInput) = 0;
+  virtual void bell() = 0;
+  // True once the user closed the front end.
+  virtual bool closeRequested() const = 0;
+  // After the program ended: keep showing its last picture until the user closes
+  // the front end or presses a key.
+  virtual void holdLastFrame(pc::Machine& machine) = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,18 @@
+// The SDL window as a module of its own (see host/modules.h).
+#include <exception>
+
+#include "host/modules.h"
+#include "host/window.h"
+
+extern "C" __attribute__((visibility("default"))) host::FrontEnd* tessaronOpenWindow(
+    const host::Options& options, const char* title, std::string& error) {
+  try {
+    return new host::Window(options, title);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+// The loader looks the entry up by name: the type must match what it casts to.
+[[maybe_unused]] constexpr host::OpenWindowEntry checkedEntry = &tessaronOpenWindow;
