@@ -1,8 +1,12 @@
 # tessaron_library(NAME FOLDER [DEPS...]): a static library of every .cpp in FOLDER
-# (sub-folders included, except programs/), with the project root on the include path.
+# (sub-folders included, except programs/ and web/), with the project root on the include
+# path.
 function(tessaron_library name folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
-  list(FILTER sources EXCLUDE REGEX "/programs/")
+  # Matched on the path within the folder, so that the checkout's own path cannot match.
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/${folder}"
+       "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "(^|/)(programs|web)/")
+  list(TRANSFORM sources PREPEND "${CMAKE_SOURCE_DIR}/${folder}/")
   if(NOT sources)
     set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   endif()
@@ -31,4 +35,14 @@ function(tessaron_test name folder)
     add_dependencies(${name} tessaron_fonts)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} TIMEOUT 300)
+endfunction()
+
+# Programs run at build time (the font generator, the logo table maker). Natively they
+# run as they are; the web build compiles them for Node, which runs them on the real
+# file system.
+set(TESSARON_TOOL_RUNNER "")
+function(tessaron_build_tool target)
+  if(EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  endif()
 endfunction()

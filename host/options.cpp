@@ -19,11 +19,12 @@ namespace {
 // Free conventional memory cannot exceed what lies between the program and 640 KiB.
 constexpr long maxFreeMemoryKb = (pc::layout::memoryTopSegment - pc::layout::firstFreeSegment) / 64;
 
-std::optional<long> parseInteger(const std::string& text, long lo, long hi) {
+// 64 bits wide where long is 32 (the browser build), for --disk-free.
+std::optional<long long> parseInteger(const std::string& text, long long lo, long long hi) {
   if (text.empty() || text.size() > 12) return std::nullopt;
   for (char c : text)
     if (c < '0' || c > '9') return std::nullopt;
-  long v = std::strtol(text.c_str(), nullptr, 10);
+  long long v = std::strtoll(text.c_str(), nullptr, 10);
   if (v < lo || v > hi) return std::nullopt;
   return v;
 }
@@ -207,7 +208,7 @@ const OptionSpec optionTable[] = {
      }},
     {"disk-free", "BYTES", false, "bytes that writes may still add before the disks are full (default: the host's)",
      [](Options& o, const std::string& v) -> std::string {
-       auto n = parseInteger(v, 0, 999999999999L);
+       auto n = parseInteger(v, 0, 999999999999LL);
        if (!n) return "'" + v + "' is not a number of bytes";
        o.diskFreeBytes = static_cast<uint64_t>(*n);
        return {};

@@ -394,11 +394,16 @@ DosFiles::Result DosFiles::rename(std::string_view oldName, std::string_view new
   if (to.error) return {to.error, 0};
   if (to.drive != from.drive) return {dosError::notSameDevice, 0};
   if (to.exists) return {dosError::accessDenied, 0};
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.path.c_str(), AT_FDCWD, to.path.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) return {dosError::accessDenied, 0};
     // A file system without the no-replace flag: the check above stands in for it.
     if (errno != EINVAL || std::rename(from.path.c_str(), to.path.c_str()) != 0) return {errorOf(errno), 0};
   }
+#else
+  // A C library without the no-replace flag (the browser's): the check above stands in.
+  if (std::rename(from.path.c_str(), to.path.c_str()) != 0) return {errorOf(errno), 0};
+#endif
   return {};
 }
 

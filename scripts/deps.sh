@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs with apt-get the Debian packages of scripts/debian-packages.txt that are
-# missing; does nothing when all are there.
+# Installs with apt-get the Debian packages of scripts/debian-packages.txt (or of the
+# list given) that are missing; does nothing when all are there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
@@ -11,7 +11,7 @@ while read -r pkg; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
   fi
-done < "$here/debian-packages.txt"
+done < "${1:-$here/debian-packages.txt}"
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo=""

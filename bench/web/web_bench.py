@@ -1,0 +1,151 @@
+"""The web build's costs in headless Chromium, side by side with an empty page in
+the same browser (a canvas and nothing else), so that the browser's own share shows:
+
+  first frame: from the start of the page's load to the program's first picture on
+               the canvas (goal: within 1 s);
+  idle:        CPU of all the browser's processes, in % of one core, while the
+               editor waits for input (goal: under 1 %);
+  pointer:     the same while the pointer moves over the canvas, 60 moves a second.
+
+    python3 bench/web/web_bench.py [--site build/web] [--runs 5] [--seconds 10]
+
+Build the site first (bash web.sh). Prints medians over the runs (the editor's min..max) and the
+median of the ratios editor / empty page, run by run."""
+import argparse
+import os
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
+import browser  # noqa: E402
+
+EMPTY_PAGE = '''<!DOCTYPE html><html><head><meta charset="utf-8"><title>empty</title></head><body>
+<canvas id="picture" width="640" height="480" style="width:640px;height:480px"></canvas>
+<script>
+document.getElementById('picture').addEventListener('mousemove', () => {});
+window.tessaron = { firstFrameMs: () => performance.now() };
+</script></body></html>
+'''
+
+# Moves the pointer over the canvas for the given seconds, 60 times a second, as
+# mouse events on the page; resolves when done.
+MOVE_POINTER = '''
+const seconds = args[0];
+const c = document.getElementById('picture');
+return new Promise((resolve) => {
+  const r = c.getBoundingClientRect();
+  let i = 0;
+  const t = setInterval(() => {
+    const a = i++ / 30;
+    const x = r.left + r.width * (0.5 + 0.4 * Math.cos(a)), y = r.top + r.height * (0.5 + 0.4 * Math.sin(a));
+    c.dispatchEvent(new MouseEvent('mousemove', { clientX: x, clientY: y, bubbles: true }));
+  }, 1000 / 60);
+  setTimeout(() => { clearInterval(t); resolve(i); }, seconds * 1000);
+});
+'''
+
+
+def descendants(pid):
+    """The process and all below it, from /proc."""
+    children = {}
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % entry) as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            children.setdefault(int(fields[1]), []).append(int(entry))
+        except OSError:
+            continue
+    out, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        out.append(p)
+        todo.extend(children.get(p, []))
+    return out
+
+
+def cpu_seconds(pids):
+    ticks = os.sysconf('SC_CLK_TCK')
+    total = 0.0
+    for p in pids:
+        try:
+            with open('/proc/%d/stat' % p) as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            total += (int(fields[11]) + int(fields[12])) / ticks
+        except OSError:
+            continue
+    return total
+
+
+def browser_pids(driver):
+    """Chromium's processes: below ChromeDriver, without ChromeDriver itself."""
+    driver_pid = driver.service.process.pid
+    return [p for p in descendants(driver_pid) if p != driver_pid]
+
+
+def cpu_percent(driver, seconds, during=None):
+    pids = browser_pids(driver)
+    before, started = cpu_seconds(pids), time.monotonic()
+    if during:
+        browser.call(driver, '(() => {' + during + '})()', seconds)
+    else:
+        time.sleep(seconds)
+    used, wall = cpu_seconds(pids) - before, time.monotonic() - started
+    return 100.0 * used / wall
+
+
+def load(driver, url, wait_for_frame):
+    driver.get(url)
+    deadline = time.monotonic() + 60
+    while True:
+        ms = driver.execute_script('return window.tessaron && window.tessaron.firstFrameMs();')
+        if ms is not None or not wait_for_frame:
+            return ms
+        if time.monotonic() > deadline:
+            raise RuntimeError('no first frame within 60 s at ' + url)
+        time.sleep(0.02)
+
+
+def measure(driver, url, seconds):
+    """One run: (first frame ms, idle CPU %, pointer moving CPU %)."""
+    frame = load(driver, url, True)
+    # The start's work done and the page at its deepest rest: the program waits for input.
+    time.sleep(6)
+    idle = cpu_percent(driver, seconds)
+    moving = cpu_percent(driver, seconds, MOVE_POINTER)
+    return frame, idle, moving
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--site', default=os.path.join(here, '..', '..', 'build', 'web'))
+    parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--seconds', type=float, default=10)
+    a = parser.parse_args()
+    site = tempfile.mkdtemp(prefix='tessaron-web-bench-')
+    with open(os.path.join(site, 'index.html'), 'w') as f:
+        f.write(EMPTY_PAGE)
+    with browser.serve(os.path.abspath(a.site)) as base, browser.serve(site) as empty, \
+            browser.chromium() as driver:
+        # Both in turn, so that a drift of the machine's load hits both alike.
+        editor, blank = [], []
+        for _ in range(a.runs):
+            editor.append(measure(driver, base + 'index.html?adapter=vga', a.seconds))
+            blank.append(measure(driver, empty + 'index.html', a.seconds))
+    names = ('first frame (ms)', 'idle CPU (% of a core)', 'pointer moving CPU (% of a core)')
+    rows = {name: ([x[i] for x in editor], [x[i] for x in blank]) for i, name in enumerate(names)}
+    print('%-34s %10s %10s %10s %12s' % ('', 'editor', 'min..max', 'empty page', 'ratio'))
+    for name, (ed, bl) in rows.items():
+        m_ed, m_bl = statistics.median(ed), statistics.median(bl)
+        ratio = statistics.median([x / y for x, y in zip(ed, bl) if y > 0]) if any(bl) else float('nan')
+        print('%-34s %10.1f %4.1f..%-5.1f %10.1f %12.2f' % (name, m_ed, min(ed), max(ed), m_bl, ratio))
+    print('goals: first frame within 1000 ms, idle under 1 % of a core')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,48 @@
+#include "host/png1.h"
+
+#include <cmath>
+#include <vector>
+
+// What the PNG writers of the native and the browser build share.
+namespace host {
+
+namespace fs = std::filesystem;
+
+PngDensity aspectDensity(double pixelAspect) {
+  PngDensity d;
+  if (!(pixelAspect > 0.0) || !std::isfinite(pixelAspect)) pixelAspect = 1.0;
+  if (pixelAspect >= 1.0) {
+    d.x = static_cast<uint32_t>(std::lround(1000.0 * pixelAspect));
+    d.y = 1000;
+  } else {
+    d.x = 1000;
+    d.y = static_cast<uint32_t>(std::lround(1000.0 / pixelAspect));
+  }
+  return d;
+}
+
+PngDensity dpiDensity(int dpiX, int dpiY) {
+  PngDensity d;
+  d.x = static_cast<uint32_t>(std::lround(dpiX / 0.0254));
+  d.y = static_cast<uint32_t>(std::lround(dpiY / 0.0254));
+  d.unit = PngDensity::Unit::metre;
+  return d;
+}
+
+bool writePng1(const fs::path& file, const pc::Frame& frame, std::string* error) {
+  if (frame.width <= 0 || frame.height <= 0 ||
+      frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
+    if (error) *error = "no picture on the screen to write to " + file.string();
+    return false;
+  }
+  std::size_t stride = static_cast<std::size_t>(frame.width + 7) / 8;
+  std::vector<uint8_t> packed(stride * static_cast<std::size_t>(frame.height), 0);
+  for (int y = 0; y < frame.height; ++y) {
+    uint8_t* row = packed.data() + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < frame.width; ++x)
+      if (frame.at(x, y)) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+  }
+  return writePng1(file, frame.width, frame.height, packed.data(), stride, aspectDensity(frame.pixelAspect), error);
+}
+
+}  // namespace host

@@ -1,0 +1,93 @@
+// The 1-bit PNG writer of the browser build: the same files as the native one,
+// with the picture data in stored deflate blocks, since the build has no libpng.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/png1.h"
+#include "host/web/stored_deflate.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void putWord(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  putWord(out, static_cast<uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  putWord(out, web::crc32(0, out.data() + start, out.size() - start));
+}
+
+std::vector<uint8_t> pngBytes(int width, int height, const uint8_t* rows, std::size_t stride,
+                              PngDensity density) {
+  static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> out(signature, signature + sizeof signature);
+  std::vector<uint8_t> header;
+  putWord(header, static_cast<uint32_t>(width));
+  putWord(header, static_cast<uint32_t>(height));
+  // 1 bit, grey, deflate, adaptive filtering, no interlace.
+  header.insert(header.end(), {1, 0, 0, 0, 0});
+  putChunk(out, "IHDR", header);
+  if (density.x && density.y) {
+    std::vector<uint8_t> phys;
+    putWord(phys, density.x);
+    putWord(phys, density.y);
+    phys.push_back(density.unit == PngDensity::Unit::metre ? 1 : 0);
+    putChunk(out, "pHYs", phys);
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(width + 7) / 8;
+  std::vector<uint8_t> filtered;
+  filtered.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    filtered.push_back(0);  // filter type None
+    const uint8_t* row = rows + static_cast<std::size_t>(y) * stride;
+    filtered.insert(filtered.end(), row, row + rowBytes);
+  }
+  putChunk(out, "IDAT", web::zlibStored(filtered.data(), filtered.size()));
+  putChunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace
+
+bool writePng1(const fs::path& file, int width, int height, const uint8_t* rows, std::size_t stride,
+               PngDensity density, std::string* error) {
+  if (width <= 0 || height <= 0 || !rows || stride < static_cast<std::size_t>((width + 7) / 8)) {
+    if (error) *error = "no picture to write";
+    return false;
+  }
+  const std::vector<uint8_t> bytes = pngBytes(width, height, rows, stride, density);
+  fs::path temp = file;
+  temp += ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      if (error) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
+      std::error_code ec;
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, file, ec);
+  if (ec) {
+    if (error) *error = "cannot write " + file.string() + ": " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

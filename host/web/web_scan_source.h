@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/scan_lineart.h"
+#include "pc/scan_source.h"
+
+namespace host::web {
+
+// The document under the scanner in the browser: the built-in sample page, or a
+// picture the user picked, which the page decodes and leaves as an 8-bit grey PGM
+// file. The user may pick another one while the program runs; it takes the place of
+// the document for the next pass of the hand.
+class WebScanSource : public pc::ScanSource {
+ public:
+  WebScanSource(int headPixels, std::optional<int> threshold);
+
+  int widthPixels() const override { return head_.pixels; }
+  int dpi() const override { return head_.dpi; }
+  bool nextLine(std::vector<uint8_t>& bits) override;
+  void rewind() override {
+    if (lines_) lines_->rewind();
+  }
+
+  void useSample();
+  // Throws std::runtime_error with a one-line reason when the file is no grey PGM.
+  void usePicture(const std::string& pgmFile);
+
+ private:
+  ScanHead head_;
+  std::optional<int> threshold_;
+  // The lines are made when the scanner first reads one: making the sample page
+  // would cost every start, and most runs never scan.
+  std::optional<GreyImage> picture_;
+  std::optional<pc::ScanLines> lines_;
+};
+
+}  // namespace host::web
