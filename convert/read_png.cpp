@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "convert/library_messages.h"
 #include "convert/readers.h"
 
 namespace convert {
@@ -14,17 +15,8 @@ constexpr double metresPerInch = 0.0254;
 struct PngInput {
   std::span<const uint8_t> bytes;
   std::size_t at = 0;
-  std::jmp_buf jump;
-  std::string message;
+  PngFailure failure;
 };
-
-void pngError(png_structp png, png_const_charp message) {
-  auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
-  in->message = message;
-  std::longjmp(in->jump, 1);
-}
-
-void pngWarning(png_structp, png_const_charp) {}
 
 void pngRead(png_structp png, png_bytep out, png_size_t count) {
   auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
@@ -47,7 +39,7 @@ struct PngRead {
 
 // libpng leaves by longjmp on an error: nothing here may need a destructor.
 bool pngDecode(PngRead& r) {
-  if (setjmp(r.input.jump)) return false;
+  if (setjmp(r.input.failure.jump)) return false;
   png_set_read_fn(r.png, &r.input, pngRead);
   png_set_user_limits(r.png, maxSide, maxSide);
   png_read_info(r.png, r.info);
@@ -125,11 +117,11 @@ bool pngDecode(PngRead& r) {
 Picture readPng(std::span<const uint8_t> bytes) {
   PngRead r;
   r.input.bytes = bytes;
-  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.input, pngError, pngWarning);
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.input.failure, pngFailed, pngWarned);
   if (!r.png) throw Error("out of memory");
   r.info = png_create_info_struct(r.png);
   if (!r.info) throw Error("out of memory");
-  if (!pngDecode(r)) throw Error(r.sizeError.empty() ? "broken PNG: " + r.input.message : r.sizeError);
+  if (!pngDecode(r)) throw Error(r.sizeError.empty() ? "broken PNG: " + r.input.failure.message : r.sizeError);
   return std::move(r.picture);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "convert/library_messages.h"
 #include "convert/readers.h"
 
 namespace convert {
@@ -164,16 +165,6 @@ int memMap(thandle_t h, void** base, toff_t* size) {
 }
 void memUnmap(thandle_t, void*, toff_t) {}
 
-int tiffError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-  auto* message = static_cast<std::string*>(user);
-  if (!message->empty()) return 1;  // the first error is the cause
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
-  *message = module && *module ? std::string(module) + ": " + text : text;
-  return 1;
-}
-int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
 struct TiffCloser {
   void operator()(TIFF* t) const { TIFFClose(t); }
 };
@@ -261,8 +252,8 @@ std::vector<Picture> readTiff(std::span<const uint8_t> bytes) {
     }
   MemoryFile file{bytes, 0, {}};
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, &file.error);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarning, nullptr);
+  TIFFOpenOptionsSetErrorHandlerExtR(options, tiffFailed, &file.error);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarned, nullptr);
   std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("picture", "r", &file, memRead, memWrite, memSeek,
                                                           memClose, memSize, memMap, memUnmap, options));
   TIFFOpenOptionsFree(options);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "convert/library_messages.h"
 #include "convert/writers.h"
 
 namespace convert {
@@ -20,16 +21,9 @@ double dpiOr300(double dpi) { return dpi > 0 ? dpi : defaultDpi; }
 
 struct PngOutput {
   std::vector<uint8_t> bytes;
-  std::jmp_buf jump;
-  std::string message;
+  PngFailure failure;
 };
 
-void pngError(png_structp png, png_const_charp message) {
-  auto* out = static_cast<PngOutput*>(png_get_error_ptr(png));
-  out->message = message;
-  std::longjmp(out->jump, 1);
-}
-void pngWarning(png_structp, png_const_charp) {}
 void pngWrite(png_structp png, png_bytep data, png_size_t count) {
   auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
   out->bytes.insert(out->bytes.end(), data, data + count);
@@ -46,7 +40,7 @@ struct PngWrite {
 
 // libpng leaves by longjmp on an error: nothing here may need a destructor.
 bool pngEncode(PngWrite& w, const Picture& page) {
-  if (setjmp(w.output.jump)) return false;
+  if (setjmp(w.output.failure.jump)) return false;
   png_set_write_fn(w.png, &w.output, pngWrite, pngFlush);
   png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(page.width), static_cast<png_uint_32>(page.height), 1,
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -95,28 +89,19 @@ toff_t outSize(thandle_t h) { return static_cast<MemoryOut*>(h)->bytes.size(); }
 int outMap(thandle_t, void**, toff_t*) { return 0; }
 void outUnmap(thandle_t, void*, toff_t) {}
 
-int tiffError(TIFF*, void* user, const char* module, const char* format, va_list args) {
-  auto* message = static_cast<std::string*>(user);
-  if (!message->empty()) return 1;
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
-  *message = module && *module ? std::string(module) + ": " + text : text;
-  return 1;
-}
-int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 }  // namespace
 
 std::vector<uint8_t> encodePng(const Picture& page) {
   if (page.bits.empty()) throw Error("no line art to write");
   PngWrite w;
-  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w.output, pngError, pngWarning);
+  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w.output.failure, pngFailed, pngWarned);
   if (!w.png) throw Error("out of memory");
   w.info = png_create_info_struct(w.png);
   if (!w.info) throw Error("out of memory");
   w.rows.resize(static_cast<std::size_t>(page.height));
   for (int y = 0; y < page.height; ++y) w.rows[static_cast<std::size_t>(y)] = const_cast<uint8_t*>(page.row(y));
-  if (!pngEncode(w, page)) throw Error("cannot encode PNG: " + w.output.message);
+  if (!pngEncode(w, page)) throw Error("cannot encode PNG: " + w.output.failure.message);
   return std::move(w.output.bytes);
 }
 
@@ -139,8 +124,8 @@ std::vector<uint8_t> encodePbm(const Picture& page) {
 std::vector<uint8_t> encodeG4Tiff(const std::vector<Picture>& pages) {
   MemoryOut file;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, &file.error);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarning, nullptr);
+  TIFFOpenOptionsSetErrorHandlerExtR(options, tiffFailed, &file.error);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarned, nullptr);
   struct Closer {
     void operator()(TIFF* t) const { TIFFClose(t); }
   };

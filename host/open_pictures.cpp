@@ -58,9 +58,10 @@ std::string dosNameFor(const std::string& hostName, const std::vector<std::strin
 
 OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
                                const std::map<char, fs::path>& drives) {
-  for (char d = 'D'; d <= 'Z' && !drive_; ++d)
+  // The editor's drive list offers A: to E:; the floppies and C: are the user's.
+  for (char d = 'D'; d <= 'E' && !drive_; ++d)
     if (!drives.count(d)) drive_ = d;
-  if (!drive_) throw std::runtime_error("--open: every drive from D: to Z: is mapped already");
+  if (!drive_) throw std::runtime_error("--open: D: and E: are both mapped, and the editor's drive list offers no other");
   folder_ = privateFolder();
   try {
     for (const std::string& file : files) {

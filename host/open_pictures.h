@@ -12,7 +12,7 @@ namespace host {
 // that is mapped as a drive, so that File, Retrieve File lists them at once.
 class OpenedPictures {
  public:
-  // The first drive from D: that `drives` leaves free. Throws std::runtime_error with
+  // D:, or E: when `drives` maps D:. Throws std::runtime_error with
   // a one-line reason naming the picture that cannot be converted.
   OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
                  const std::map<char, std::filesystem::path>& drives);

@@ -1,14 +1,4 @@
-// The converter's PBM, PGM and PPM reader on arbitrary bytes: a picture or a one-line
-// Error, never a read outside the file; what it reads is made line art and written
-// as the editor's TIFF when it fits the page.
-#include "convert/readers.h"
+// The converter's PBM, PGM and PPM reader on arbitrary bytes.
 #include "picture_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  try {
-    auto read = convert::readPnm({data, size});
-    exercisePicture(read);
-  } catch (const convert::Error&) {
-  }
-  return 0;
-}
+PICTURE_FUZZ_TARGET(readPnm)
