@@ -1,6 +1,7 @@
 #include "app/dispatch.h"
 
 #include "app/main_screen.h"
+#include "display/cursor_shapes.h"
 #include "display/input.h"
 #include "display/undo.h"
 #include "display/viewport.h"
@@ -21,14 +22,11 @@
 #include "ui/editor.h"
 #include "ui/icon_bar.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
-
-constexpr int16_t penPrompt = 27;
-constexpr int16_t penCursor = 2;
-constexpr int16_t arrowCursor = 1;
 
 // The list an icon opens, at its place under the icon, over the UndoBuffer's start.
 int16_t openMenu(Editor& ed, int16_t menu, uint16_t& selection, ListHook hook = nullptr) {
@@ -68,13 +66,13 @@ void printIcon(Editor& ed) {
 
 void textIcon(Editor& ed) {
   runFontMenu(ed);
-  installTool(ed, {textTrack, nullptr}, 22, arrowCursor);
+  installTool(ed, {textTrack, nullptr}, textPrompt, arrowCursor);
 }
 
 void areaEditIcon(Editor& ed) {
   ed.app.undoArmed = 1;
   storeViewport(ed);
-  installTool(ed, {areaEditTrack, toolBoxLeave}, 23, arrowCursor);
+  installTool(ed, {areaEditTrack, toolBoxLeave}, areaEditPrompt, arrowCursor);
   ed.tools.toolBoxWidth = 15;
   ed.tools.toolBoxHeight = 15;
 }
@@ -94,10 +92,11 @@ struct Transform {
   uint8_t mode;
   int16_t prompt;
 };
-constexpr Transform CutTransforms[] = {{4, 'h', 62}, {8, 'v', 61}, {16, 'p', 63}};
+constexpr Transform CutTransforms[] = {
+    {4, 'h', horizontalMirrorPrompt}, {8, 'v', verticalMirrorPrompt}, {16, 'p', scalePrompt}};
 
 void cutIcon(Editor& ed) {
-  ed.app.toolPrompt = 24;
+  ed.app.toolPrompt = cutPrompt;
   ed.tools.toolBoxWidth = 16;
   ed.tools.toolBoxHeight = 16;
   uint16_t& result = ed.app.menus.menuResult;
@@ -109,7 +108,7 @@ void cutIcon(Editor& ed) {
     return;
   }
   if ((result & 3) != 0) {
-    installTool(ed, {moveCopyTrack, moveCopyLeave}, 24, arrowCursor);
+    installTool(ed, {moveCopyTrack, moveCopyLeave}, cutPrompt, arrowCursor);
     ed.tools.moveMode = (result & 1) != 0 ? 1 : 0;
     return;
   }
@@ -122,7 +121,7 @@ void cutIcon(Editor& ed) {
 }
 
 void rotateIcon(Editor& ed) {
-  installTransform(ed, 0, 25);
+  installTransform(ed, 0, rotatePrompt);
   ed.tools.toolBoxWidth = 16;
   ed.tools.toolBoxHeight = 16;
 }
@@ -138,7 +137,7 @@ void condenseIcon(Editor& ed) {
 }
 
 void moveViewIcon(Editor& ed) {
-  installTool(ed, {moveViewTrack, nullptr}, 26, 4);
+  installTool(ed, {moveViewTrack, nullptr}, moveViewPrompt, crossCursor);
   Viewport& v = ed.display.viewport;
   v.viewBookmark = {v.originX, v.originY};
   flushKeyboard(ed);
@@ -151,14 +150,10 @@ void toolsIcon(Editor& ed) {
 }
 
 void patternIcon(Editor& ed) {
-  ToolsState& t = ed.tools;
-  const uint8_t ink = t.boxInkFlag;
-  t.boxInkFlag = 0;
   if (ed.display.mouse.right == buttonReleased)
     cycleBoxStyle(ed);
   else
     choosePattern(ed, static_cast<int16_t>(ed.display.layout.iconBarLeft + 403), 30);
-  t.boxInkFlag = ink;
 }
 
 bool clicked(const MouseState& m, int16_t icon) {

@@ -3,12 +3,14 @@
 #include "app/dispatch.h"
 #include "app/main_screen.h"
 #include "display/adapter.h"
+#include "display/cursor_shapes.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/undo.h"
 #include "display/viewport.h"
 #include "tools/move_view.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/poll_input.h"
 #include "ui/scroll_indicators.h"
 #include "ui/status_line.h"
@@ -16,17 +18,14 @@
 namespace tess {
 namespace {
 
-constexpr int16_t undoMessage = 38;
-constexpr int16_t readoutMessage = 39;
-constexpr int16_t arrowShape = 1;
 constexpr int16_t statusShownBottomMargin = 18;
 constexpr int16_t statusHiddenBottomMargin = 5;
 
 void setArrowOnce(Editor& ed) {
   if (ed.app.arrowSet != 0) return;
-  setCursorShape(ed, arrowShape);
+  setCursorShape(ed, arrowCursor);
   ed.app.arrowSet = 1;
-  ed.app.currentCursorShape = arrowShape;
+  ed.app.currentCursorShape = arrowCursor;
 }
 
 bool inLogoBox(const ScreenLayout& l, const MouseState& m) { return m.x < l.iconBarLeft && m.y < iconBarBottom; }

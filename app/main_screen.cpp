@@ -7,6 +7,7 @@
 #include "ui/editor.h"
 #include "ui/icon_bar.h"
 #include "ui/icons.h"
+#include "ui/ink.h"
 #include "ui/scroll_indicators.h"
 
 namespace tess {
@@ -15,7 +16,7 @@ namespace {
 constexpr int16_t stripPattern = 16;
 
 void frame(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0);
+  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0, interfaceInk(ed));
 }
 
 // The pictures go to the program's data segment, where drawBox reads bitmaps.
@@ -33,7 +34,7 @@ void drawIcons(Editor& ed) {
     const int16_t x = iconLeft(ed, i);
     const FarPointer picture{nearData::segment,
                              static_cast<uint16_t>(nearData::iconPictures + iconBytes * i)};
-    drawBox(ed, boxBitmapFramed, static_cast<int16_t>(x + 3), 3, static_cast<int16_t>(x + 34), 30, 0,
+    drawBox(ed, boxBitmapFramed, static_cast<int16_t>(x + 3), 3, static_cast<int16_t>(x + 34), 30, 0, interfaceInk(ed),
             picture);
   }
 }
@@ -56,9 +57,6 @@ void drawWidthColourIcon(Editor& ed) {
 
 void drawMainScreen(Editor& ed) {
   const ScreenLayout& l = ed.display.layout;
-  // The interface's frames are white whatever tool is chosen.
-  const uint8_t ink = ed.tools.boxInkFlag;
-  ed.tools.boxInkFlag = 0;
   hideMouse(ed);
   placePictures(ed);
   frame(ed, l.iconBarLeft, iconBarTop, static_cast<int16_t>(l.iconBarLeft + iconBarWidth), iconBarBottom);
@@ -70,17 +68,16 @@ void drawMainScreen(Editor& ed) {
     frame(ed, static_cast<int16_t>(x + 3), 3, static_cast<int16_t>(x + 34), 30);
   }
   frame(ed, l.readoutLeft, 0, static_cast<int16_t>(l.readoutLeft + readoutWidth), iconBarBottom);
-  drawBox(ed, boxBitmap, 0, 0, static_cast<int16_t>(logoWidth - 1), static_cast<int16_t>(logoHeight - 1), 0,
+  drawBox(ed, boxBitmap, 0, 0, static_cast<int16_t>(logoWidth - 1), static_cast<int16_t>(logoHeight - 1), 0, interfaceInk(ed),
           FarPointer{nearData::segment, nearData::logoPicture});
   ed.app.highlightedIcon = -1;
   highlightIcon(ed, iconTools);
   drawScrollIndicators(ed);
-  drawBox(ed, boxPattern, 0, 36, 7, l.maxY, stripPattern);
-  drawBox(ed, boxPattern, 0, 36, l.maxX, 39, stripPattern);
+  drawBox(ed, boxPattern, 0, 36, 7, l.maxY, stripPattern, interfaceInk(ed));
+  drawBox(ed, boxPattern, 0, 36, l.maxX, 39, stripPattern, interfaceInk(ed));
   frame(ed, 0, 36, l.maxX, l.maxY);
   frame(ed, 7, 39, static_cast<int16_t>(l.maxX - 7), static_cast<int16_t>(l.maxY - 4));
   showMouse(ed);
-  ed.tools.boxInkFlag = ink;
 }
 
 }  // namespace tess

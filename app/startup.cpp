@@ -6,6 +6,7 @@
 #include "app/main_screen.h"
 #include "app/title_screen.h"
 #include "display/adapter.h"
+#include "display/cursor_shapes.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/viewport.h"
@@ -14,6 +15,7 @@
 #include "tools/pen.h"
 #include "ui/editor.h"
 #include "ui/fonts.h"
+#include "ui/messages.h"
 #include "ui/program_end.h"
 #include "ui/status_line.h"
 
@@ -24,8 +26,6 @@ constexpr uint8_t dosInterrupt = 0x21;
 constexpr uint8_t dosConsoleOutput = 0x02;
 constexpr uint8_t dosCurrentDrive = 0x19;
 constexpr uint8_t bell = 7;
-constexpr int16_t penPrompt = 27;
-constexpr int16_t penCursor = 2;
 
 void consoleCharacter(Editor& ed, uint8_t c) {
   pc::Registers r;

@@ -21,7 +21,7 @@ void showTitleScreen(Editor& ed) {
   // A font file that cannot be drawn is refused by the loader and reported as one
   // that cannot be opened.
   if (!stream || loadFontFile(ed, *stream) != 0) {
-    reportError(ed, 21);  // "Cannot open the font file,click mouse button to continue"
+    reportError(ed, cannotOpenFontMessage);
     return;
   }
   drawText(ed, centred(175), y, titleText, fontTitle, 0, 0);

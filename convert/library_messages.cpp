@@ -1,4 +1,4 @@
-#include "convert/library_messages.h"
+#include "convert/detail/library_messages.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // in a separate palette file; without it an index is taken as a grey.
 #include <algorithm>
 
-#include "convert/byte_reader.h"
+#include "convert/detail/byte_reader.h"
 #include "convert/readers.h"
 
 namespace convert {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "convert/byte_reader.h"
+#include "convert/detail/byte_reader.h"
 #include "convert/readers.h"
 
 namespace convert {

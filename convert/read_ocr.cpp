@@ -2,7 +2,7 @@
 // W bytes (ink a set bit), then FF FF FF. The width is only known from the rows.
 #include <cstring>
 
-#include "convert/byte_reader.h"
+#include "convert/detail/byte_reader.h"
 #include "convert/readers.h"
 
 namespace convert {

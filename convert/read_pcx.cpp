@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <array>
 
-#include "convert/byte_reader.h"
+#include "convert/detail/byte_reader.h"
 #include "convert/readers.h"
 
 namespace convert {

@@ -3,7 +3,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "convert/library_messages.h"
+#include "convert/detail/library_messages.h"
 #include "convert/readers.h"
 
 namespace convert {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "convert/byte_reader.h"
+#include "convert/detail/byte_reader.h"
 
 namespace convert {
 

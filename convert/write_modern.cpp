@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "convert/library_messages.h"
+#include "convert/detail/library_messages.h"
 #include "convert/writers.h"
 
 namespace convert {

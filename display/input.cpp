@@ -1,9 +1,9 @@
 #include "display/input.h"
 
 #include "display/cursor_shapes.h"
+#include "display/display.h"
 #include "display/near_data.h"
 #include "pc/mouse.h"
-#include "ui/editor.h"
 
 namespace tess {
 namespace {
@@ -14,7 +14,7 @@ constexpr uint8_t dosFlushAndRead = 0x0C;
 constexpr uint8_t directConsoleInput = 0xFF;  // DL FFh: read, not write
 constexpr int16_t ctrlZ = 26;
 
-MouseCells call(Editor& ed, uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+MouseCells call(Display& ed, uint16_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
   MouseCells cells{function, bx, cx, dx};
   callMouse(ed, cells);
   return cells;
@@ -22,7 +22,7 @@ MouseCells call(Editor& ed, uint16_t function, uint16_t bx = 0, uint16_t cx = 0,
 
 }  // namespace
 
-void callMouse(Editor& ed, MouseCells& cells) {
+void callMouse(Display& ed, MouseCells& cells) {
   pc::Registers r;
   r.ax = cells.ax;
   r.bx = cells.bx;
@@ -34,20 +34,20 @@ void callMouse(Editor& ed, MouseCells& cells) {
   cells = {r.ax, r.bx, r.cx, r.dx};
 }
 
-uint16_t resetMouse(Editor& ed) { return call(ed, pc::mouse::resetFunction).ax; }
-void showMouse(Editor& ed) { call(ed, pc::mouse::showFunction); }
-void hideMouse(Editor& ed) { call(ed, pc::mouse::hideFunction); }
+uint16_t resetMouse(Display& ed) { return call(ed, pc::mouse::resetFunction).ax; }
+void showMouse(Display& ed) { call(ed, pc::mouse::showFunction); }
+void hideMouse(Display& ed) { call(ed, pc::mouse::hideFunction); }
 
-void setMousePosition(Editor& ed, int16_t x, int16_t y) {
+void setMousePosition(Display& ed, int16_t x, int16_t y) {
   call(ed, pc::mouse::moveFunction, 0, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
 }
 
-MouseMotion readMouseMotion(Editor& ed) {
+MouseMotion readMouseMotion(Display& ed) {
   const MouseCells c = call(ed, pc::mouse::motionFunction);
   return {static_cast<int16_t>(c.cx), static_cast<int16_t>(c.dx)};
 }
 
-void setMouseRatio(Editor& ed, int16_t horizontal, int16_t vertical) {
+void setMouseRatio(Display& ed, int16_t horizontal, int16_t vertical) {
   call(ed, pc::mouse::ratioFunction, 0, static_cast<uint16_t>(horizontal), static_cast<uint16_t>(vertical));
 }
 
@@ -57,7 +57,7 @@ uint8_t nextButtonState(uint8_t state, bool down) {
   return state == buttonHeld ? uint8_t{buttonReleased} : state;
 }
 
-void pollMouse(Editor& ed) {
+void pollMouse(Display& ed) {
   const MouseCells c = call(ed, pc::mouse::readFunction);
   MouseState& m = ed.display.mouse;
   m.left = nextButtonState(m.left, (c.bx & pc::mouse::leftButton) != 0);
@@ -66,7 +66,7 @@ void pollMouse(Editor& ed) {
   m.y = static_cast<int16_t>(c.dx);
 }
 
-void setCursorShape(Editor& ed, int16_t shape) {
+void setCursorShape(Display& ed, int16_t shape) {
   const CursorShape* s = cursorShape(shape);
   if (!s) return;
   auto& mem = ed.pc.memory();
@@ -79,14 +79,14 @@ void setCursorShape(Editor& ed, int16_t shape) {
   showMouse(ed);
 }
 
-void initMouse(Editor& ed) {
+void initMouse(Display& ed) {
   resetMouse(ed);
-  setCursorShape(ed, 1);
+  setCursorShape(ed, arrowCursor);
   setMousePosition(ed, static_cast<int16_t>(ed.display.layout.maxX / 2),
                    static_cast<int16_t>(ed.display.layout.maxY / 2));
 }
 
-void confineMouse(Editor& ed, int16_t xmin, int16_t width, int16_t ymin, int16_t height, int16_t px,
+void confineMouse(Display& ed, int16_t xmin, int16_t width, int16_t ymin, int16_t height, int16_t px,
                   int16_t py, CursorShow show) {
   call(ed, pc::mouse::horizontalLimitsFunction, 0, static_cast<uint16_t>(xmin),
        static_cast<uint16_t>(xmin + width));
@@ -96,7 +96,7 @@ void confineMouse(Editor& ed, int16_t xmin, int16_t width, int16_t ymin, int16_t
   if (show == CursorShow::show) showMouse(ed);
 }
 
-int16_t readKey(Editor& ed) {
+int16_t readKey(Display& ed) {
   pc::Registers r;
   r.setAh(dosDirectConsole);
   r.setDl(directConsoleInput);
@@ -115,9 +115,9 @@ int16_t readKey(Editor& ed) {
   return 1;
 }
 
-int16_t lastKey(const Editor& ed) { return ed.display.lastKey == ctrlZ ? int16_t{keyCtrlZ} : ed.display.lastKey; }
+int16_t lastKey(const Display& ed) { return ed.display.lastKey == ctrlZ ? int16_t{keyCtrlZ} : ed.display.lastKey; }
 
-void flushKeyboard(Editor& ed) {
+void flushKeyboard(Display& ed) {
   pc::Registers r;
   r.setAh(dosFlushAndRead);
   r.setAl(dosDirectConsole);

@@ -1,7 +1,7 @@
 #include "display/page.h"
 
+#include "display/display.h"
 #include "display/geometry.h"
-#include "ui/editor.h"
 
 namespace tess {
 namespace {
@@ -15,7 +15,7 @@ uint32_t linearOf(uint16_t segment) { return pc::Memory::linear(segment, 0); }
 
 // Applies op to every word of count bytes from linear address start.
 template <typename Op>
-void forEachWord(Editor& ed, uint32_t start, uint32_t count, Op op) {
+void forEachWord(Display& ed, uint32_t start, uint32_t count, Op op) {
   uint8_t* bytes = ed.pc.memory().span(start, count);
   if (!bytes) return;
   for (uint32_t i = 0; i + 1 < count; i += 2) {
@@ -28,7 +28,7 @@ void forEachWord(Editor& ed, uint32_t start, uint32_t count, Op op) {
 
 }  // namespace
 
-int16_t allocateWorkMemory(Editor& ed, uint16_t adapter) {
+int16_t allocateWorkMemory(Display& ed, uint16_t adapter) {
   pc::Registers r;
   r.setAh(dosAllocate);
   r.bx = workMemory::paragraphs;
@@ -51,7 +51,7 @@ int16_t allocateWorkMemory(Editor& ed, uint16_t adapter) {
   return workMemoryReady;
 }
 
-void releaseWorkMemory(Editor& ed) {
+void releaseWorkMemory(Display& ed) {
   WorkMemory& w = ed.display.work;
   if (w.segment == 0) return;
   pc::Registers r;
@@ -61,23 +61,23 @@ void releaseWorkMemory(Editor& ed) {
   w = WorkMemory{};
 }
 
-void fillPage(Editor& ed, uint16_t value) {
+void fillPage(Display& ed, uint16_t value) {
   if (ed.display.work.segment == 0) return;
   forEachWord(ed, linearOf(ed.display.work.segment), page::banks * bankBytes, [value](uint16_t) { return value; });
 }
 
-void invertPage(Editor& ed, uint16_t value) {
+void invertPage(Display& ed, uint16_t value) {
   if (ed.display.work.segment == 0) return;
   forEachWord(ed, linearOf(ed.display.work.segment), page::banks * bankBytes,
               [value](uint16_t word) { return static_cast<uint16_t>(word ^ value); });
 }
 
-void fillCaptureArea(Editor& ed) {
+void fillCaptureArea(Display& ed) {
   if (ed.display.work.segment == 0) return;
   ed.pc.memory().fill(linearOf(ed.display.work.captureSegment), 0xFF, 3 * bankBytes);
 }
 
-void zeroImageBlocks(Editor& ed) {
+void zeroImageBlocks(Display& ed) {
   if (ed.display.work.segment == 0) return;
   ed.pc.memory().fill(linearOf(ed.display.work.reducedImage), 0x00, 2 * bankBytes);
 }

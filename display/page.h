@@ -6,7 +6,7 @@
 
 namespace tess {
 
-struct Editor;
+struct Display;
 
 // PageBuffer geometry: 1264 x 1242 pixels in three 64 KB banks of 414 rows. Row r is
 // in bank r / 414 at offset 158 * (r % 414); the last 124 bytes of a bank hold no
@@ -38,18 +38,18 @@ enum : int16_t { workMemoryReady = -1, workMemoryNoMemory = 0, workMemoryBadAdap
 
 // DOS 48h for the block, then the region segments, the capture area and its DMA page,
 // and the screen geometry of the adapter. It allocates before it looks at the adapter.
-int16_t allocateWorkMemory(Editor& ed, uint16_t adapter);
+int16_t allocateWorkMemory(Display& ed, uint16_t adapter);
 // DOS 49h on the block, when there is one.
-void releaseWorkMemory(Editor& ed);
+void releaseWorkMemory(Display& ed);
 
 // Every 16-bit word of the three page banks (spare bytes included) set to, or
 // exclusive-ored with, value.
-void fillPage(Editor& ed, uint16_t value);
-void invertPage(Editor& ed, uint16_t value);
+void fillPage(Display& ed, uint16_t value);
+void invertPage(Display& ed, uint16_t value);
 // The first three 64 KB blocks of the capture area set to FFFFh.
-void fillCaptureArea(Editor& ed);
+void fillCaptureArea(Display& ed);
 // The two 64 KB blocks at 192 KB (ReducedImage, and with it the UndoBuffer) set to 0.
-void zeroImageBlocks(Editor& ed);
+void zeroImageBlocks(Display& ed);
 
 // Where page row `row` starts: the segment of its bank and the offset in it.
 struct PageRow {

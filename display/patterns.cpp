@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "display/display.h"
 #include "display/raster.h"
-#include "ui/editor.h"
 
 namespace tess {
 
@@ -32,36 +32,11 @@ const std::array<std::array<uint8_t, 8>, fillPatternCount> FillPatterns = {{
 }};
 // clang-format on
 
-namespace {
-
-// While a region fill runs, filled pixels are marked in its snapshot (saveRect layout
-// of the drawing area at the start of the UndoBuffer) with the value opposite to the
-// seed, so that they block the rest of the fill.
-void markFillSnapshot(Editor& ed, int16_t x1, int16_t x2, int16_t y) {
-  const ScreenLayout& l = ed.display.layout;
-  if (y < l.drawTop || y > l.drawBottom) return;
-  if (x1 < l.drawLeft) x1 = l.drawLeft;
-  if (x2 > l.drawRight) x2 = l.drawRight;
-  auto& mem = ed.pc.memory();
-  const uint32_t rowStart = uint32_t{rectBufferPitch} * static_cast<uint32_t>(y - l.drawTop);
-  for (int x = x1; x <= x2; ++x) {
-    const int column = x - l.drawLeft;
-    const auto offset = static_cast<uint16_t>(rowStart + static_cast<uint32_t>(column / 8));
-    const uint32_t a = pc::Memory::linear(ed.display.work.undoBuffer, offset);
-    const auto bit = static_cast<uint8_t>(0x80 >> (column % 8));
-    const uint8_t b = mem.read8(a);
-    mem.write8(a, ed.tools.fillSeedValue ? static_cast<uint8_t>(b & ~bit) : static_cast<uint8_t>(b | bit));
-  }
-}
-
-}  // namespace
-
-void fillPatternSpan(Editor& ed, int16_t pattern, int16_t x1, int16_t x2, int16_t y) {
+void fillPatternSpan(Display& ed, int16_t pattern, int16_t x1, int16_t x2, int16_t y, Ink ink) {
   if (x2 < x1) std::swap(x1, x2);
-  if (ed.tools.fillMarking == 1) markFillSnapshot(ed, x1, x2, y);
   if (pattern < 0 || pattern >= fillPatternCount) return;
   uint8_t b = FillPatterns[static_cast<size_t>(pattern)][static_cast<uint16_t>(y) % 8];
-  if (ed.tools.drawColour == 1) b = static_cast<uint8_t>(~b);
+  if (ink == Ink::black) b = static_cast<uint8_t>(~b);
   if (x1 >> 3 == x2 >> 3)
     blitReplace(ed, x1, y, static_cast<int16_t>(x2 - x1 + 1), static_cast<uint8_t>(b << (x1 & 7)));
   else

@@ -2,9 +2,11 @@
 #include <array>
 #include <cstdint>
 
+#include "display/raster.h"
+
 namespace tess {
 
-struct Editor;
+struct Display;
 
 constexpr int16_t fillPatternCount = 20;
 
@@ -13,8 +15,8 @@ constexpr int16_t fillPatternCount = 20;
 extern const std::array<std::array<uint8_t, 8>, fillPatternCount> FillPatterns;
 
 // Pixels x1 to x2 (either order) of row y take pattern p, anchored to the screen:
-// pixel x takes bit 7 - (x mod 8) of byte y mod 8. A pattern number outside 0 to 19
-// paints nothing.
-void fillPatternSpan(Editor& ed, int16_t pattern, int16_t x1, int16_t x2, int16_t y);
+// pixel x takes bit 7 - (x mod 8) of byte y mod 8, a set bit in ink. A pattern number
+// outside 0 to 19 paints nothing.
+void fillPatternSpan(Display& ed, int16_t pattern, int16_t x1, int16_t x2, int16_t y, Ink ink);
 
 }  // namespace tess

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "display/display.h"
 #include "display/geometry.h"
 #include "display/input.h"
 #include "display/patterns.h"
-#include "ui/editor.h"
 
 namespace tess {
 namespace {
@@ -29,7 +29,7 @@ uint8_t combine(RunOp op, uint8_t screen, uint8_t pattern, uint8_t mask) {
   return screen;
 }
 
-uint32_t screenByte(const Editor& ed, uint16_t offset) {
+uint32_t screenByte(const Display& ed, uint16_t offset) {
   return pc::Memory::linear(ed.display.geometry.segment, offset);
 }
 
@@ -63,7 +63,7 @@ class SegmentBytes {
   uint8_t* direct_ = nullptr;
 };
 
-void applyByte(Editor& ed, uint16_t offset, RunOp op, uint8_t pattern, uint8_t mask) {
+void applyByte(Display& ed, uint16_t offset, RunOp op, uint8_t pattern, uint8_t mask) {
   if (mask == 0) return;
   auto& mem = ed.pc.memory();
   const uint32_t a = screenByte(ed, offset);
@@ -72,7 +72,7 @@ void applyByte(Editor& ed, uint16_t offset, RunOp op, uint8_t pattern, uint8_t m
 
 // The n pixels from (x, y) with the top n bits of b; the run may cross into the next
 // screen byte of the same row.
-void applyRun(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b, RunOp op) {
+void applyRun(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b, RunOp op) {
   if (n <= 0) return;
   if (n > 8) n = 8;
   const PixelAddress at = pixelAddress(ed.display, x, y);
@@ -86,7 +86,7 @@ void applyRun(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b, RunOp op) 
 }
 
 // Pixels x1..x2 of row y against the byte-aligned pattern v.
-void applySpan(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v, RunOp op) {
+void applySpan(Display& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v, RunOp op) {
   if (x1 > x2) return;
   const PixelAddress first = pixelAddress(ed.display, x1, y);
   const int firstByte = x1 >> 3;
@@ -103,16 +103,16 @@ void applySpan(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v, RunOp o
   applyByte(ed, offset, op, v, rightMask);
 }
 
-void setPixel(Editor& ed, int16_t x, int16_t y, bool white) {
+void setPixel(Display& ed, int16_t x, int16_t y, bool white) {
   applyRun(ed, x, y, 1, white ? 0xFF : 0x00, RunOp::replace);
 }
 
-void xorPixel(Editor& ed, int16_t x, int16_t y) { applyRun(ed, x, y, 1, 0xFF, RunOp::exclusiveOr); }
+void xorPixel(Display& ed, int16_t x, int16_t y) { applyRun(ed, x, y, 1, 0xFF, RunOp::exclusiveOr); }
 
 // Runs `perRow(rowBytes, row)` over height rows of width bytes from the byte holding
 // x, stepping rows as the adapter interleaves them.
 template <typename PerRow>
-void forEachBlockRow(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, PerRow perRow) {
+void forEachBlockRow(Display& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, PerRow perRow) {
   if (widthBytes <= 0 || height <= 0) return;
   const auto w = static_cast<uint16_t>(widthBytes);
   uint16_t offset = pixelAddress(ed.display, x, y).offset;
@@ -126,15 +126,15 @@ void forEachBlockRow(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16
 // Mouse functions 2 and 1 around a direct screen write, so that the driver's saved
 // background under the cursor stays right.
 struct CursorHidden {
-  explicit CursorHidden(Editor& editor) : ed(editor) { hideMouse(ed); }
+  explicit CursorHidden(Display& editor) : ed(editor) { hideMouse(ed); }
   ~CursorHidden() { showMouse(ed); }
   CursorHidden(const CursorHidden&) = delete;
   CursorHidden& operator=(const CursorHidden&) = delete;
-  Editor& ed;
+  Display& ed;
 };
 
 // A frame's top or bottom row: a span when it is wide, else a short byte run.
-void frameRow(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
+void frameRow(Display& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
   if (x2 - x1 > 8)
     hLine(ed, x1, y, x2, v);
   else
@@ -143,33 +143,33 @@ void frameRow(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
 
 }  // namespace
 
-void blitReplace(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
+void blitReplace(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
   applyRun(ed, x, y, n, b, RunOp::replace);
 }
-void blitClearWhereSet(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
+void blitClearWhereSet(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
   applyRun(ed, x, y, n, b, RunOp::clearWhereSet);
 }
-void blitClearWhereClear(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
+void blitClearWhereClear(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
   applyRun(ed, x, y, n, b, RunOp::clearWhereClear);
 }
-void blitXor(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
+void blitXor(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
   applyRun(ed, x, y, n, b, RunOp::exclusiveOr);
 }
-void blitOr(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
+void blitOr(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b) {
   applyRun(ed, x, y, n, b, RunOp::inclusiveOr);
 }
 
-void hLine(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
+void hLine(Display& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
   CursorHidden hidden(ed);
   applySpan(ed, x1, y, x2, v, RunOp::replace);
 }
 
-void xorHLine(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
+void xorHLine(Display& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v) {
   CursorHidden hidden(ed);
   applySpan(ed, x1, y, x2, v, RunOp::exclusiveOr);
 }
 
-void fillBytes(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, uint16_t value) {
+void fillBytes(Display& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, uint16_t value) {
   CursorHidden hidden(ed);
   const auto v = static_cast<uint8_t>(value >> 8);
   forEachBlockRow(ed, x, y, widthBytes, height, [&](SegmentBytes& row, int16_t, uint16_t w) {
@@ -177,28 +177,28 @@ void fillBytes(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t hei
   });
 }
 
-void invertBytes(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height) {
+void invertBytes(Display& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height) {
   CursorHidden hidden(ed);
   forEachBlockRow(ed, x, y, widthBytes, height, [&](SegmentBytes& row, int16_t, uint16_t w) {
     for (uint16_t i = 0; i < w; ++i) row.set(i, static_cast<uint8_t>(~row.get(i)));
   });
 }
 
-int16_t getPixel(Editor& ed, int16_t x, int16_t y) {
+int16_t getPixel(Display& ed, int16_t x, int16_t y) {
   const PixelAddress at = pixelAddress(ed.display, x, y);
   return static_cast<int16_t>(ed.pc.memory().read8(screenByte(ed, at.offset)) >> at.bit & 1);
 }
 
 namespace {
 
-SegmentBytes rectRow(Editor& ed, FarPointer buffer, int16_t row, uint16_t w) {
+SegmentBytes rectRow(Display& ed, FarPointer buffer, int16_t row, uint16_t w) {
   return SegmentBytes(ed.pc.memory(), buffer.segment,
                       static_cast<uint16_t>(buffer.offset + rectBufferPitch * static_cast<uint16_t>(row)), w);
 }
 
 }  // namespace
 
-void saveRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer) {
+void saveRect(Display& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer) {
   CursorHidden hidden(ed);
   forEachBlockRow(ed, x, y, static_cast<int16_t>(width / 8), height,
                   [&](SegmentBytes& screen, int16_t row, uint16_t w) {
@@ -207,7 +207,7 @@ void saveRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, F
                   });
 }
 
-void restoreRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer) {
+void restoreRect(Display& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer) {
   CursorHidden hidden(ed);
   forEachBlockRow(ed, x, y, static_cast<int16_t>(width / 8), height,
                   [&](SegmentBytes& screen, int16_t row, uint16_t w) {
@@ -219,7 +219,7 @@ void restoreRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height
 // A region row in the buffer is one unused byte, then the pixels from x, most
 // significant bit first, then zero bits up to the row's (w div 8) + 3 bytes. On the
 // screen the w + 1 pixels from x touch at most (w + 8) / 8 + 1 bytes.
-void saveRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
+void saveRegion(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
   if (w < 0 || h < 0) return;
   CursorHidden hidden(ed);
   const uint32_t pitch = static_cast<uint32_t>(w / 8 + 3);
@@ -247,7 +247,7 @@ void saveRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPoint
 
 // Black first, then the saved pixels or'ed back: the same as replacing the region's
 // pixels with the saved ones, which is what is done here, a screen byte at a time.
-void restoreRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
+void restoreRegion(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
   if (w < 0 || h < 0) return;
   CursorHidden hidden(ed);
   const uint32_t pitch = static_cast<uint32_t>(w / 8 + 3);
@@ -275,17 +275,12 @@ void restoreRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPo
   }
 }
 
-bool lineColourIsBlack(const Editor& ed) {
-  return ed.tools.activeToolItem == 8 && ed.tools.selectedColour == 1 && ed.tools.boxInkFlag == 1 &&
-         ed.display.lastBoxStyle == 0;
-}
-
-void drawLine(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, DrawMode mode) {
+void drawLine(Display& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, DrawMode mode, Ink ink) {
   if (x2 < x1) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const bool white = !lineColourIsBlack(ed);
+  const bool white = ink == Ink::white;
   auto plot = [&](int px, int py) {
     const auto sx = static_cast<int16_t>(px);
     const auto sy = static_cast<int16_t>(py);
@@ -314,21 +309,21 @@ void drawLine(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, DrawMo
   }
 }
 
-void plotRun(Editor& ed, int16_t x, int16_t y, int16_t n, DrawMode mode) {
+void plotRun(Display& ed, int16_t x, int16_t y, int16_t n, DrawMode mode, Ink ink) {
   const ScreenLayout& l = ed.display.layout;
   if (x < l.drawLeft || x > l.drawRight || y < l.drawTop || y > l.drawBottom) return;
   if (mode == DrawMode::exclusiveOr) {
     xorPixel(ed, x, y);
     return;
   }
-  const uint8_t v = ed.tools.drawColour == 1 ? 0x00 : 0xFF;
+  const uint8_t v = ink == Ink::black ? 0x00 : 0xFF;
   for (int done = 0; done < n; done += 8)
     applyRun(ed, static_cast<int16_t>(x + done), y, static_cast<int16_t>(std::min(8, n - done)), v,
              RunOp::replace);
 }
 
-void drawBox(Editor& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t pattern,
-             FarPointer bitmap) {
+void drawBox(Display& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t pattern,
+             BoxInk ink, FarPointer bitmap) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   ed.display.lastBoxStyle = static_cast<uint8_t>(style);
@@ -339,7 +334,7 @@ void drawBox(Editor& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2, int1
       break;
     case boxPatternFramed:
     case boxPattern:
-      for (int16_t y = y1; y <= y2; ++y) fillPatternSpan(ed, pattern, x1, x2, y);
+      for (int16_t y = y1; y <= y2; ++y) fillPatternSpan(ed, pattern, x1, x2, y, ink.pattern);
       framed = style == boxPatternFramed;
       break;
     case boxBitmapFramed:
@@ -370,11 +365,11 @@ void drawBox(Editor& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2, int1
       break;
   }
   if (!framed) return;
-  const uint8_t v = lineColourIsBlack(ed) ? 0x00 : 0xFF;
+  const uint8_t v = ink.frame == Ink::black ? 0x00 : 0xFF;
   frameRow(ed, x1, y1, x2, v);
   frameRow(ed, x1, y2, x2, v);
-  drawLine(ed, x1, y1, x1, y2, DrawMode::set);
-  drawLine(ed, x2, y1, x2, y2, DrawMode::set);
+  drawLine(ed, x1, y1, x1, y2, DrawMode::set, ink.frame);
+  drawLine(ed, x2, y1, x2, y2, DrawMode::set, ink.frame);
 }
 
 }  // namespace tess

@@ -3,7 +3,7 @@
 
 namespace tess {
 
-struct Editor;
+struct Display;
 
 // A buffer in the emulated address space, as a real-mode far pointer. Offsets wrap
 // inside the segment as 16-bit pointer arithmetic does.
@@ -14,8 +14,20 @@ struct FarPointer {
 
 // How drawLine and plotRun put their pixels.
 enum class DrawMode : int16_t {
-  set = 0,          // drawLine: the line colour; plotRun: drawColour
+  set = 0,          // in the ink given
   exclusiveOr = 1,  // invert, so that drawing twice restores the screen
+};
+
+// The colour a primitive paints with. A set bit of video memory is white.
+enum class Ink : uint8_t { white = 0, black = 1 };
+// The tools' colour numbers: 1 is black, anything else white.
+constexpr Ink inkOfColour(uint8_t colour) { return colour == 1 ? Ink::black : Ink::white; }
+
+// drawBox's colours: the set bits of its pattern (the clear bits take the other
+// colour), and its frame.
+struct BoxInk {
+  Ink pattern = Ink::white;
+  Ink frame = Ink::white;
 };
 
 // The rectangle buffer of saveRect/restoreRect: one row per screen row, this many
@@ -28,43 +40,41 @@ constexpr uint32_t regionBufferSize(int16_t w, int16_t h) {
 
 // Byte runs: the n pixels (1 to 8; more is taken as 8) from (x, y), which may span
 // two screen bytes, combined with the top n bits of b. Other pixels keep their values.
-void blitReplace(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b);
-void blitClearWhereSet(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b);    // 1 bits go black
-void blitClearWhereClear(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b);  // 0 bits go black
-void blitXor(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b);
-void blitOr(Editor& ed, int16_t x, int16_t y, int16_t n, uint8_t b);
+void blitReplace(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b);
+void blitClearWhereSet(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b);    // 1 bits go black
+void blitClearWhereClear(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b);  // 0 bits go black
+void blitXor(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b);
+void blitOr(Display& ed, int16_t x, int16_t y, int16_t n, uint8_t b);
 
 // Pixels x1 to x2 (x1 <= x2) of row y take (or are exclusive-ored with) the bits of
 // the screen-byte-aligned pattern v. Both hide the mouse cursor.
-void hLine(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v);
-void xorHLine(Editor& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v);
+void hLine(Display& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v);
+void xorHLine(Display& ed, int16_t x1, int16_t y, int16_t x2, uint8_t v);
 
 // Blocks of whole screen bytes from the byte holding x; the pixel offset of x inside
 // its byte is ignored. fillBytes writes the high byte of value. Both hide the cursor.
-void fillBytes(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, uint16_t value);
-void invertBytes(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height);
+void fillBytes(Display& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, uint16_t value);
+void invertBytes(Display& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height);
 
 // 1 when the pixel is set (white), 0 when clear.
-int16_t getPixel(Editor& ed, int16_t x, int16_t y);
+int16_t getPixel(Display& ed, int16_t x, int16_t y);
 
 // height rows of width / 8 bytes from the byte holding x, to and from a rectangle
 // buffer (rectBufferPitch bytes between rows). Both hide the cursor.
-void saveRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer);
-void restoreRect(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer);
+void saveRect(Display& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer);
+void restoreRect(Display& ed, int16_t x, int16_t y, int16_t width, int16_t height, FarPointer buffer);
 
 // Columns x to x + w and rows y to y + h, bit-exact, to and from a region buffer of
 // regionBufferSize(w, h) bytes. Both hide the cursor.
-void saveRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer);
-void restoreRegion(Editor& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer);
+void saveRegion(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer);
+void restoreRegion(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer);
 
-// Bresenham line from the left end point. DrawMode::set uses the line colour: white,
-// except black for the Rectangle tool's ink frames (see lineColourIsBlack).
-void drawLine(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, DrawMode mode);
-bool lineColourIsBlack(const Editor& ed);
+// Bresenham line from the left end point; DrawMode::set paints it in ink.
+void drawLine(Display& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, DrawMode mode, Ink ink);
 
 // When (x, y) lies in the drawing area: exclusiveOr inverts that one pixel, set paints
-// n pixels from x in drawColour. Only the start point is clipped.
-void plotRun(Editor& ed, int16_t x, int16_t y, int16_t n, DrawMode mode);
+// n pixels from x in ink. Only the start point is clipped.
+void plotRun(Display& ed, int16_t x, int16_t y, int16_t n, DrawMode mode, Ink ink);
 
 // drawBox styles: the inside, and whether the frame is drawn.
 enum : int16_t {
@@ -77,8 +87,9 @@ enum : int16_t {
   boxBlackFramed = 6,
 };
 
-// A box with corners normalised first; bitmap is read for styles 3 and 4 only.
-void drawBox(Editor& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t pattern,
-             FarPointer bitmap = {});
+// A box with corners normalised first; bitmap is read for styles 3 and 4 only. The
+// style is kept as lastBoxStyle.
+void drawBox(Display& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t pattern,
+             BoxInk ink, FarPointer bitmap = {});
 
 }  // namespace tess

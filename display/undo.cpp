@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "display/display.h"
 #include "display/geometry.h"
 #include "display/input.h"
 #include "display/viewport.h"
-#include "ui/editor.h"
 
 namespace tess {
 namespace {
@@ -14,7 +14,7 @@ constexpr int16_t maxUndoRows = static_cast<int16_t>(0x10000 / undoRowPitch);
 
 // Menus, dialogs, the fill and the merge borrow the UndoBuffer as scratch, and a
 // redo must not paint what they left there over the picture; the checksum tells.
-uint32_t checksum(Editor& ed, int16_t rows, uint16_t widthBytes) {
+uint32_t checksum(Display& ed, int16_t rows, uint16_t widthBytes) {
   uint32_t h = 2166136261u;
   const auto& mem = ed.pc.memory();
   const uint32_t base = pc::Memory::linear(ed.display.work.undoBuffer, 0);
@@ -28,7 +28,7 @@ uint32_t checksum(Editor& ed, int16_t rows, uint16_t widthBytes) {
 
 enum class Direction { screenToBuffer, bufferToScreen };
 
-void copyArea(Editor& ed, int16_t rows, Direction direction) {
+void copyArea(Display& ed, int16_t rows, Direction direction) {
   const DrawingWindow w = drawingWindow(ed);
   const DisplayState& d = ed.display;
   const PixelAddress start = pixelAddress(d, w.x, w.y);
@@ -51,7 +51,7 @@ void copyArea(Editor& ed, int16_t rows, Direction direction) {
 
 }  // namespace
 
-void saveUndo(Editor& ed) {
+void saveUndo(Display& ed) {
   if (ed.display.work.segment == 0) return;
   const DrawingWindow w = drawingWindow(ed);
   const int16_t rows = w.height < maxUndoRows ? w.height : maxUndoRows;
@@ -63,7 +63,7 @@ void saveUndo(Editor& ed) {
   ed.display.undoChecksum = checksum(ed, rows, ed.display.undoWidthBytes);
 }
 
-int16_t restoreUndo(Editor& ed) {
+int16_t restoreUndo(Display& ed) {
   DisplayState& d = ed.display;
   if (d.work.segment == 0 || d.undoRows <= 0) return 0;
   const DrawingWindow w = drawingWindow(ed);

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "display/display.h"
 #include "display/geometry.h"
 #include "display/input.h"
 #include "display/page.h"
-#include "ui/editor.h"
 
 namespace tess {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // One row of whole bytes between the page and the screen, through the address space.
 enum class Direction { pageToScreen, screenToPage };
 
-void copyRow(Editor& ed, uint32_t pageAddress, uint32_t screenAddress, uint16_t bytes, Direction direction) {
+void copyRow(Display& ed, uint32_t pageAddress, uint32_t screenAddress, uint16_t bytes, Direction direction) {
   auto& mem = ed.pc.memory();
   uint8_t* pageBytes = mem.span(pageAddress, bytes);
   uint8_t* screenBytes = mem.span(screenAddress, bytes);
@@ -24,7 +24,7 @@ void copyRow(Editor& ed, uint32_t pageAddress, uint32_t screenAddress, uint16_t 
     std::memcpy(pageBytes, screenBytes, bytes);
 }
 
-void copyRows(Editor& ed, int16_t x, int16_t y, uint16_t widthBytes, int16_t rows, int16_t originX, int16_t originY,
+void copyRows(Display& ed, int16_t x, int16_t y, uint16_t widthBytes, int16_t rows, int16_t originX, int16_t originY,
               Direction direction) {
   const DisplayState& d = ed.display;
   const PixelAddress start = pixelAddress(d, x, y);
@@ -39,13 +39,13 @@ void copyRows(Editor& ed, int16_t x, int16_t y, uint16_t widthBytes, int16_t row
 
 }  // namespace
 
-DrawingWindow drawingWindow(const Editor& ed) {
+DrawingWindow drawingWindow(const Display& ed) {
   const ScreenLayout& l = ed.display.layout;
   return {l.drawLeft, l.drawTop, static_cast<int16_t>((l.drawRight - l.drawLeft + 1) / 8),
           static_cast<int16_t>(l.drawBottom - l.drawTop + 1)};
 }
 
-void drawPageWindow(Editor& ed, int16_t screenX, int16_t screenY, int16_t widthBytes, int16_t heightRows,
+void drawPageWindow(Display& ed, int16_t screenX, int16_t screenY, int16_t widthBytes, int16_t heightRows,
                     int16_t originX, int16_t originY, KeepOrigin keep) {
   const auto screenBytes = static_cast<int16_t>(ed.display.geometry.bytesPerRow);
   if (page::bytesPerRow <= widthBytes) widthBytes = page::bytesPerRow;
@@ -68,7 +68,7 @@ void drawPageWindow(Editor& ed, int16_t screenX, int16_t screenY, int16_t widthB
            Direction::pageToScreen);
 }
 
-void copyViewportToPage(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, int16_t originColumn,
+void copyViewportToPage(Display& ed, int16_t x, int16_t y, int16_t widthBytes, int16_t height, int16_t originColumn,
                         int16_t originRow) {
   if (ed.display.work.segment == 0 || originColumn < 0 || originRow < 0) return;
   const int firstByte = originColumn / 8;
@@ -78,7 +78,7 @@ void copyViewportToPage(Editor& ed, int16_t x, int16_t y, int16_t widthBytes, in
   copyRows(ed, x, y, static_cast<uint16_t>(widthBytes), height, originColumn, originRow, Direction::screenToPage);
 }
 
-void showViewport(Editor& ed) {
+void showViewport(Display& ed) {
   const DrawingWindow w = drawingWindow(ed);
   hideMouse(ed);
   drawPageWindow(ed, w.x, w.y, w.widthBytes, w.height, ed.display.viewport.originX, ed.display.viewport.originY,
@@ -86,7 +86,7 @@ void showViewport(Editor& ed) {
   showMouse(ed);
 }
 
-void storeViewport(Editor& ed) {
+void storeViewport(Display& ed) {
   const DrawingWindow w = drawingWindow(ed);
   hideMouse(ed);
   copyViewportToPage(ed, w.x, w.y, w.widthBytes, w.height, ed.display.viewport.originX, ed.display.viewport.originY);

@@ -5,9 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#include "files/safe_save.h"
-#include "ui/editor.h"
-
 namespace tess {
 namespace {
 
@@ -138,11 +135,6 @@ bool encodeCutImage(const pc::Memory& memory, const PageRect& rect, ByteSink& ou
     if (!out.writeAll(line.data(), encodeCutLine(row.data(), rect.widthPixels, line.data()))) return false;
   }
   return true;
-}
-
-int16_t writeCutImage(Editor& ed, FarAddress source, uint16_t widthPixels, uint16_t rows, pc::DosStream& out) {
-  return runImageWriter(ed, out,
-                        [&](ByteSink& sink) { return encodeCutImage(ed.pc.memory(), {source, widthPixels, rows}, sink); });
 }
 
 }  // namespace tess

@@ -6,13 +6,10 @@
 #include "files/row_source.h"
 
 namespace pc {
-class DosStream;
 class Memory;
 }  // namespace pc
 
 namespace tess {
-
-struct Editor;
 
 // One CUT line for a row of widthPixels page pixels: the 16-bit count of the bytes
 // after it, run codes (80h + n and a value: n equal pixels; n without the high bit:
@@ -25,9 +22,5 @@ std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out
 // The header (width, height, 0) and one line per row. False when a write came back
 // short or no page holds the rectangle.
 bool encodeCutImage(const pc::Memory& memory, const PageRect& rect, ByteSink& out);
-
-// The editor's writer: 0, or after a failed write its message, the stream closed, the
-// bell, a click and -1.
-int16_t writeCutImage(Editor& ed, FarAddress source, uint16_t widthPixels, uint16_t rows, pc::DosStream& out);
 
 }  // namespace tess

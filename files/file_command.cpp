@@ -4,24 +4,19 @@
 #include <cstring>
 #include <memory>
 
+#include "display/cursor_shapes.h"
 #include "display/input.h"
 #include "files/safe_save.h"
 #include "files/selector.h"
 #include "ui/editor.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/poll_input.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
 
-enum : int16_t {
-  replaceMessage = 41,
-  tiffAccessMessage = 43,
-  waitingToSaveMessage = 15,
-  getSaveNameMessage = 35,
-};
-constexpr int16_t diskCursor = 7;
 constexpr int16_t saveListBaseY = 52;
 constexpr std::size_t maxBase = 10;
 

@@ -6,27 +6,20 @@
 #include "display/page.h"
 #include "display/viewport.h"
 #include "files/file_command.h"
+#include "files/image_files.h"
 #include "files/tiff_reader.h"
 #include "pc/dos_stream.h"
 #include "scan/merge_retrieved.h"
 #include "scan/pick_page_area.h"
 #include "scan/reduced_image.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/scroll_indicators.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
 
-enum : int16_t {
-  loadingMessage = 34,
-  cannotOpenMessage = 44,
-  readErrorMessage = 51,
-  pasteMessage = 55,
-  copyingMessage = 56,
-  selectMergeMessage = 57,
-  selectViewMessage = 60,
-};
 // The widest picture whose 1242 rows fit into the ReducedImage's two 64 KB blocks.
 constexpr uint16_t mergeWidth = 840;
 constexpr uint16_t mergeRowBytes = mergeWidth / 8;
@@ -123,7 +116,7 @@ void chooseViewArea(Editor& ed) {
   SelectionState& s = ed.scan.selection;
   s.width = static_cast<int16_t>((l.drawRight - l.drawLeft + 1) / 4);
   s.height = static_cast<int16_t>((l.drawBottom - l.drawTop + 1) / rowFactor(ed));
-  showStatusMessage(ed, selectViewMessage);
+  showStatusMessage(ed, selectViewAreaMessage);
   const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::fixed);
   // A right click keeps the view where it was, as in View All.
   if (a.abandoned == 0) {
@@ -140,7 +133,7 @@ void retrieveFile(Editor& ed) {
   showStatusMessage(ed, loadingMessage);
   auto in = pc::DosStream::open(ed.pc, f.currentFileName, "rb");
   if (!in) {
-    reportError(ed, cannotOpenMessage);
+    reportError(ed, cannotOpenTiffMessage);
     return;
   }
   uint16_t width = 0, rows = 0;
@@ -155,7 +148,7 @@ void retrieveFile(Editor& ed) {
     return;
   }
   if (f.mergeMode != 0) {
-    showStatusMessage(ed, selectMergeMessage);
+    showStatusMessage(ed, selectImageDataMessage);
     mergeRetrievedPicture(ed, static_cast<int16_t>(f.mergeMode - 1), f.mergeImageWidth);
     return;
   }

@@ -5,6 +5,7 @@
 #include "display/viewport.h"
 #include "files/cut_writer.h"
 #include "files/file_command.h"
+#include "files/image_files.h"
 #include "files/img_writer.h"
 #include "files/msp_writer.h"
 #include "files/ocr_writer.h"
@@ -14,13 +15,12 @@
 #include "pc/dos_stream.h"
 #include "scan/pick_page_area.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/scroll_indicators.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
-
-constexpr int16_t getSubImageMessage = 42;
 
 struct Source {
   FarAddress topLeft;

@@ -10,17 +10,12 @@
 #include "pc/registers.h"
 #include "ui/editor.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
 
-enum : int16_t {
-  cannotSetDriveMessage = 20,
-  selectFileMessage = 40,
-  floppyNotReadyMessage = 53,
-  selectDriveMessage = 54,
-};
 constexpr uint16_t dtaNameOffset = 0x1E;  // the name field of a find record, 13 bytes
 constexpr uint16_t maxNameCopy = 15;
 constexpr uint16_t normalFilesOnly = 0;

@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "files/safe_save.h"
-#include "ui/editor.h"
-
 namespace tess {
 
 bool encodeImgImage(const pc::Memory& memory, const PageRect& rect, ByteSink& out) {
@@ -24,11 +21,6 @@ bool encodeImgImage(const pc::Memory& memory, const PageRect& rect, ByteSink& ou
     if (!out.writeAll(record.data(), 2u + w)) return false;
   }
   return true;
-}
-
-int16_t writeImgImage(Editor& ed, FarAddress source, uint16_t widthPixels, uint16_t rows, pc::DosStream& out) {
-  return runImageWriter(ed, out,
-                        [&](ByteSink& sink) { return encodeImgImage(ed.pc.memory(), {source, widthPixels, rows}, sink); });
 }
 
 }  // namespace tess

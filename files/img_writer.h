@@ -5,13 +5,10 @@
 #include "files/row_source.h"
 
 namespace pc {
-class DosStream;
 class Memory;
 }  // namespace pc
 
 namespace tess {
-
-struct Editor;
 
 // GEM Paint IMG: a 16-byte header (version 1, 8 words, one plane, pattern length 2,
 // the size low byte first where GEM puts the pixel size, then the size high byte
@@ -19,9 +16,5 @@ struct Editor;
 // (1 = black).
 // False when a write came back short or no page holds the rectangle.
 bool encodeImgImage(const pc::Memory& memory, const PageRect& rect, ByteSink& out);
-
-// The editor's writer: 0, or after a failed write its message, the stream closed, the
-// bell, a click and -1.
-int16_t writeImgImage(Editor& ed, FarAddress source, uint16_t widthPixels, uint16_t rows, pc::DosStream& out);
 
 }  // namespace tess

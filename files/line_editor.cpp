@@ -8,13 +8,13 @@
 #include "files/selector.h"
 #include "ui/editor.h"
 #include "ui/fonts.h"
+#include "ui/messages.h"
 #include "ui/poll_input.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
 
-enum : int16_t { nameTooLongMessage = 45, cannotOpenMessage = 52, floppyNotReadyMessage = 53 };
 constexpr int16_t typedNameLength = 10;
 constexpr int16_t clearedLength = 15;
 constexpr int16_t cellWidth = 6;
@@ -51,7 +51,7 @@ bool isDeviceName(std::string_view base) {
 
 void flipCursor(Editor& ed, int16_t x, int16_t y, int16_t pos) {
   const auto cx = static_cast<int16_t>(x + cellWidth * pos);
-  drawLine(ed, cx, y, cx, static_cast<int16_t>(y + cursorHeight), DrawMode::exclusiveOr);
+  drawLine(ed, cx, y, cx, static_cast<int16_t>(y + cursorHeight), DrawMode::exclusiveOr, Ink::white);
 }
 
 enum class Input : uint8_t { accept, cancel, key };
@@ -148,7 +148,7 @@ int16_t enterFileName(Editor& ed, int16_t x, int16_t y) {
   // Nothing typed but perhaps a drive: no name to save under.
   if (base.empty()) return -1;
   if (isDeviceName(base)) {
-    reportError(ed, cannotOpenMessage);
+    reportError(ed, cannotOpenFileMessage);
     return -1;
   }
   char name[sizeof f.nameBuffer] = {};

@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "files/safe_save.h"
-#include "ui/editor.h"
-
 namespace tess {
 
 bool encodeMspImage(const pc::Memory& memory, const PageRect& rect, ByteSink& out) {
@@ -26,11 +23,6 @@ bool encodeMspImage(const pc::Memory& memory, const PageRect& rect, ByteSink& ou
     if (!out.writeAll(row.data(), rect.rowBytes())) return false;
   }
   return true;
-}
-
-int16_t writeMspImage(Editor& ed, FarAddress source, uint16_t widthPixels, uint16_t rows, pc::DosStream& out) {
-  return runImageWriter(ed, out,
-                        [&](ByteSink& sink) { return encodeMspImage(ed.pc.memory(), {source, widthPixels, rows}, sink); });
 }
 
 }  // namespace tess

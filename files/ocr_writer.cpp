@@ -3,9 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "files/safe_save.h"
-#include "ui/editor.h"
-
 namespace tess {
 namespace {
 
@@ -33,11 +30,6 @@ bool encodeOcrImage(const pc::Memory& memory, const PageRect& rect, ByteSink& ou
   }
   const uint8_t end[3] = {0xFF, 0xFF, 0xFF};
   return out.writeAll(end, sizeof end);
-}
-
-int16_t writeOcrImage(Editor& ed, FarAddress source, uint16_t widthPixels, uint16_t rows, pc::DosStream& out) {
-  return runImageWriter(ed, out,
-                        [&](ByteSink& sink) { return encodeOcrImage(ed.pc.memory(), {source, widthPixels, rows}, sink); });
 }
 
 }  // namespace tess

@@ -5,21 +5,14 @@
 #include "files/row_source.h"
 
 namespace pc {
-class DosStream;
 class Memory;
 }  // namespace pc
 
 namespace tess {
 
-struct Editor;
-
 // The OCR input file: a 16384-byte header ("MS-200", FF FF at 32, zeros), per row
 // 00 00 W and the W row bytes complemented (1 = black), and FF FF FF at the end.
 // False when a write came back short or no page holds the rectangle.
 bool encodeOcrImage(const pc::Memory& memory, const PageRect& rect, ByteSink& out);
-
-// The editor's writer: 0, or after a failed write its message, the stream closed, the
-// bell, a click and -1.
-int16_t writeOcrImage(Editor& ed, FarAddress source, uint16_t widthPixels, uint16_t rows, pc::DosStream& out);
 
 }  // namespace tess

@@ -1,8 +1,5 @@
 #include "files/pcx_writer.h"
 
-#include "files/safe_save.h"
-#include "ui/editor.h"
-
 namespace tess {
 namespace {
 
@@ -85,13 +82,6 @@ bool encodePcxImage(const pc::Memory& memory, const PageRect& rect, uint16_t ada
       if (!out.writeAll(line.data(), n)) return false;
   }
   return true;
-}
-
-int16_t writePcxImage(Editor& ed, FarAddress source, uint16_t right, uint16_t bottom, pc::DosStream& out) {
-  const auto width = static_cast<uint16_t>(right + 1), rows = static_cast<uint16_t>(bottom + 1);
-  return runImageWriter(ed, out, [&](ByteSink& sink) {
-    return encodePcxImage(ed.pc.memory(), {source, width, rows}, ed.display.adapter, sink);
-  });
 }
 
 }  // namespace tess

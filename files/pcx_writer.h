@@ -7,13 +7,10 @@
 #include "files/row_source.h"
 
 namespace pc {
-class DosStream;
 class Memory;
 }  // namespace pc
 
 namespace tess {
-
-struct Editor;
 
 // The 128-byte PCX header as the editor writes it, which depends on the display
 // adapter the file is saved on (version, palette, planes and the byte at 68).
@@ -27,9 +24,5 @@ std::size_t encodePcxLine(const uint8_t* bytes, std::size_t count, uint8_t* out)
 // The header and each row once per plane, the page bytes unchanged (1 = white).
 // False when a write came back short or no page holds the rectangle.
 bool encodePcxImage(const pc::Memory& memory, const PageRect& rect, uint16_t adapter, ByteSink& out);
-
-// The editor's writer, with the largest column and row index as the size: 0, or after
-// a failed write its message, the stream closed, the bell, a click and -1.
-int16_t writePcxImage(Editor& ed, FarAddress source, uint16_t right, uint16_t bottom, pc::DosStream& out);
 
 }  // namespace tess

@@ -4,10 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "files/tiff_tags.h"
-#include "pc/dos_stream.h"
-#include "ui/editor.h"
-#include "ui/status_line.h"
+#include "files/detail/tiff_tags.h"
 
 namespace tess {
 namespace {
@@ -259,27 +256,6 @@ int16_t loadRows(pc::Memory& memory, const WorkMemory& work, RowDestination kind
     ++i;
   }
   return 0;
-}
-
-int16_t readTiffDirectory(Editor& ed, pc::DosStream& stream, uint16_t& width, uint16_t& rows) {
-  StreamSource in(stream);
-  const TiffDirectory d = parseTiffDirectory(in);
-  if (d.message != 0) {
-    showStatusMessage(ed, d.message);
-    if (d.message == tiffNotTiff) stream.close();
-    waitForClick(ed);
-    return -1;
-  }
-  if (d.pageTag) ed.files.pageTagValue = *d.pageTag;
-  width = d.width;
-  rows = d.rows;
-  return 0;
-}
-
-int16_t loadImageRows(Editor& ed, RowDestination kind, FarAddress start, uint16_t widthPixels, uint16_t rowCount,
-                      uint16_t fileRowBytes, pc::DosStream& stream) {
-  StreamSource in(stream);
-  return loadRows(ed.pc.memory(), ed.display.work, kind, start, widthPixels, rowCount, fileRowBytes, in);
 }
 
 }  // namespace tess

@@ -7,13 +7,10 @@
 #include "files/row_source.h"
 
 namespace pc {
-class DosStream;
 class Memory;
 }  // namespace pc
 
 namespace tess {
-
-struct Editor;
 
 // The format errors of the reader, as StatusMessage numbers.
 enum : int16_t {
@@ -51,12 +48,5 @@ enum class RowDestination : uint8_t {
 // nothing is stored), else 0.
 int16_t loadRows(pc::Memory& memory, const WorkMemory& work, RowDestination kind, FarAddress start,
                  uint16_t widthPixels, uint16_t rowCount, uint16_t fileRowBytes, ByteSource& in);
-
-// The editor's reader: on a format error it shows the message, waits for a click and
-// returns -1 (after 46 the stream is closed too); otherwise 0 with the size, and tag
-// 285 carried into pageTagValue.
-int16_t readTiffDirectory(Editor& ed, pc::DosStream& stream, uint16_t& width, uint16_t& rows);
-int16_t loadImageRows(Editor& ed, RowDestination kind, FarAddress start, uint16_t widthPixels, uint16_t rowCount,
-                      uint16_t fileRowBytes, pc::DosStream& stream);
 
 }  // namespace tess

@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "files/safe_save.h"
-#include "files/tiff_tags.h"
-#include "ui/editor.h"
+#include "files/detail/tiff_tags.h"
 
 namespace tess {
 namespace {
@@ -96,12 +94,6 @@ bool encodeTiffImage(const pc::Memory& memory, const PageRect& rect, uint32_t pa
     if (!out.writeAll(row.data(), rowBytes)) return false;
   }
   return true;
-}
-
-int16_t writeTiffImage(Editor& ed, FarAddress source, uint16_t widthPixels, uint16_t rowCount, pc::DosStream& out) {
-  return runImageWriter(ed, out, [&](ByteSink& sink) {
-    return encodeTiffImage(ed.pc.memory(), {source, widthPixels, rowCount}, ed.files.pageTagValue, sink);
-  });
 }
 
 }  // namespace tess

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "print/bands.h"
-#include "print/printer_port.h"
-#include "ui/editor.h"
+#include "print/detail/bands.h"
 
 namespace tess {
 
@@ -140,7 +138,7 @@ const std::array<uint8_t, 256>& selection() {
   return table;
 }
 
-void printNinePinBand(Editor& ed, BandLines& band) {
+void printNinePinBand(BandLines& band) {
   const NinePinRows rows = ninePinRows(band.density);
   const std::array<uint8_t, 256>& select = rows.keep == 0xBB   ? selection<0xBB>()
                                            : rows.keep == 0x5D ? selection<0x5D>()
@@ -154,10 +152,10 @@ void printNinePinBand(Editor& ed, BandLines& band) {
   placeLine(band.slots[0].data(), band.slots[0].size(), band.columns, band.alignment, line);
   for (std::size_t x = 0; x < band.columns; ++x) line[x] = select[line[x]];
   band.out.insert(band.out.end(), {cr, esc, 'A', rows.spacing, esc, 0x04, lf});
-  band.send(ed);
+  band.send();
 }
 
-void printTwentyFourPinGroup(Editor& ed, BandLines& band) {
+void printTwentyFourPinGroup(BandLines& band) {
   std::array<std::vector<uint8_t>, 3> lines;
   for (std::size_t s = 0; s < 3; ++s) {
     lines[s].resize(band.columns);
@@ -189,12 +187,10 @@ void printTwentyFourPinGroup(Editor& ed, BandLines& band) {
   }
   // ESC A on a 24-pin printer counts 1/60 inch: 8 is 24 pins, 4 is 12.
   band.out.insert(band.out.end(), {cr, esc, 'A', static_cast<uint8_t>(hexa ? 4 : 8), esc, 0x04, lf});
-  band.send(ed);
+  band.send();
 }
 
 }  // namespace
-
-void BandLines::send(Editor& ed) { sendPrinterBytes(ed, *port, out.data(), out.size()); }
 
 void placeLine(const uint8_t* data, std::size_t count, uint16_t columns, int16_t alignment, uint8_t* line) {
   const std::size_t n = columns;
@@ -224,17 +220,17 @@ void appendGraphicsHeader(std::vector<uint8_t>& out, uint8_t mode, uint16_t colu
              {esc, '*', mode, static_cast<uint8_t>(columns & 0xFF), static_cast<uint8_t>(columns >> 8)});
 }
 
-int16_t printDotMatrix(Editor& ed, const PrintJob& job) {
-  const bool twentyFour = job.pins == pins24;
+bool dotMatrixJobValid(const PrintJob& job) {
   const int tableSize =
-      twentyFour ? static_cast<int>(DensityTable24.size()) : static_cast<int>(DensityTable9.size());
-  if (job.density < 1 || job.density > tableSize || job.widthPixels <= 0 || job.rowCount <= 0) return -1;
+      job.pins == pins24 ? static_cast<int>(DensityTable24.size()) : static_cast<int>(DensityTable9.size());
+  return job.density >= 1 && job.density <= tableSize && job.widthPixels > 0 && job.rowCount > 0;
+}
+
+void makeDotMatrixJob(const pc::Memory& memory, const PrintJob& job, PrinterOutput& output) {
+  if (!dotMatrixJobValid(job)) return;
+  const bool twentyFour = job.pins == pins24;
   const DotMatrixDensity& d = twentyFour ? DensityTable24[static_cast<std::size_t>(job.density - 1)]
                                          : DensityTable9[static_cast<std::size_t>(job.density - 1)];
-
-  PrinterPort& port = ed.print.dotMatrixPort;
-  startPrinterJob(ed, port, job.port);
-  ed.print.realSizeRow = 0;
 
   BandLines band;
   band.pins = job.pins;
@@ -242,7 +238,7 @@ int16_t printDotMatrix(Editor& ed, const PrintJob& job) {
   band.mode = d.mode;
   band.columns = d.columns;
   band.alignment = job.alignment;
-  band.port = &port;
+  band.output = &output;
   const bool rotated = job.rotate == 1;
   const int length = rotated ? job.rowCount : job.widthPixels;
   const int totalRows = rotated ? job.widthPixels : job.rowCount;
@@ -250,7 +246,6 @@ int16_t printDotMatrix(Editor& ed, const PrintJob& job) {
   const bool realSize = isRealSize(job.pins, job.density);
 
   const std::vector<uint32_t> rows = jobRowAddresses(job);
-  const pc::Memory& memory = ed.pc.memory();
   int remaining = totalRows;
   std::size_t slot = 0;
   for (int index = 0;; ++index) {
@@ -262,21 +257,19 @@ int16_t printDotMatrix(Editor& ed, const PrintJob& job) {
     const bool last = lastBandRule(remaining, columns);
     if (!twentyFour) {
       if (realSize)
-        printRealSizeBand(ed, band);
+        printRealSizeBand(band);
       else
-        printNinePinBand(ed, band);
+        printNinePinBand(band);
     } else if (++slot == 3 || last) {
       if (last) lastGroupRule(band, totalRows);
       if (realSize)
-        printRealSizeBand(ed, band);
+        printRealSizeBand(band);
       else
-        printTwentyFourPinGroup(ed, band);
+        printTwentyFourPinGroup(band);
       slot = 0;
     }
-    if (last || port.done) break;
+    if (last || output.stopped()) break;
   }
-  ed.print.realSizeRow = 0;
-  return endPrinterJob(port);
 }
 
 }  // namespace tess

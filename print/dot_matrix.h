@@ -2,7 +2,9 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/memory.h"
 #include "print/print_job.h"
+#include "print/printer_output.h"
 
 namespace tess {
 
@@ -24,5 +26,12 @@ extern const std::array<DotMatrixDensity, 8> DensityTable24;
 // the printer status byte that stopped the job. No reset or form feed is sent: the
 // paper stays where the last band left it.
 int16_t printDotMatrix(Editor& ed, const PrintJob& job);
+
+// Whether a job's density and size can be printed: a density of the printer's list
+// and a rectangle that is not empty.
+bool dotMatrixJobValid(const PrintJob& job);
+// The bytes of such a job, from the rectangle in memory, to any output; nothing for
+// a job that is not valid. printDotMatrix sends them through the port.
+void makeDotMatrixJob(const pc::Memory& memory, const PrintJob& job, PrinterOutput& output);
 
 }  // namespace tess

@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "print/printer_port.h"
-#include "ui/editor.h"
-
 namespace tess {
 
 const std::array<LaserSize, 5> LaserSizes = {{
@@ -52,8 +49,7 @@ std::vector<uint8_t> enlargeRow(const std::vector<uint8_t>& row, std::size_t len
 }
 
 struct Job {
-  Editor& ed;
-  PrinterPort& port;
+  PrinterOutput& output;
   std::vector<uint8_t> rowStart;  // ESC * t ddd R, ESC * r 0 A, ESC * b ddd W and O zero bytes
   bool enlarged = false;
   std::size_t length = 0;
@@ -66,8 +62,8 @@ struct Job {
       wide = enlargeRow(bytes, length);
       sent = &wide;
     }
-    sendPrinterBytes(ed, port, rowStart.data(), rowStart.size());
-    sendPrinterBytes(ed, port, sent->data(), sent->size());
+    output.write(rowStart.data(), rowStart.size());
+    output.write(sent->data(), sent->size());
   }
   // Size 4 prints every second row twice, so the image grows one and a half times
   // down as well.
@@ -79,15 +75,16 @@ struct Job {
 
 }  // namespace
 
-int16_t printLaserJet(Editor& ed, const PrintJob& job) {
-  if (job.density < 1 || job.density > static_cast<int16_t>(LaserSizes.size()) || job.widthPixels <= 0 ||
-      job.rowCount <= 0)
-    return -1;
+bool laserJetJobValid(const PrintJob& job) {
+  return job.density >= 1 && job.density <= static_cast<int16_t>(LaserSizes.size()) && job.widthPixels > 0 &&
+         job.rowCount > 0;
+}
+
+void makeLaserJetJob(const pc::Memory& memory, const PrintJob& job, PrinterOutput& output) {
+  if (!laserJetJobValid(job)) return;
   const LaserSize& size = LaserSizes[static_cast<std::size_t>(job.density - 1)];
-  PrinterPort& port = ed.print.laserPort;
-  startPrinterJob(ed, port, job.port);
   const uint8_t reset[] = {esc, 'E'};
-  sendPrinterBytes(ed, port, reset, sizeof reset);
+  output.write(reset, sizeof reset);
 
   const bool rotated = job.rotate == 1;
   const int widthBytes = job.widthPixels / 8;
@@ -99,7 +96,7 @@ int16_t printLaserJet(Editor& ed, const PrintJob& job) {
   if (length <= m)
     offset = job.alignment == alignRight ? m - length : job.alignment == alignCentre ? (m - length) / 2 : 0;
 
-  Job j{ed, port};
+  Job j{output};
   j.enlarged = size.enlarged;
   j.length = length;
   char text[48];
@@ -109,13 +106,12 @@ int16_t printLaserJet(Editor& ed, const PrintJob& job) {
   j.rowStart.resize(j.rowStart.size() + offset, 0);
 
   const std::vector<uint32_t> rows = jobRowAddresses(job);
-  const pc::Memory& memory = ed.pc.memory();
   // A raster bit 1 is black; the page's set bit is white.
   const uint8_t flip = job.invert == 1 ? 0x00 : 0xFF;
   std::vector<uint8_t> raster(rowBytes);
   if (!rotated) {
     for (uint32_t r : rows) {
-      if (port.done) break;
+      if (output.stopped()) break;
       for (std::size_t c = 0; c < rowBytes; ++c)
         raster[c] = static_cast<uint8_t>(memory.read8(r + static_cast<uint32_t>(c)) ^ flip);
       j.row(raster);
@@ -123,11 +119,11 @@ int16_t printLaserJet(Editor& ed, const PrintJob& job) {
   } else {
     const std::size_t count = rows.size();
     std::vector<uint8_t> column(count);
-    for (int c = 0; c < widthBytes && !port.done; ++c) {
+    for (int c = 0; c < widthBytes && !output.stopped(); ++c) {
       for (std::size_t i = 0; i < count; ++i)
         column[i] = static_cast<uint8_t>(memory.read8(rows[count - 1 - i] + static_cast<uint32_t>(c)) ^ flip);
       // Raster row b holds pixel column b of the 8, bottom image row first.
-      for (int b = 0; b < 8 && !port.done; ++b) {
+      for (int b = 0; b < 8 && !output.stopped(); ++b) {
         std::fill(raster.begin(), raster.end(), 0);
         const uint8_t bit = static_cast<uint8_t>(0x80 >> b);
         for (std::size_t i = 0; i < count; ++i)
@@ -137,8 +133,7 @@ int16_t printLaserJet(Editor& ed, const PrintJob& job) {
     }
   }
   const uint8_t end[] = {esc, '*', 'r', 'B', esc, 'E'};
-  sendPrinterBytes(ed, port, end, sizeof end);
-  return endPrinterJob(port);
+  output.write(end, sizeof end);
 }
 
 }  // namespace tess

@@ -1,5 +1,6 @@
 #include "print/print_command.h"
 
+#include "display/cursor_shapes.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "print/dot_matrix.h"
@@ -9,16 +10,12 @@
 #include "scan/pick_page_area.h"
 #include "ui/editor.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/program_end.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
-
-constexpr int16_t selectPrintAreaMessage = 18;
-constexpr int16_t printingMessage = 19;
-constexpr int16_t printerCursor = 8;
-constexpr int16_t penCursor = 2;
 
 void useCursor(Editor& ed, int16_t shape) {
   setCursorShape(ed, shape);

@@ -2,15 +2,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "print/printer_output.h"
 #include "print/state.h"
+#include "ui/messages.h"
 
 namespace tess {
 
 struct Editor;
 
-// "Printer is not ready,click mouse button to continue": shown for any job result
-// other than -1.
-constexpr int16_t printerNotReadyMessage = 65;
 // How long one byte waits for a busy printer, in machine time, before the job is
 // given up; a BIOS printer service has a time-out of this order too.
 constexpr uint64_t printerWaitLimitUs = 3'000'000;
@@ -29,5 +28,18 @@ int16_t endPrinterJob(PrinterPort& port);
 
 // The status message a job result calls for, or -1 for none.
 constexpr int16_t printResultMessage(int16_t result) { return result == -1 ? -1 : printerNotReadyMessage; }
+
+// The editor's port protocol as a driver's output: every piece through
+// sendPrinterBytes, stopped once the job is given up.
+class PortOutput : public PrinterOutput {
+ public:
+  PortOutput(Editor& ed, PrinterPort& port) : ed_(ed), port_(port) {}
+  void write(const uint8_t* bytes, std::size_t count) override { sendPrinterBytes(ed_, port_, bytes, count); }
+  bool stopped() const override { return port_.done != 0; }
+
+ private:
+  Editor& ed_;
+  PrinterPort& port_;
+};
 
 }  // namespace tess

@@ -3,9 +3,8 @@
 #include <array>
 #include <bit>
 
-#include "print/bands.h"
+#include "print/detail/bands.h"
 #include "print/print_job.h"
-#include "ui/editor.h"
 
 namespace tess {
 namespace {
@@ -57,8 +56,8 @@ void lineEnd(std::vector<uint8_t>& out, uint8_t command, uint8_t amount) {
   out.insert(out.end(), {esc, command, amount, esc, 0x04, lf});
 }
 
-void printNinePin(Editor& ed, BandLines& band) {
-  uint16_t& v = ed.print.realSizeRow;
+void printNinePin(BandLines& band) {
+  uint16_t& v = band.realSizeRow;
   const Down9& down = band.density == 5 ? down9Size1 : band.density == 9 ? down9Size2 : down9Size3;
   const uint8_t pattern = down[v];
   const auto k = static_cast<uint8_t>(std::popcount(pattern));
@@ -70,7 +69,7 @@ void printNinePin(Editor& ed, BandLines& band) {
   for (uint8_t b : line) band.out.push_back(select[b]);
   // ESC A in 1/72 inch: the paper moves by the rows kept. No CR: LF returns the head.
   lineEnd(band.out, 'A', k);
-  band.send(ed);
+  band.send();
   v = static_cast<uint16_t>((v + 1) % realSizeCycle9);
 }
 
@@ -98,8 +97,8 @@ SlotPins slotPins(uint8_t pattern, bool doubled) {
   return s;
 }
 
-void printTwentyFourPin(Editor& ed, BandLines& band) {
-  uint16_t& v = ed.print.realSizeRow;
+void printTwentyFourPin(BandLines& band) {
+  uint16_t& v = band.realSizeRow;
   const bool doubled = band.density == 3;
   const Down24& down = doubled ? down24Size1 : band.density == 6 ? down24Size2 : down24Size3;
   const Across& across = acrossPattern(band.pins, band.density);
@@ -138,7 +137,7 @@ void printTwentyFourPin(Editor& ed, BandLines& band) {
     band.out.insert(band.out.end(), putAside.begin(), putAside.end());
     lineEnd(band.out, '3', static_cast<uint8_t>(k - 24));
   }
-  band.send(ed);
+  band.send();
   v = static_cast<uint16_t>((v + 1) % realSizeCycle24);
 }
 
@@ -149,11 +148,11 @@ bool isRealSize(int16_t pins, int16_t density) {
   return density == 5 || density == 9 || density == 11;
 }
 
-void printRealSizeBand(Editor& ed, BandLines& band) {
+void printRealSizeBand(BandLines& band) {
   if (band.pins == pins24)
-    printTwentyFourPin(ed, band);
+    printTwentyFourPin(band);
   else
-    printNinePin(ed, band);
+    printNinePin(band);
 }
 
 }  // namespace tess

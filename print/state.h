@@ -24,8 +24,6 @@ struct PrintState {
   // The dot-matrix and LaserJet drivers each keep their own port state.
   PrinterPort dotMatrixPort;
   PrinterPort laserPort;
-  // Real-size printing: the position in the vertical pattern cycle.
-  uint16_t realSizeRow = 0;
   // Machine time at which a running job next looks at the keyboard for Ctrl-X.
   uint64_t nextKeyCheckUs = 0;
 

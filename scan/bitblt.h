@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "pc/memory.h"
-#include "scan/bitblt_rows.h"
+#include "scan/detail/bitblt_rows.h"
 
 namespace tess {
 

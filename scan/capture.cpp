@@ -7,8 +7,8 @@
 
 #include "display/input.h"
 #include "display/page.h"
-#include "scan/capture_ports.h"
 #include "scan/capture_steps.h"
+#include "scan/detail/capture_ports.h"
 #include "ui/editor.h"
 
 namespace tess {

@@ -1,7 +1,7 @@
 // The interface card and the first DMA controller: the variants, the width settings,
 // the probe and the arming of one block.
 #include "scan/capture.h"
-#include "scan/capture_ports.h"
+#include "scan/detail/capture_ports.h"
 #include "ui/editor.h"
 
 namespace tess {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "display/cursor_shapes.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/raster.h"
@@ -15,6 +16,7 @@
 #include "scan/select_area.h"
 #include "ui/editor.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/poll_input.h"
 #include "ui/scroll_indicators.h"
 #include "ui/status_line.h"
@@ -22,13 +24,6 @@
 namespace tess {
 namespace {
 
-enum : int16_t {
-  waitingToCondenseMessage = 36,
-  selectImageDataMessage = 57,
-  adjustCondenseSizeMessage = 64,
-};
-
-constexpr int16_t busyCursorShape = 9;
 constexpr int16_t strongestFactor = 9;
 constexpr int16_t mildCap = 5;
 constexpr int32_t reducedBlockBytes = 0x10000;
@@ -36,10 +31,7 @@ constexpr int32_t reducedBlockBytes = 0x10000;
 int32_t keptPercent(int32_t x, int32_t y) { return (x - 1) * (y - 1) * 100 / (x * y); }
 
 void whiteFrame(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const uint8_t ink = ed.tools.boxInkFlag;
-  ed.tools.boxInkFlag = 0;
-  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0);
-  ed.tools.boxInkFlag = ink;
+  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0, BoxInk{});
 }
 
 void overviewOutline(Editor& ed) {
@@ -140,7 +132,7 @@ int16_t chooseCondenseSize(Editor& ed) {
   s.restoreSavedArea = nullptr;
   const int16_t x2 = std::min(s.x2, overviewRight(f));
   const int16_t y2 = std::min(s.y2, overviewBottom(f));
-  setCursorShape(ed, busyCursorShape);  // shows the cursor again
+  setCursorShape(ed, busyCursor);  // shows the cursor again
 
   const auto width = static_cast<int16_t>(x2 - s.x1 + 1);
   const auto height = static_cast<int16_t>(y2 - s.y1 + 1);

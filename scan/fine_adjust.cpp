@@ -10,17 +10,12 @@
 #include "scan/overview.h"
 #include "scan/select_area.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/poll_input.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
-
-enum : int16_t {
-  waitingToMergeMessage = 59,
-  adjustOrEndMessage = 69,
-  mergeOrAbortMessage = 70,
-};
 
 constexpr int16_t halfWidth = 112;
 constexpr int16_t markerOffset = 28;  // overview pixels: the panel's 112 page pixels
@@ -47,11 +42,8 @@ void paintBlack(Editor& ed, int16_t x, int16_t y, int16_t width, int16_t height)
 }
 
 void whiteFrame(Editor& ed, int x1, int y1, int x2, int y2) {
-  const uint8_t ink = ed.tools.boxInkFlag;
-  ed.tools.boxInkFlag = 0;
   drawBox(ed, boxFrameOnly, static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
-          static_cast<int16_t>(y2), 0);
-  ed.tools.boxInkFlag = ink;
+          static_cast<int16_t>(y2), 0, BoxInk{});
 }
 
 // The page left of a placement whose left edge is at page column endColumn, from

@@ -11,17 +11,12 @@
 #include "scan/pick_page_area.h"
 #include "scan/select_area.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/scroll_indicators.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
-
-enum : int16_t {
-  mergeSelectedMessage = 58,
-  waitingToMergeMessage = 59,
-  selectViewAreaMessage = 60,
-};
 
 // The ScreenSave holds the overview with its frames: from 8 pixels left of and above
 // the overview's corner, 41 bytes wide.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "scan/bitblt_rows.h"
+#include "scan/detail/bitblt_rows.h"
 #include "scan/state.h"
 
 namespace tess {

@@ -30,11 +30,8 @@ void mergeRetrievedPicture(Editor& ed, int16_t combine, uint16_t pictureWidth) {
   const DrawingWindow w = drawingWindow(ed);
   fillBytes(ed, w.x, w.y, w.widthBytes, w.height, 0x0000);
   drawPreviewRegion(ed, f.x0, f.y0, pw, ph, 0, 0, Combine::replace);
-  const uint8_t ink = ed.tools.boxInkFlag;
-  ed.tools.boxInkFlag = 0;
   drawBox(ed, boxFrameOnly, static_cast<int16_t>(f.x0 - 2), static_cast<int16_t>(f.y0 - 2),
-          static_cast<int16_t>(f.x0 + 317), static_cast<int16_t>(f.y0 + f.height + 1), 0);
-  ed.tools.boxInkFlag = ink;
+          static_cast<int16_t>(f.x0 + 317), static_cast<int16_t>(f.y0 + f.height + 1), 0, BoxInk{});
   showMouse(ed);
   runMergeDialogue(ed, {MergeSourceKind::retrieved, combine == 1 ? Combine::overlay : Combine::replace,
                         OverviewLayout::left, pw, ph});

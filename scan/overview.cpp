@@ -23,10 +23,7 @@ int16_t keptRows(int16_t f) { return static_cast<int16_t>((page::height - 1) / f
 // A white frame whatever tool is active: the Rectangle tool's ink rule must not
 // colour interface frames.
 void whiteFrame(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const uint8_t ink = ed.tools.boxInkFlag;
-  ed.tools.boxInkFlag = 0;
-  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0);
-  ed.tools.boxInkFlag = ink;
+  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0, BoxInk{});
 }
 
 }  // namespace

@@ -9,13 +9,12 @@
 #include "scan/window_scan.h"
 #include "ui/editor.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/scroll_indicators.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
-
-constexpr int16_t dmaCheckErrorMessage = 66;
 
 struct WidthItem {
   uint16_t bit;

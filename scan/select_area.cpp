@@ -67,11 +67,8 @@ void redrawSizePreview(Editor& ed, Frame& frame) {
   if (s.height < s.shownHeight)
     blackRows(ed, static_cast<int16_t>(f.x0 - 1), static_cast<int16_t>(f.x0 + 316),
               static_cast<int16_t>(f.y0 + s.height), overviewBottom(f));
-  const uint8_t ink = ed.tools.boxInkFlag;
-  ed.tools.boxInkFlag = 0;
   drawLine(ed, static_cast<int16_t>(f.x0 + 316), static_cast<int16_t>(f.y0 - 1),
-           static_cast<int16_t>(f.x0 + 316), static_cast<int16_t>(f.y0 + f.height), DrawMode::set);
-  ed.tools.boxInkFlag = ink;
+           static_cast<int16_t>(f.x0 + 316), static_cast<int16_t>(f.y0 + f.height), DrawMode::set, Ink::white);
   s.shownWidth = s.width;
   s.shownHeight = s.height;
 }

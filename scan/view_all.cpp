@@ -4,16 +4,11 @@
 #include "display/viewport.h"
 #include "scan/pick_page_area.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/scroll_indicators.h"
 #include "ui/status_line.h"
 
 namespace tess {
-namespace {
-
-constexpr int16_t selectViewAreaMessage = 60;
-
-}  // namespace
-
 void viewAllImage(Editor& ed) {
   const ScreenLayout& l = ed.display.layout;
   SelectionState& s = ed.scan.selection;

@@ -9,22 +9,15 @@
 #include "scan/prompt_box.h"
 #include "scan/reduced_image.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/scroll_indicators.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
 
-enum : int16_t {
-  selectImageDataMessage = 57,
-  dmaCheckErrorMessage = 66,
-};
-
 void whiteFrame(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const uint8_t ink = ed.tools.boxInkFlag;
-  ed.tools.boxInkFlag = 0;
-  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0);
-  ed.tools.boxInkFlag = ink;
+  drawBox(ed, boxFrameOnly, x1, y1, x2, y2, 0, BoxInk{});
 }
 
 void redrawView(Editor& ed) {

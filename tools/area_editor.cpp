@@ -6,13 +6,13 @@
 #include "tools/tool_box.h"
 #include "tools/transform.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/poll_input.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
 
-constexpr int16_t editPrompt = 37;
 constexpr int16_t magnifiedScale = 2;  // cells of 4 pixels
 constexpr int16_t cellPixels = 4;
 
@@ -80,10 +80,10 @@ void editMagnified(Editor& ed, int16_t x0, int16_t y0, int16_t x1, int16_t y1, F
   showStatusMessage(ed, editPrompt);
   saveRegion(ed, x0, y0, w, h, area);
   saveRegion(ed, L, T, viewW, viewH, under);
-  drawBox(ed, boxFrameOnly, L, T, static_cast<int16_t>(L + viewW), static_cast<int16_t>(T + viewH), 0);
+  drawBox(ed, boxFrameOnly, L, T, static_cast<int16_t>(L + viewW), static_cast<int16_t>(T + viewH), 0, BoxInk{});
   drawMagnified(ed, static_cast<int16_t>(L + 1), static_cast<int16_t>(T + 1), w, h, magnifiedScale, area);
   restoreRegion(ed, static_cast<int16_t>(L + 1), static_cast<int16_t>(T + 1), w, h, area);
-  drawBox(ed, boxFrameOnly, L, T, static_cast<int16_t>(L + w + 2), static_cast<int16_t>(T + h + 2), 0);
+  drawBox(ed, boxFrameOnly, L, T, static_cast<int16_t>(L + w + 2), static_cast<int16_t>(T + h + 2), 0, BoxInk{});
   confineMouse(ed, static_cast<int16_t>(L + 2), static_cast<int16_t>(cellPixels * w + 1),
                static_cast<int16_t>(T + 2), static_cast<int16_t>(cellPixels * h + 1),
                static_cast<int16_t>(L + 2 * w), static_cast<int16_t>(T + 2 * h), CursorShow::show);

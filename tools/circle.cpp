@@ -5,6 +5,7 @@
 
 #include "display/input.h"
 #include "ui/editor.h"
+#include "ui/ink.h"
 #include "ui/poll_input.h"
 #include "ui/status_line.h"
 
@@ -25,13 +26,13 @@ void plotPoint(Editor& ed, int64_t px, int64_t py, DrawMode mode, Region region)
   const int16_t x = toInt16(px);
   const int16_t y = toInt16(py);
   if (mode == DrawMode::exclusiveOr) {
-    plotRun(ed, x, y, 1, DrawMode::exclusiveOr);
+    plotRun(ed, x, y, 1, DrawMode::exclusiveOr, drawInk(ed));
     return;
   }
   const int width = ed.tools.lineWidth;
   if (region == Region::flat) {
     if (x < l.drawLeft || x > l.drawRight) return;
-    for (int k = 0; k < width; ++k) plotRun(ed, x, toInt16(y - width / 2 + k), 1, DrawMode::set);
+    for (int k = 0; k < width; ++k) plotRun(ed, x, toInt16(y - width / 2 + k), 1, DrawMode::set, drawInk(ed));
     return;
   }
   int s = x - width / 2;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/cursor_shapes.h"
 #include "display/input.h"
 #include "tools/circle.h"
 #include "tools/fill.h"
@@ -12,12 +13,11 @@
 #include "tools/tool_box.h"
 #include "ui/editor.h"
 #include "ui/icon_bar.h"
+#include "ui/messages.h"
 
 namespace tess {
 namespace {
 
-constexpr int16_t penPrompt = 27;
-constexpr int16_t penCursor = 2;
 constexpr uint8_t maxLineWidth = 7;
 constexpr int16_t widthHalfLastRow = 16;
 
@@ -30,13 +30,13 @@ struct ToolEntry {
 
 // The Tools list: item bit, the pair, prompt and cursor.
 const std::array<ToolEntry, 7> DrawingTools = {{
-    {toolPen, {penTrack, emptyLeave}, 27, 2},
-    {toolEraser, {boxStampTrack, toolBoxLeave}, 28, 1},
-    {toolLine, {lineTrack, lineLeave}, 29, 6},
-    {toolRectangle, {boxStampTrack, toolBoxLeave}, 30, 1},
-    {toolSpray, {sprayTrack, emptyLeave}, 31, 5},
-    {toolCircle, {circleTrack, ellipseLeave}, 32, 1},
-    {toolFill, {fillTrack, nullptr}, 33, 10},
+    {toolPen, {penTrack, emptyLeave}, penPrompt, penCursor},
+    {toolEraser, {boxStampTrack, toolBoxLeave}, eraserPrompt, arrowCursor},
+    {toolLine, {lineTrack, lineLeave}, linePrompt, lineCursor},
+    {toolRectangle, {boxStampTrack, toolBoxLeave}, rectanglePrompt, arrowCursor},
+    {toolSpray, {sprayTrack, emptyLeave}, sprayPrompt, sprayCursor},
+    {toolCircle, {circleTrack, ellipseLeave}, circlePrompt, arrowCursor},
+    {toolFill, {fillTrack, nullptr}, fillPrompt, bucketCursor},
 }};
 
 void setToolBox(Editor& ed, int16_t w, int16_t h) {
@@ -87,10 +87,7 @@ void chooseDrawingTool(Editor& ed, uint16_t item) {
       break;
     case toolFill:
       if (t.boxStyle == 0) {
-        const uint8_t ink = t.boxInkFlag;
-        t.boxInkFlag = 0;
         cycleBoxStyle(ed);
-        t.boxInkFlag = ink;
       }
       break;
     default:
@@ -122,10 +119,7 @@ void clickWidthColour(Editor& ed, int16_t y) {
     toggleColour(ed);
     drawColourSwatch(ed);
     // Pattern fills depend on the colour.
-    const uint8_t ink = ed.tools.boxInkFlag;
-    ed.tools.boxInkFlag = 0;
     drawPatternSample(ed);
-    ed.tools.boxInkFlag = ink;
   }
   showMouse(ed);
 }

@@ -1,4 +1,4 @@
-#include "tools/eraser.h"
+#include "tools/detail/eraser.h"
 
 #include <algorithm>
 

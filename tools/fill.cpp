@@ -1,10 +1,13 @@
 #include "tools/fill.h"
 
+#include <utility>
+
 #include "display/input.h"
 #include "display/patterns.h"
 #include "display/raster.h"
 #include "pc/memory.h"
 #include "ui/editor.h"
+#include "ui/ink.h"
 #include "ui/status_line.h"
 
 namespace tess {
@@ -150,8 +153,11 @@ class RegionFill {
  private:
   bool blocked(int x, int y) const { return snapshot_.blocked(x, y); }
   void paint(int x1, int x2, int y) {
-    fillPatternSpan(ed_, pattern_, static_cast<int16_t>(x1), static_cast<int16_t>(x2),
-                    static_cast<int16_t>(y));
+    if (x2 < x1) std::swap(x1, x2);
+    if (ed_.tools.fillMarking == 1)
+      markFillSnapshot(ed_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y));
+    fillPatternSpan(ed_, pattern_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y),
+                    inkOfColour(ed_.tools.drawColour));
   }
   // The first unblocked column from c on, or xr + 1.
   int nextOpen(int c, int xr, int row) const { return snapshot_.scanRight(c, xr, row, false); }
@@ -198,6 +204,23 @@ class RegionFill {
 };
 
 }  // namespace
+
+void markFillSnapshot(Editor& ed, int16_t x1, int16_t x2, int16_t y) {
+  const ScreenLayout& l = ed.display.layout;
+  if (y < l.drawTop || y > l.drawBottom) return;
+  if (x1 < l.drawLeft) x1 = l.drawLeft;
+  if (x2 > l.drawRight) x2 = l.drawRight;
+  auto& mem = ed.pc.memory();
+  const uint32_t rowStart = uint32_t{rectBufferPitch} * static_cast<uint32_t>(y - l.drawTop);
+  for (int x = x1; x <= x2; ++x) {
+    const int column = x - l.drawLeft;
+    const auto offset = static_cast<uint16_t>(rowStart + static_cast<uint32_t>(column / 8));
+    const uint32_t a = pc::Memory::linear(ed.display.work.undoBuffer, offset);
+    const auto bit = static_cast<uint8_t>(0x80 >> (column % 8));
+    const uint8_t b = mem.read8(a);
+    mem.write8(a, ed.tools.fillSeedValue ? static_cast<uint8_t>(b & ~bit) : static_cast<uint8_t>(b | bit));
+  }
+}
 
 void fillRegion(Editor& ed, int16_t x, int16_t y, int16_t pattern) {
   if (ed.display.work.segment == 0) return;

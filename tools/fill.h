@@ -24,6 +24,11 @@ constexpr uint32_t arrayBytes = capacity * 2;
 // Spans that find the stack full are dropped, leaving part of the region unfilled.
 // A point outside the drawing area fills nothing.
 void fillRegion(Editor& ed, int16_t x, int16_t y, int16_t pattern);
+// While a region fill runs from fillTrack (fillMarking 1), the pixels of every span it
+// paints are marked in its snapshot (the saveRect layout of the drawing area at the
+// start of the UndoBuffer) with the value opposite to fillSeedValue, so that they
+// block the rest of the fill.
+void markFillSnapshot(Editor& ed, int16_t x1, int16_t x2, int16_t y);
 
 // fillTrack: on a left release, the drawing area into the snapshot
 // and fillRegion at the cursor with patternIndex.

@@ -7,14 +7,11 @@
 #include "ui/editor.h"
 #include "ui/fonts.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
-
-constexpr int16_t floppyNotReadyMessage = 53;
-constexpr int16_t cannotSetDriveMessage = 20;
-constexpr int16_t cannotOpenFontMessage = 21;
 
 constexpr std::array<TextFont, 12> TextFonts = {{
     {0x001, 1, "zol5x7.fnt"},

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/editor.h"
+#include "ui/ink.h"
 
 namespace tess {
 namespace {
@@ -13,10 +14,10 @@ enum class Brush { horizontalRuns, verticalRuns };
 void paintPoint(Editor& ed, int16_t x, int16_t y, DrawMode mode, int16_t width, Brush brush) {
   const auto half = static_cast<int16_t>(width / 2);
   if (brush == Brush::horizontalRuns) {
-    plotRun(ed, static_cast<int16_t>(x - half), y, width, mode);
+    plotRun(ed, static_cast<int16_t>(x - half), y, width, mode, drawInk(ed));
     return;
   }
-  for (int16_t k = 0; k < width; ++k) plotRun(ed, x, static_cast<int16_t>(y - half + k), 1, mode);
+  for (int16_t k = 0; k < width; ++k) plotRun(ed, x, static_cast<int16_t>(y - half + k), 1, mode, drawInk(ed));
 }
 
 void brushLineWith(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, DrawMode mode, int16_t width,

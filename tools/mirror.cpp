@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tools/transform_rows.h"
+#include "tools/detail/transform_rows.h"
 
 namespace tess {
 namespace {

@@ -6,6 +6,7 @@
 #include "tools/rectangle.h"
 #include "ui/editor.h"
 #include "ui/icon_bar.h"
+#include "ui/ink.h"
 #include "ui/poll_input.h"
 
 namespace tess {
@@ -29,7 +30,7 @@ void drawPanel(Editor& ed, int16_t x, int16_t y) {
       const auto left = static_cast<int16_t>(x + cellPitch * c + 2);
       const auto top = static_cast<int16_t>(y + cellPitch * r + 2);
       drawBox(ed, boxPatternFramed, left, top, static_cast<int16_t>(left + 16),
-              static_cast<int16_t>(top + 16), static_cast<int16_t>(panelColumns * r + c));
+              static_cast<int16_t>(top + 16), static_cast<int16_t>(panelColumns * r + c), interfaceInk(ed));
     }
   showMouse(ed);
 }
@@ -58,7 +59,7 @@ void drawPatternSample(Editor& ed) {
   for (int16_t y = top; y <= bottom; ++y)
     hLine(ed, static_cast<int16_t>(x0 + 7), y, static_cast<int16_t>(x0 + 30), 0x00);
   drawThickBox(ed, t.boxStyle, static_cast<int16_t>(x0 + 7), top, static_cast<int16_t>(x0 + 30), bottom, 2,
-               t.patternIndex);
+               t.patternIndex, interfaceInk(ed));
   showMouse(ed);
 }
 

@@ -8,8 +8,7 @@ struct Editor;
 // The pattern icon (icon 12); its handlers are declared below:
 // cycleBoxStyle (a right click: styles 0, 1, 2 in turn), choosePattern (a left click:
 // the panel of the twenty patterns) and drawPatternSample (the icon's sample of the
-// style and pattern, on black). The dispatcher clears boxInkFlag around them, so
-// their frames are white.
+// style and pattern, on black). Their frames are white, their patterns in drawColour.
 
 // The panel is 81 x 97 pixels from its top-left corner; the screen under it is kept
 // in the ScreenSave meanwhile, so that the UndoBuffer keeps an edit waiting for redo.

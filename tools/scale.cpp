@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "tools/transform_rows.h"
+#include "tools/detail/transform_rows.h"
 #include "ui/editor.h"
 
 namespace tess {

@@ -6,13 +6,11 @@
 #include "scan/select_area.h"
 #include "scan/view_all.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 #include "ui/status_line.h"
 
 namespace tess {
 namespace {
-
-constexpr int16_t selectEraseAreaMessage = 16;
-constexpr int16_t selectInvertAreaMessage = 17;
 
 void redrawFromPage(Editor& ed) {
   const DrawingWindow w = drawingWindow(ed);
@@ -23,7 +21,7 @@ void redrawFromPage(Editor& ed) {
 // A change of the page itself: the screen already shows the new page, so the undo
 // click brings back the view from before (the UndoBuffer), and the next click the
 // page again.
-void changePage(Editor& ed, void (*change)(Editor&, uint16_t)) {
+void changePage(Editor& ed, void (*change)(Display&, uint16_t)) {
   saveUndo(ed);
   change(ed, 0xFFFF);
   redrawFromPage(ed);
@@ -47,8 +45,8 @@ void drawFrameLines(Editor& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, 
                     DrawMode mode) {
   hLine(ed, x1, y1, x2, pattern);
   hLine(ed, x1, y2, x2, pattern);
-  drawLine(ed, x1, y1, x1, y2, mode);
-  drawLine(ed, x2, y1, x2, y2, mode);
+  drawLine(ed, x1, y1, x1, y2, mode, Ink::white);
+  drawLine(ed, x2, y1, x2, y2, mode, Ink::white);
 }
 
 void runScreenCommand(Editor& ed, uint16_t selection) {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "display/input.h"
+#include "tools/detail/eraser.h"
 #include "tools/drawing_settings.h"
-#include "tools/eraser.h"
 #include "tools/rectangle.h"
 #include "tools/tool_box.h"
 #include "ui/editor.h"
@@ -42,7 +42,7 @@ void stampRectangle(Editor& ed) {
   a.anchorY = r.top;
   a.feedbackX = r.right;
   a.feedbackY = r.bottom;
-  drawThickBox(ed, t.boxStyle, r.left, r.top, r.right, r.bottom, t.lineWidth, t.patternIndex);
+  drawThickBox(ed, t.boxStyle, r.left, r.top, r.right, r.bottom, t.lineWidth, t.patternIndex, stampInk(ed, t.boxStyle));
 }
 
 void stampEraser(Editor& ed, const Box& e) {

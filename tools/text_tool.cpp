@@ -137,10 +137,10 @@ void typeKey(Editor& ed) {
   bool advance = true;
 
   drawLine(ed, a.anchorX, a.anchorY, a.anchorX, static_cast<int16_t>(a.anchorY + c.height),
-           DrawMode::exclusiveOr);
+           DrawMode::exclusiveOr, Ink::white);
   const int16_t key = waitKeyOrClick(ed);
   drawLine(ed, a.anchorX, a.anchorY, a.anchorX, static_cast<int16_t>(a.anchorY + c.height),
-           DrawMode::exclusiveOr);
+           DrawMode::exclusiveOr, Ink::white);
 
   if (key == 0) {
     endText(ed);

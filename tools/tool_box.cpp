@@ -34,8 +34,8 @@ void xorToolBox(Editor& ed, int16_t x, int16_t y) {
     blitXor(ed, x1, y1, static_cast<int16_t>(d + 1), 0xFF);
     blitXor(ed, x1, y2, static_cast<int16_t>(d + 1), 0xFF);
   }
-  drawLine(ed, x1, y1, x1, y2, DrawMode::exclusiveOr);
-  drawLine(ed, x2, y1, x2, y2, DrawMode::exclusiveOr);
+  drawLine(ed, x1, y1, x1, y2, DrawMode::exclusiveOr, Ink::white);
+  drawLine(ed, x2, y1, x2, y2, DrawMode::exclusiveOr, Ink::white);
   showReadout(ed, x1, y1, x2, y2);
 }
 

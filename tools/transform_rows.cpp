@@ -1,4 +1,4 @@
-#include "tools/transform_rows.h"
+#include "tools/detail/transform_rows.h"
 
 #include <algorithm>
 

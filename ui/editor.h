@@ -1,7 +1,6 @@
 #pragma once
-#include "display/state.h"
+#include "display/display.h"
 #include "files/state.h"
-#include "pc/machine.h"
 #include "print/state.h"
 #include "scan/state.h"
 #include "tools/state.h"
@@ -10,17 +9,16 @@
 namespace tess {
 
 // The editor's whole program-wide state, one plain struct per subsystem, and the
-// machine it runs on. Every editor routine takes it as its first argument.
-struct Editor {
-  pc::Machine& pc;
-  DisplayState display;
+// machine it runs on (with the display's state, in Display). Every editor routine
+// takes it as its first argument.
+struct Editor : Display {
   AppState app;
   FilesState files;
   ScanState scan;
   PrintState print;
   ToolsState tools;
 
-  explicit Editor(pc::Machine& machine) : pc(machine) {}
+  explicit Editor(pc::Machine& machine) : Display(machine) {}
   void reset() {
     display.reset();
     app.reset();

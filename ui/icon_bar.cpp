@@ -3,14 +3,12 @@
 #include "display/input.h"
 #include "display/raster.h"
 #include "ui/editor.h"
+#include "ui/messages.h"
 
 namespace tess {
 namespace {
 
 constexpr int16_t hoverWidthLastRow = 17;
-constexpr int16_t widthMessage = 11;
-constexpr int16_t colourMessage = 12;
-constexpr int16_t patternMessage = 13;
 
 }  // namespace
 

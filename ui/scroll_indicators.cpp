@@ -2,6 +2,7 @@
 
 #include "display/raster.h"
 #include "ui/editor.h"
+#include "ui/ink.h"
 
 namespace tess {
 namespace {
@@ -34,19 +35,16 @@ void drawScrollIndicators(Editor& ed) {
   const ScreenLayout& l = ed.display.layout;
   const int16_t maxX = l.maxX, maxY = l.maxY;
   // The frames of the indicators are the interface's own: always white.
-  const uint8_t ink = ed.tools.boxInkFlag;
-  ed.tools.boxInkFlag = 0;
-  drawBox(ed, boxBlackFramed, 8, static_cast<int16_t>(maxY - 4), static_cast<int16_t>(maxX - 1), maxY, 0);
-  drawBox(ed, boxBlackFramed, static_cast<int16_t>(maxX - 7), 40, static_cast<int16_t>(maxX - 1), maxY, 0);
+  drawBox(ed, boxBlackFramed, 8, static_cast<int16_t>(maxY - 4), static_cast<int16_t>(maxX - 1), maxY, 0, interfaceInk(ed));
+  drawBox(ed, boxBlackFramed, static_cast<int16_t>(maxX - 7), 40, static_cast<int16_t>(maxX - 1), maxY, 0, interfaceInk(ed));
   hLine(ed, 7, static_cast<int16_t>(maxY - 4), static_cast<int16_t>(maxX - 7), 0xFF);
   drawLine(ed, static_cast<int16_t>(maxX - 7), 39, static_cast<int16_t>(maxX - 7),
-           static_cast<int16_t>(maxY - 3), DrawMode::set);
+           static_cast<int16_t>(maxY - 3), DrawMode::set, Ink::white);
   const ThumbPositions t = thumbPositions(ed);
   drawBox(ed, boxPatternFramed, static_cast<int16_t>(t.p + 7), static_cast<int16_t>(maxY - 4),
-          static_cast<int16_t>(t.p + 7 + thumbWidth), maxY, thumbPattern);
+          static_cast<int16_t>(t.p + 7 + thumbWidth), maxY, thumbPattern, interfaceInk(ed));
   drawBox(ed, boxPatternFramed, static_cast<int16_t>(maxX - 7), static_cast<int16_t>(40 + t.q), maxX,
-          static_cast<int16_t>(40 + t.q + thumbHeight), thumbPattern);
-  ed.tools.boxInkFlag = ink;
+          static_cast<int16_t>(40 + t.q + thumbHeight), thumbPattern, interfaceInk(ed));
 }
 
 }  // namespace tess

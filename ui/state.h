@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "display/cursor_shapes.h"
+#include "ui/messages.h"
+
 #include "ui/font_store.h"
 #include "ui/menus_state.h"
 #include "ui/status_line.h"
@@ -30,8 +33,8 @@ struct AppState {
   uint8_t undoArmed = 1;
   int16_t anchorX = 0, anchorY = 0;
   int16_t feedbackX = 0, feedbackY = 0;  // feedbackX -1: no feedback drawn
-  int16_t toolPrompt = 27;
-  int16_t toolCursorShape = 2;
+  int16_t toolPrompt = penPrompt;
+  int16_t toolCursorShape = penCursor;
   int16_t currentCursorShape = -1;
   uint8_t arrowSet = 0;
   uint8_t repromptOnEntry = 0;

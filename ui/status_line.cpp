@@ -38,11 +38,8 @@ void drawStatusLine(Editor& ed, int16_t on) {
   const ScreenLayout& l = ed.display.layout;
   if (on == 1) {
     // The interface's own frames are always white.
-    const uint8_t ink = ed.tools.boxInkFlag;
-    ed.tools.boxInkFlag = 0;
     drawBox(ed, boxBlackFramed, l.drawLeft, static_cast<int16_t>(l.drawBottom + 1),
-            static_cast<int16_t>(l.maxX - 8), static_cast<int16_t>(l.maxY - 4), 0);
-    ed.tools.boxInkFlag = ink;
+            static_cast<int16_t>(l.maxX - 8), static_cast<int16_t>(l.maxY - 4), 0, BoxInk{});
   } else {
     // The drawing area has grown over the former status line.
     showViewport(ed);

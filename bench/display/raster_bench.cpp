@@ -57,7 +57,8 @@ void patternBoxOverDrawingArea(benchmark::State& state) {
   Screen screen(s);
   const tess::ScreenLayout& l = screen.ed->display.layout;
   for (auto _ : state)
-    tess::drawBox(*screen.ed, tess::boxPatternFramed, l.drawLeft, l.drawTop, l.drawRight, l.drawBottom, 16);
+    tess::drawBox(*screen.ed, tess::boxPatternFramed, l.drawLeft, l.drawTop, l.drawRight, l.drawBottom, 16,
+                  tess::BoxInk{tess::Ink::black});
   state.SetLabel(s.name);
 }
 

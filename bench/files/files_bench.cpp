@@ -20,6 +20,7 @@
 
 #include "files/byte_io.h"
 #include "files/cut_writer.h"
+#include "files/image_files.h"
 #include "files/img_writer.h"
 #include "files/msp_writer.h"
 #include "files/ocr_writer.h"

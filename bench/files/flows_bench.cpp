@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "files/image_files.h"
 #include "files/safe_save.h"
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"

@@ -159,9 +159,9 @@ const OffScreenCase kOffScreen[] = {
     {"RestoreRegionHuge", [](Editor& ed) { restoreRegion(ed, -50, 340, 4000, 600, kBuffer); }},
     {"SaveRectHuge", [](Editor& ed) { saveRect(ed, 630, 190, 32000, 900, kBuffer); }},
     {"RestoreRectHuge", [](Editor& ed) { restoreRect(ed, 630, 190, 32000, 900, kBuffer); }},
-    {"DrawLineAcross", [](Editor& ed) { drawLine(ed, -3000, -3000, 3000, 3000, DrawMode::set); }},
-    {"BoxBitmapHuge", [](Editor& ed) { drawBox(ed, boxBitmapFramed, -100, -100, 2000, 900, 0, kBuffer); }},
-    {"BoxPatternHuge", [](Editor& ed) { drawBox(ed, boxPatternFramed, 700, 340, -2000, -900, 7, {}); }},
+    {"DrawLineAcross", [](Editor& ed) { drawLine(ed, -3000, -3000, 3000, 3000, DrawMode::set, Ink::white); }},
+    {"BoxBitmapHuge", [](Editor& ed) { drawBox(ed, boxBitmapFramed, -100, -100, 2000, 900, 0, BoxInk{}, kBuffer); }},
+    {"BoxPatternHuge", [](Editor& ed) { drawBox(ed, boxPatternFramed, 700, 340, -2000, -900, 7, BoxInk{}, {}); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, OffScreenTest,

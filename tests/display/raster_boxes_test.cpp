@@ -25,22 +25,19 @@ void drawBoxSheet(Screen& s) {
     s.machine().memory().write8(pc::Memory::linear(kBitmap.segment, i), static_cast<uint8_t>(i * 37 + i / 9));
   for (int16_t style = 0; style <= 6; ++style) {
     const auto x1 = static_cast<int16_t>(11 + 88 * style);
-    drawBox(ed, style, static_cast<int16_t>(x1 + 70), 60, x1, 12, 4, kBitmap);
+    drawBox(ed, style, static_cast<int16_t>(x1 + 70), 60, x1, 12, 4, BoxInk{Ink::black}, kBitmap);
     // Narrow boxes: a width below 8 takes byte runs of x2 - x1 pixels.
-    drawBox(ed, style, static_cast<int16_t>(x1 + 3), 70, static_cast<int16_t>(x1 + 8), 80, 19, kBitmap);
-    drawBox(ed, style, static_cast<int16_t>(x1 + 20), 70, static_cast<int16_t>(x1 + 29), 80, 16, kBitmap);
+    drawBox(ed, style, static_cast<int16_t>(x1 + 3), 70, static_cast<int16_t>(x1 + 8), 80, 19, BoxInk{Ink::black},
+            kBitmap);
+    drawBox(ed, style, static_cast<int16_t>(x1 + 20), 70, static_cast<int16_t>(x1 + 29), 80, 16,
+            BoxInk{Ink::black}, kBitmap);
   }
-  // The Rectangle tool's black ink: a black frame for style 0, white without the ink flag.
-  ed.tools.activeToolItem = 8;
-  ed.tools.selectedColour = 1;
-  ed.tools.boxInkFlag = 1;
-  drawBox(ed, boxFrameOnly, 20, 100, 200, 180, 0);
-  drawBox(ed, boxPatternFramed, 30, 110, 100, 170, 12);  // style 1: white frame even so
-  drawBox(ed, boxFrameOnly, 120, 110, 190, 170, 0);
-  ed.tools.boxInkFlag = 0;
-  drawBox(ed, boxFrameOnly, 220, 100, 400, 180, 0);
-  ed.tools.drawColour = 0;
-  drawBox(ed, boxPattern, 240, 110, 380, 170, 9);
+  // Black frames and white ones, patterns in black and in white.
+  drawBox(ed, boxFrameOnly, 20, 100, 200, 180, 0, {Ink::black, Ink::black});
+  drawBox(ed, boxPatternFramed, 30, 110, 100, 170, 12, {Ink::black, Ink::white});
+  drawBox(ed, boxFrameOnly, 120, 110, 190, 170, 0, {Ink::black, Ink::black});
+  drawBox(ed, boxFrameOnly, 220, 100, 400, 180, 0, {Ink::black, Ink::white});
+  drawBox(ed, boxPattern, 240, 110, 380, 170, 9, {Ink::white, Ink::white});
 }
 
 class BoxSheetTest : public ::testing::TestWithParam<AdapterCase> {};
@@ -56,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, BoxSheetTest, ::testing::ValuesIn(kAdapters),
 
 struct InkCase {
   const char* name;
-  uint8_t boxInkFlag;
+  Ink frameInk;
   int16_t style;
   char frame;  // '#' black, '.' white
 };
@@ -68,10 +65,7 @@ TEST_P(BoxInkTest, FrameColour) {
   Screen s(kAdapters[0]);
   s.fill(0x55);
   Editor& ed = s.ed();
-  ed.tools.activeToolItem = 8;
-  ed.tools.selectedColour = 1;
-  ed.tools.boxInkFlag = c.boxInkFlag;
-  drawBox(ed, c.style, 20, 30, 60, 50, 0);
+  drawBox(ed, c.style, 20, 30, 60, 50, 0, {Ink::white, c.frameInk});
   const std::string top = s.row(20, 30, 41), bottom = s.row(20, 50, 41);
   EXPECT_EQ(top, std::string(41, c.frame));
   EXPECT_EQ(bottom, std::string(41, c.frame));
@@ -83,10 +77,10 @@ TEST_P(BoxInkTest, FrameColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, BoxInkTest,
-                         ::testing::Values(InkCase{"Style0WithInkIsBlack", 1, boxFrameOnly, '#'},
-                                           InkCase{"Style0WithoutInkIsWhite", 0, boxFrameOnly, '.'},
-                                           InkCase{"Style1IsWhite", 1, boxPatternFramed, '.'},
-                                           InkCase{"Style6IsWhite", 1, boxBlackFramed, '.'}),
+                         ::testing::Values(InkCase{"Style0Black", Ink::black, boxFrameOnly, '#'},
+                                           InkCase{"Style0White", Ink::white, boxFrameOnly, '.'},
+                                           InkCase{"Style1Black", Ink::black, boxPatternFramed, '#'},
+                                           InkCase{"Style6White", Ink::white, boxBlackFramed, '.'}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -98,10 +98,10 @@ TEST_P(XorTwiceTest, RestoresTheScreen) {
 const XorCase kXorCases[] = {
     {"BlitXor", [](Editor& ed) { blitXor(ed, 101, 33, 7, 0xD5); }},
     {"XorHLine", [](Editor& ed) { xorHLine(ed, 3, 77, 611, 0x5A); }},
-    {"DrawLineShallow", [](Editor& ed) { drawLine(ed, 600, 150, 20, 41, DrawMode::exclusiveOr); }},
-    {"DrawLineSteep", [](Editor& ed) { drawLine(ed, 300, 10, 310, 190, DrawMode::exclusiveOr); }},
+    {"DrawLineShallow", [](Editor& ed) { drawLine(ed, 600, 150, 20, 41, DrawMode::exclusiveOr, Ink::white); }},
+    {"DrawLineSteep", [](Editor& ed) { drawLine(ed, 300, 10, 310, 190, DrawMode::exclusiveOr, Ink::white); }},
     {"InvertBytes", [](Editor& ed) { invertBytes(ed, 17, 3, 30, 190); }},
-    {"PlotRun", [](Editor& ed) { plotRun(ed, 100, 100, 5, DrawMode::exclusiveOr); }},
+    {"PlotRun", [](Editor& ed) { plotRun(ed, 100, 100, 5, DrawMode::exclusiveOr, Ink::white); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ops, XorTwiceTest,
@@ -124,7 +124,7 @@ TEST_P(DrawLineTest, SetsTheBresenhamPoints) {
   for (const AdapterCase& adapter : kAdapters) {
     Screen s(adapter);
     // Mode 1 inverts, so on white every line point comes out black.
-    drawLine(s.ed(), c.x1, c.y1, c.x2, c.y2, DrawMode::exclusiveOr);
+    drawLine(s.ed(), c.x1, c.y1, c.x2, c.y2, DrawMode::exclusiveOr, Ink::white);
     std::set<std::pair<int, int>> black;
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 40; ++x)
@@ -145,50 +145,41 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Diagonal", 1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Line colour in mode 0: black only for the Rectangle tool's black ink frame.
+// Mode 0 paints the line in the ink given.
 struct LineColourCase {
   const char* name;
-  uint8_t activeToolItem, selectedColour, boxInkFlag, lastBoxStyle;
+  Ink ink;
   bool black;
 };
 
 class LineColourTest : public ::testing::TestWithParam<LineColourCase> {};
 
-TEST_P(LineColourTest, FollowsTheInkRule) {
+TEST_P(LineColourTest, TakesTheInk) {
   const LineColourCase& c = GetParam();
   Screen s(kAdapters[0]);
   s.fill(0x55);  // both colours under the line
   Editor& ed = s.ed();
-  ed.tools.activeToolItem = c.activeToolItem;
-  ed.tools.selectedColour = c.selectedColour;
-  ed.tools.boxInkFlag = c.boxInkFlag;
-  ed.display.lastBoxStyle = c.lastBoxStyle;
-  drawLine(ed, 10, 20, 30, 20, DrawMode::set);
+  drawLine(ed, 10, 20, 30, 20, DrawMode::set, c.ink);
   EXPECT_EQ(s.row(10, 20, 21), std::string(21, c.black ? '#' : '.'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, LineColourTest,
-                         ::testing::Values(LineColourCase{"RectangleBlackInkStyle0", 8, 1, 1, 0, true},
-                                           LineColourCase{"InkFlagClear", 8, 1, 0, 0, false},
-                                           LineColourCase{"WhiteSelected", 8, 0, 1, 0, false},
-                                           LineColourCase{"OtherTool", 2, 1, 1, 0, false},
-                                           LineColourCase{"PatternBoxStyle", 8, 1, 1, 1, false}),
+                         ::testing::Values(LineColourCase{"Black", Ink::black, true},
+                                           LineColourCase{"White", Ink::white, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PlotRun, ClipsByItsStartPointOnly) {
   Screen s(kAdapters[2]);  // CGA: drawing area 8..631 x 40..181
   Editor& ed = s.ed();
-  ed.tools.drawColour = 1;
-  plotRun(ed, 7, 50, 5, DrawMode::set);    // left of the area: nothing
-  plotRun(ed, 8, 182, 5, DrawMode::set);   // below the area: nothing
-  plotRun(ed, 629, 60, 5, DrawMode::set);  // inside: all five, past the right edge
-  plotRun(ed, 8, 40, 3, DrawMode::set);    // the corner is inside
+  plotRun(ed, 7, 50, 5, DrawMode::set, Ink::black);    // left of the area: nothing
+  plotRun(ed, 8, 182, 5, DrawMode::set, Ink::black);   // below the area: nothing
+  plotRun(ed, 629, 60, 5, DrawMode::set, Ink::black);  // inside: all five, past the right edge
+  plotRun(ed, 8, 40, 3, DrawMode::set, Ink::black);    // the corner is inside
   EXPECT_EQ(s.row(0, 50, 16), std::string(16, '.'));
   EXPECT_EQ(s.row(0, 182, 16), std::string(16, '.'));
   EXPECT_EQ(s.row(624, 60, 16), ".....#####......");
   EXPECT_EQ(s.row(0, 40, 16), "........###.....");
-  ed.tools.drawColour = 0;
-  plotRun(ed, 630, 60, 2, DrawMode::set);
+  plotRun(ed, 630, 60, 2, DrawMode::set, Ink::white);
   EXPECT_EQ(s.row(624, 60, 16), ".....#..##......");
 }
 

@@ -4,6 +4,7 @@
 
 #include "files/cut_writer.h"
 #include "files/files_fixture.h"
+#include "files/image_files.h"
 #include "files/img_writer.h"
 #include "files/msp_writer.h"
 #include "files/ocr_writer.h"

@@ -7,6 +7,7 @@
 
 #include "files/cut_writer.h"
 #include "files/files_fixture.h"
+#include "files/image_files.h"
 #include "files/ocr_writer.h"
 #include "files/safe_save.h"
 #include "files/tiff_writer.h"

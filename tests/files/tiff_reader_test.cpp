@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "files/files_fixture.h"
+#include "files/image_files.h"
 #include "files/tiff_reader.h"
 #include "files/tiff_writer.h"
 #include "pc/dos_stream.h"

@@ -11,6 +11,7 @@
 
 #include "display/page.h"
 #include "display/patterns.h"
+#include "display/raster_fixture.h"
 #include "tools_fixture.h"
 
 namespace tess {
@@ -268,6 +269,29 @@ INSTANTIATE_TEST_SUITE_P(Adapters, WorstFillTest,
                          ::testing::Values(AdapterCase{"Vga", pc::AdapterKind::vga},
                                            AdapterCase{"Hercules", pc::AdapterKind::hercules}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// While a region fill runs, painted pixels are marked in the snapshot (the saveRect
+// layout of the drawing area) with the opposite of the seed value.
+TEST(FillSnapshot, MarksPaintedPixels) {
+  testing_support::Screen s(testing_support::kAdapters[0]);
+  Editor& ed = s.ed();
+  auto& mem = s.machine().memory();
+  const uint16_t seg = ed.display.work.undoBuffer;
+  const int16_t x0 = ed.display.layout.drawLeft, y0 = ed.display.layout.drawTop;
+  for (uint8_t seed : {1, 0}) {
+    mem.fill(pc::Memory::linear(seg, 0), seed ? 0xFF : 0x00, 0x10000);
+    ed.tools.fillSeedValue = seed;
+    markFillSnapshot(ed, static_cast<int16_t>(x0 + 5), static_cast<int16_t>(x0 + 17),
+                     static_cast<int16_t>(y0 + 2));
+    const uint32_t row = pc::Memory::linear(seg, 2 * 128);
+    const uint8_t marked = seed ? 0x00 : 0xFF, kept = seed ? 0xFF : 0x00;
+    EXPECT_EQ(mem.read8(row), static_cast<uint8_t>(seed ? 0xF8 : 0x07));
+    EXPECT_EQ(mem.read8(row + 1), marked);
+    EXPECT_EQ(mem.read8(row + 2), static_cast<uint8_t>(seed ? 0x3F : 0xC0));
+    EXPECT_EQ(mem.read8(row + 3), kept);
+    EXPECT_EQ(mem.read8(row - 128), kept);
+  }
+}
 
 }  // namespace
 }  // namespace tess

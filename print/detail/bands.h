@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "print/printer_output.h"
 #include "print/real_size.h"
-#include "print/state.h"
 
 // The band lines of a dot-matrix job, shared by the ESC * output and the real-size
 // resampling.
 namespace tess {
-
-struct Editor;
 
 struct BandLines {
   int16_t pins = 0;
@@ -21,10 +19,11 @@ struct BandLines {
   // Column bytes of the band (9 pins: slot 0) or of the group of three bands, L each
   // before placement; bit 7 is the top row.
   std::array<std::vector<uint8_t>, 3> slots;
-  PrinterPort* port = nullptr;
+  PrinterOutput* output = nullptr;
   std::vector<uint8_t> out;  // the bytes of one graphics line and its spacing
+  uint16_t realSizeRow = 0;  // where the real-size sizes are in their vertical pattern
 
-  void send(Editor& ed);
+  void send() { output->write(out.data(), out.size()); }
 };
 
 // count data bytes placed in an N-byte line by the margin rule of the alignment; a
@@ -38,6 +37,6 @@ void appendGraphicsHeader(std::vector<uint8_t>& out, uint8_t mode, uint16_t colu
 
 // Resamples the band (9 pins) or group (24 pins), sends it with its line spacing and
 // advances the vertical pattern.
-void printRealSizeBand(Editor& ed, BandLines& band);
+void printRealSizeBand(BandLines& band);
 
 }  // namespace tess
