@@ -32,12 +32,21 @@ std::string freeTemporaryName(pc::Machine& m, std::string_view beside) {
   return {};
 }
 
+// DOS 59h: the code of the last DOS call that failed.
+uint16_t lastDosError(pc::Machine& machine) {
+  pc::Registers r;
+  r.setAh(0x59);
+  r.bx = 0;
+  machine.interrupt(0x21, r);
+  return r.ax;
+}
+
 }  // namespace
 
 void startWrite(pc::Machine& machine) { machine.dos().setLastError(0); }
 
 int16_t writeFailureMessage(pc::Machine& machine) {
-  return machine.dos().lastError() == 0 ? saveDiskFull : saveWriteError;
+  return lastDosError(machine) == 0 ? saveDiskFull : saveWriteError;
 }
 
 void reportSaveFailure(Editor& ed, int16_t message) {
@@ -62,7 +71,7 @@ SafeSave::SafeSave(pc::Machine& machine, std::string_view name) : machine_(machi
   // The file to be replaced must be one the program could have written itself.
   if (auto probe = pc::DosStream::open(machine_, name_, "r+b")) {
     probe->close();
-  } else if (machine_.dos().lastError() != pc::dosError::fileNotFound) {
+  } else if (lastDosError(machine_) != pc::dosError::fileNotFound) {
     return;
   }
   temporary_ = freeTemporaryName(machine_, name_);

@@ -126,6 +126,7 @@ void ScriptPlayer::applyStep(pc::Machine& machine, const ScriptCommand& c, long 
 }
 
 bool ScriptPlayer::poll(pc::Machine& machine) {
+  if (index_ < script_.commands.size() && pace_.holding(machine.mouse())) return true;
   while (index_ < script_.commands.size()) {
     const ScriptCommand& c = script_.commands[index_];
     if (isInstant(c.kind)) {
@@ -139,7 +140,9 @@ bool ScriptPlayer::poll(pc::Machine& machine) {
       step_ = 0;
       continue;
     }
+    const uint8_t buttons = buttons_;
     applyStep(machine, c, step_);
+    if (buttons_ != buttons) pace_.changed(machine.mouse());
     if (++step_ >= polls) {
       ++index_;
       step_ = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "host/button_pace.h"
 #include "host/script.h"
 
 namespace pc {
@@ -13,10 +14,11 @@ namespace host {
 
 class Trace;
 
-// Plays a parsed script into the machine, one change of input per mouse poll: each
-// change is held for at least one read, so the program's button state machine sees
-// it. Screenshots and status checks take no poll of their own: they happen at the
-// start of the next poll, after the program has handled the previous one.
+// Plays a parsed script into the machine, one change of input per mouse poll; after a
+// change of the buttons the script waits until the program has read them (ButtonPace),
+// so that its button state machine sees the change. Screenshots and status checks
+// take no poll of their own: they happen at the start of the next poll, after the
+// program has handled the previous one.
 class ScriptPlayer {
  public:
   ScriptPlayer(Script script, Trace& trace, std::function<void()> scanButton);
@@ -46,6 +48,7 @@ class ScriptPlayer {
   std::size_t index_ = 0;
   long step_ = 0;
   uint8_t buttons_ = 0;
+  ButtonPace pace_;
   int failures_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/bell_sound.h"
+#include "host/button_pace.h"
 #include "host/frame_convert.h"
 #include "host/keymap.h"
 #include "host/window_layout.h"
@@ -118,6 +119,7 @@ struct Window::State {
   // Pointer.
   bool userInput = true;
   uint8_t hostButtons = 0;
+  ButtonPace pace;
   bool captured = false;      // capture mode: the pointer belongs to the window
   bool slowReleased = false;  // the user released the pointer held for a slowed mouse
   bool relative = false;      // SDL's relative mode is on
@@ -364,8 +366,13 @@ struct Window::State {
   }
 
   void setButtons(pc::Machine& machine, uint8_t buttons) {
+    if (!userInput) {
+      hostButtons = buttons;
+      return;
+    }
+    if (buttons != hostButtons) pace.changed(machine.mouse());
     hostButtons = buttons;
-    if (userInput) machine.mouse().hostButtons(hostButtons);
+    machine.mouse().hostButtons(hostButtons);
   }
 
   // --- events ----------------------------------------------------------------
@@ -440,7 +447,7 @@ struct Window::State {
         if (!relative && !options.captureMouse && isNormalRatio(machine.mouse()))
           followPointer(machine, e.button.x, e.button.y);
         setButtons(machine, down ? (hostButtons | bit) : (hostButtons & ~bit));
-        // Each change of the buttons is left for one read of the mouse to see.
+        // The next event waits until the program has read the buttons (ButtonPace).
         return After::stop;
       }
       default:
@@ -519,12 +526,15 @@ void Window::poll(pc::Machine& machine, bool userInput) {
     if (!userInput) s.hostButtons = 0;
   }
   bool sawEvent = false;
-  bool more = true;
+  // A button change the program has not read yet keeps every later event waiting,
+  // so that a quick click is not over before the program looks.
+  const bool holding = s.pace.holding(machine.mouse());
+  bool more = !holding;
   SDL_Event e;
   Uint64 now = SDL_GetTicks64();
   // Idle: nothing came in at the last poll and the screen stood still at the last
   // look. Sleep until an event or the next look; an event ends the sleep at once.
-  if (s.idle && now < s.nextCheckMs) {
+  if (!holding && s.idle && now < s.nextCheckMs) {
     if (SDL_WaitEventTimeout(&e, static_cast<int>(s.nextCheckMs - now))) {
       sawEvent = true;
       more = s.handle(machine, e) == State::After::next;
@@ -554,7 +564,7 @@ void Window::poll(pc::Machine& machine, bool userInput) {
     SDL_RenderPresent(s.renderer);
     s.redraw = false;
   }
-  s.idle = !sawEvent && !s.changedAtLastCheck;
+  s.idle = !holding && !sawEvent && !s.changedAtLastCheck;
 }
 
 void Window::bell() { state_->bellSound.ring(); }

@@ -61,6 +61,7 @@ struct MouseDriver::State {
   // Motion not yet turned into whole pixels, in mickeys x 8.
   int remainderX = 0, remainderY = 0;
   uint32_t programMoves = 0;
+  uint32_t buttonReads = 0;
 
   explicit State(Machine& m) : machine(m) {}
 
@@ -139,6 +140,7 @@ void MouseDriver::service(Registers& regs) {
       regs.bx = s.buttons;
       regs.cx = static_cast<uint16_t>(s.x);
       regs.dx = static_cast<uint16_t>(s.y);
+      ++s.buttonReads;
       break;
     case mouse::moveFunction:
       s.x = static_cast<int16_t>(regs.cx);
@@ -237,5 +239,6 @@ int MouseDriver::maxY() const { return state_->maxY; }
 int MouseDriver::mickeysPerEightX() const { return state_->ratioX; }
 int MouseDriver::mickeysPerEightY() const { return state_->ratioY; }
 uint32_t MouseDriver::programMoveCount() const { return state_->programMoves; }
+uint32_t MouseDriver::buttonReadCount() const { return state_->buttonReads; }
 
 }  // namespace pc

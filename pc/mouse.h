@@ -15,6 +15,8 @@ class Machine;
 //   01h  -                                    - (hide counter +1, never above 0)
 //   02h  -                                    - (hide counter -1)
 //   03h  -                                    BX buttons (bit 0 left, bit 1 right), CX x, DX y
+//                                             (as they are now: a press and release between
+//                                             two calls is not seen)
 //   04h  CX x, DX y                           - (clipped to the limits)
 //   07h  CX min x, DX max x                   -
 //   08h  CX min y, DX max y                   -
@@ -86,6 +88,9 @@ class MouseDriver {
   // Counts the program's own cursor moves (function 4, and limits that pull the
   // cursor in), so that the host pointer can follow them.
   uint32_t programMoveCount() const;
+  // Counts the reads that report the buttons (function 3), so that a host can leave
+  // a change of the buttons until the program has seen it.
+  uint32_t buttonReadCount() const;
 
  private:
   struct State;

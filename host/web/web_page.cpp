@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/button_pace.h"
 #include "host/frame_convert.h"
 #include "host/keymap.h"
 #include "host/window_layout.h"
@@ -117,6 +118,7 @@ struct WebPage::State {
 
   bool userInput = true;
   uint8_t buttons = 0;
+  ButtonPace pace;
   bool relative = false;
   double pendingMickeysX = 0, pendingMickeysY = 0;
 
@@ -261,6 +263,7 @@ struct WebPage::State {
   }
 
   void setButtons(pc::Machine& machine, uint8_t b) {
+    if (userInput && b != buttons) pace.changed(machine.mouse());
     buttons = b;
     if (userInput) machine.mouse().hostButtons(buttons);
   }
@@ -299,7 +302,7 @@ struct WebPage::State {
         if (!feedingPointer(machine)) break;
         const auto bit = static_cast<uint8_t>(e[1] & (pc::mouse::leftButton | pc::mouse::rightButton));
         setButtons(machine, e[2] ? (buttons | bit) : (buttons & ~bit));
-        // Each change of the buttons is left for one read of the mouse to see.
+        // The next event waits until the program has read the buttons (ButtonPace).
         return After::stop;
       }
       case EventType::key:
@@ -357,11 +360,14 @@ void WebPage::poll(pc::Machine& machine, bool userInput) {
     if (!userInput) s.buttons = 0;
   }
   double now = emscripten_get_now();
-  bool sawEvent = s.takeEvents(machine);
+  // A button change the program has not read yet keeps every later event waiting,
+  // so that a quick click is not over before the program looks.
+  const bool holding = s.pace.holding(machine.mouse());
+  bool sawEvent = !holding && s.takeEvents(machine);
   // Idle: nothing came in and the screen stood still at the last look. Rest until an
   // event or the next look; an event ends the rest at once. A script is the input
   // and never rests: its waits count polls, not time.
-  if (userInput && !sawEvent && s.idle && now < s.nextCheckMs) {
+  if (!holding && userInput && !sawEvent && s.idle && now < s.nextCheckMs) {
     web_wait(static_cast<int>(std::ceil(s.nextCheckMs - now)));
     now = s.lastYieldMs = emscripten_get_now();
     sawEvent = s.takeEvents(machine);
@@ -380,7 +386,7 @@ void WebPage::poll(pc::Machine& machine, bool userInput) {
   } else if (sawEvent) {
     s.lastActivityMs = now;
   }
-  s.idle = !sawEvent && !changed;
+  s.idle = !holding && !sawEvent && !changed;
   // A program that keeps polling without rest still lets the page draw and take input.
   if (now - s.lastYieldMs >= busyYieldMs) {
     web_wait(0);

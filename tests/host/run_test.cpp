@@ -37,10 +37,12 @@ void print(pc::Machine& m, const std::string& text) {
 
 // A tiny paint program on CGA: paints white while the left button is down, shows
 // clicks and typed text as its status, ends on Ctrl-X (or with code 7 on "q").
-// With `ignoreCtrlX` it never ends; with `spin` it stops reading the mouse.
+// With `ignoreCtrlX` it never ends; with `spin` it stops reading the mouse; with
+// `motionFirst` each pass reads the motion counters before the buttons.
 struct TinyPaint {
   bool ignoreCtrlX = false;
   bool spinAfterFirstPoll = false;
+  bool motionFirst = false;
   bool* started = nullptr;
 
   void operator()(pc::Machine& m) const {
@@ -62,6 +64,7 @@ struct TinyPaint {
         typed += static_cast<char>(ch);
         m.trace("status", "typed " + typed);
       }
+      if (motionFirst) call(m, 0x33, 0x0B);
       pc::Registers r = call(m, 0x33, 3);
       if (spinAfterFirstPoll)
         for (;;) m.inp(0x3DA);
@@ -145,6 +148,15 @@ TEST_F(Runner, ScriptDrawsAndEndsWithCtrlX) {
   EXPECT_EQ(mid.at(100, 50), 0);
   EXPECT_EQ(picture("end.png").at(100, 50), 1);
   EXPECT_NE(trace().find("status click at 100 50\nexit 0\n"), std::string::npos) << trace();
+}
+
+// The press of a click lands on a read of the motion counters, which shows no buttons;
+// the release waits until the buttons have been read.
+TEST_F(Runner, AClickIsSeenWhenTheMotionIsReadFirst) {
+  TinyPaint program;
+  program.motionFirst = true;
+  RunResult r = runScript(program, "click 100 50\nwait 1\nexpect-status \"click at 100 50\"\n");
+  EXPECT_EQ(r.code, 0) << r.err;
 }
 
 TEST_F(Runner, TypedKeysArriveOnePerPoll) {

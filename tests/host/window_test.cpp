@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/button_pace.h"
 #include "host/options.h"
 #include "pc/bios_data.h"
 #include "pc/keyboard.h"
@@ -320,7 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"cgaSlowed", AdapterKind::cga, 32, 64, 0, 0, 0, 40, 20, 330, 102, 40, 20}),
     [](const auto& p) { return p.param.name; });
 
-TEST(WindowButtons, EachChangeIsLeftForOneRead) {
+// A change of the buttons stays until the program has read the buttons (function 3);
+// a program that reads only the motion counters gets it after a few polls.
+TEST(WindowButtons, EachChangeWaitsForAReadOfTheButtons) {
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
   pc::Machine m(configFor(AdapterKind::vga));
   fillWhite(m);
@@ -330,12 +333,21 @@ TEST(WindowButtons, EachChangeIsLeftForOneRead) {
   pushButton(true, SDL_BUTTON_LEFT, 320, 240);
   pushButton(false, SDL_BUTTON_LEFT, 320, 240);
   pushButton(true, SDL_BUTTON_RIGHT, 320, 240);
+  pushButton(false, SDL_BUTTON_RIGHT, 320, 240);
   w.window.poll(m, true);
   EXPECT_EQ(m.mouse().buttons(), pc::mouse::leftButton);
   w.window.poll(m, true);
+  EXPECT_EQ(m.mouse().buttons(), pc::mouse::leftButton) << "not read yet";
+  call(m, 0x33, 0x0003);
+  w.window.poll(m, true);
   EXPECT_EQ(m.mouse().buttons(), 0);
+  call(m, 0x33, 0x0003);
   w.window.poll(m, true);
   EXPECT_EQ(m.mouse().buttons(), pc::mouse::rightButton);
+  for (int i = 0; i < host::ButtonPace::maxHeldPolls; ++i) w.window.poll(m, true);
+  EXPECT_EQ(m.mouse().buttons(), pc::mouse::rightButton);
+  w.window.poll(m, true);
+  EXPECT_EQ(m.mouse().buttons(), 0) << "given without a read in the end";
 }
 
 // --- the keyboard and closing --------------------------------------------------

@@ -26,6 +26,7 @@ constexpr int previewWidth = 128;
 struct Adjustment {
   int mickeysX = 0, mickeysY = 0;
   bool accept = true;
+  bool quick = false;  // ended by a click pressed for one read of the buttons
 };
 
 struct DialogueCase {
@@ -72,7 +73,11 @@ TEST_P(MergeDialogueTest, MergesWhatWasPlacedAndNothingElse) {
   const bool panel = !c.abandon && c.placeX >= 28 && c.placeX <= 288;
   for (const Adjustment& a : c.adjustments) {
     script.click().motion(a.mickeysX, a.mickeysY);
-    script.click(a.accept ? testing::leftDown : testing::rightDown);
+    const uint8_t button = a.accept ? testing::leftDown : testing::rightDown;
+    if (a.quick)
+      script.tap(button);
+    else
+      script.click(button);
   }
   if (panel) script.click(testing::rightDown);
   script.click();  // the view area
@@ -179,6 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                      50,
                      false,
                      {{5, 0, false}},
+                     true,
+                     {16, 0, 400, 250, 496, 285}},
+        DialogueCase{"QuickRightClickAfterMotionDiscardsTheShift",
+                     replace,
+                     0,
+                     0,
+                     100,
+                     50,
+                     false,
+                     {{5, 0, false, true}},
                      true,
                      {16, 0, 400, 250, 496, 285}},
         DialogueCase{"NoMotionChangesNothing",

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct MergeStep {
   int x = -1, y = -1;
   uint8_t buttons = 0;
   int mickeysX = 0, mickeysY = 0;
+  bool untilButtonsRead = false;  // held until the program has read the buttons once
 };
 
 class MergeScript {
@@ -29,6 +31,11 @@ class MergeScript {
   MergeScript& press(uint8_t b) { return hold({-1, -1, b}); }
   MergeScript& release() { return hold({-1, -1, 0}); }
   MergeScript& click(uint8_t b = leftDown) { return press(b).release(); }
+  // A click as quick as the front ends give it: pressed for one read of the buttons.
+  MergeScript& tap(uint8_t b) {
+    steps.push_back({-1, -1, b, 0, 0, true});
+    return release();
+  }
   MergeScript& motion(int mx, int my) {
     steps.push_back({-1, -1, 0, mx, my});
     return hold({-1, -1, 0});
@@ -45,7 +52,12 @@ class MergeScript {
 inline void playMerge(EditorRun& run, const MergeScript& script) {
   auto queue = std::make_shared<std::deque<MergeStep>>(script.steps.begin(), script.steps.end());
   auto idle = std::make_shared<int>(0);
-  run.host.onPoll = [queue, idle](pc::Machine& m) {
+  auto readsAtTap = std::make_shared<std::optional<uint32_t>>();
+  run.host.onPoll = [queue, idle, readsAtTap](pc::Machine& m) {
+    if (*readsAtTap) {
+      if (m.mouse().buttonReadCount() == **readsAtTap) return;
+      readsAtTap->reset();
+    }
     if (queue->empty()) {
       if (++*idle > 5000) throw std::runtime_error("the program kept polling after the mouse script ended");
       return;
@@ -55,6 +67,7 @@ inline void playMerge(EditorRun& run, const MergeScript& script) {
     if (s.x >= 0) m.mouse().hostMoveTo(s.x, s.y);
     if (s.mickeysX != 0 || s.mickeysY != 0) m.mouse().hostMotion(s.mickeysX, s.mickeysY);
     m.mouse().hostButtons(s.buttons);
+    if (s.untilButtonsRead) *readsAtTap = m.mouse().buttonReadCount();
   };
 }
 

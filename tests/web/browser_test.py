@@ -1,9 +1,9 @@
 """The web build in headless Chromium against the native headless runner: the same
 input scripts as the headless scenarios, run through the page's entry point
-(tessaron.runScript) and by the native program; the canvas at the script's end must
-equal the native screenshot pixel for pixel, files saved on C: must equal the native
-ones byte for byte, and a print job's pages must equal the native pages, with its PDF
-present. Then the page itself: a picked file kept on C: across a reload, the choices
+(tessaron.runScript) and by the native program (the editor, or the banner beside
+it); the canvas at the script's end must equal the native screenshot pixel for
+pixel, files saved on C: must equal the native ones byte for byte, and a print
+job's pages must equal the native pages, with its PDF present. Then the page itself: a picked file kept on C: across a reload, the choices
 taken from the address.
 
     python3 tests/web/browser_test.py --site build/web --editor build/debug/tessaron [-k NAME]
@@ -37,6 +37,8 @@ class Case:
     picture: str = ''             # the document under the scanner, decoded by the browser
     drive_files: tuple = ()       # files the run saves on C:, compared byte for byte
     printer: bool = False         # the run prints on LPT1
+    program: str = 'editor'       # or 'banner'
+    text: str = ''                # the script itself, when no file is named
 
 
 CASES = [
@@ -49,10 +51,13 @@ CASES = [
     Case('save_retrieve_vga', 'vga', 'files_save_retrieve.txt', {'WORK': '.'},
          drive_files=('SCENE.TIF', 'SCENE.PCX')),
     Case('print_laserjet_vga', 'vga', 'print_page.txt', {'TYPE_Y': '78', 'DENSITY': '330 96'}, printer=True),
+    Case('banner_cga', 'cga', '', {}, program='banner', text='wait 50\n'),
 ]
 
 
 def configure(case):
+    if not case.script:
+        return case.text
     with open(os.path.join(SCRIPTS, case.script)) as f:
         text = f.read()
     for name, value in case.variables.items():
@@ -99,8 +104,11 @@ def run_native(case, editor, script, work):
     os.makedirs(drive)
     with open(os.path.join(work, 'script.txt'), 'w') as f:
         f.write(script)
-    command = [editor, '--headless', '--adapter', case.adapter, '--script', os.path.join(work, 'script.txt'),
-               '--screenshot', os.path.join(work, 'native-screen.png'), '--drive', 'C=' + drive, *case.options]
+    program = editor if case.program == 'editor' else os.path.join(os.path.dirname(editor), 'tessaron-banner')
+    command = [program, '--headless', '--adapter', case.adapter, '--script', os.path.join(work, 'script.txt'),
+               '--screenshot', os.path.join(work, 'native-screen.png'), *case.options]
+    if case.program == 'editor':
+        command += ['--drive', 'C=' + drive]
     if case.picture:
         command += ['--scan-source', os.path.join(SCRIPTS, case.picture)]
     if case.printer:
@@ -115,7 +123,8 @@ def run_native(case, editor, script, work):
 
 def run_web(case, driver, base, script):
     driver.get(base + 'index.html?start=manual')
-    options = {'adapter': case.adapter, 'arg': case.arg, 'script': script, 'files': {}, 'args': list(case.options)}
+    options = {'program': case.program, 'adapter': case.adapter, 'arg': case.arg, 'script': script, 'files': {},
+               'args': list(case.options)}
     if case.picture:
         with open(os.path.join(SCRIPTS, case.picture), 'rb') as f:
             options['picture'] = base64.b64encode(f.read()).decode()
@@ -179,8 +188,8 @@ DRIVE_NAMES = "[...document.querySelectorAll('#drive-files a')].map((a) => a.tex
 
 
 def drive_kept_across_visits(driver, base, work):
-    """A file picked on the page lands on C: under a DOS name, is offered for download
-    and is there again after a reload (IndexedDB)."""
+    """A file picked on the page lands on C: under a DOS name (a free one when the name
+    is taken), is offered for download and is there again after a reload (IndexedDB)."""
     path = os.path.join(work, 'my notes.text')
     with open(path, 'w') as f:
         f.write('kept\n')
@@ -188,11 +197,15 @@ def drive_kept_across_visits(driver, base, work):
     wait_for(driver, 'tessaron.running()', 'running program')
     driver.find_element('id', 'add-files').send_keys(path)
     names = wait_for(driver, DRIVE_NAMES + ".includes('MYNOTES.TEX') && " + DRIVE_NAMES, 'MYNOTES.TEX on C:')
+    # The same name again takes a free one instead of replacing the first.
+    driver.find_element('id', 'add-files').send_keys(path)
+    names = wait_for(driver, DRIVE_NAMES + ".includes('MYNOTE~1.TEX') && " + DRIVE_NAMES, 'MYNOTE~1.TEX on C:')
     time.sleep(1.5)  # the page keeps C: a moment after the last change
     driver.refresh()
     wait_for(driver, 'tessaron.running()', 'running program after the reload')
     try:
-        wait_for(driver, DRIVE_NAMES + ".includes('MYNOTES.TEX')", 'MYNOTES.TEX after the reload', 20)
+        wait_for(driver, DRIVE_NAMES + ".includes('MYNOTES.TEX') && " + DRIVE_NAMES + ".includes('MYNOTE~1.TEX')",
+                 'both files after the reload', 20)
     except AssertionError as e:
         return ['%s (before it: %s)' % (e, names)]
     return []

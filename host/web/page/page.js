@@ -30,7 +30,9 @@
     waitTimer: 0,
     imageData: null,
     cssSize: '',
-    cursorRect: null,
+    cursorAt: null,
+    scaleX: 1,
+    scaleY: 1,
     dirty: false,
     firstFrameMs: null,
     scriptShot: null,
@@ -67,10 +69,9 @@
     // The picture (one byte a pixel) of which the rectangle x, y, w, h changed.
     present(pixels, width, height, cssWidth, cssHeight, x, y, w, h) {
       if (picture.width !== width || picture.height !== height || !run.imageData) {
-        picture.width = cursorCanvas.width = width;
-        picture.height = cursorCanvas.height = height;
+        picture.width = width;
+        picture.height = height;
         run.imageData = pictureContext.createImageData(width, height);
-        run.cursorRect = null;
         x = y = 0;
         w = width;
         h = height;
@@ -83,21 +84,27 @@
       }
       if (run.cssSize !== cssWidth + 'x' + cssHeight) {
         run.cssSize = cssWidth + 'x' + cssHeight;
-        for (const c of [picture, cursorCanvas]) {
-          c.style.width = cssWidth + 'px';
-          c.style.height = cssHeight + 'px';
-        }
+        picture.style.width = cssWidth + 'px';
+        picture.style.height = cssHeight + 'px';
+        run.scaleX = cssWidth / width;
+        run.scaleY = cssHeight / height;
+        cursorCanvas.style.width = 16 * run.scaleX + 'px';
+        cursorCanvas.style.height = 16 * run.scaleY + 'px';
+        placeCursor();
       }
       if (run.firstFrameMs === null) run.firstFrameMs = performance.now();
     },
+    // The 16 x 16 cell of the cursor as the driver leaves it on the screen, its top
+    // left at screen pixel (left, top): a small canvas of its own moved over the
+    // picture, so that a moving pointer changes no more than that.
     cursor(visible, left, top, patch) {
-      if (run.cursorRect) cursorContext.clearRect(run.cursorRect[0], run.cursorRect[1], 16, 16);
-      run.cursorRect = null;
-      if (!visible) return;
-      const cell = cursorContext.createImageData(16, 16);
-      new Uint32Array(cell.data.buffer).set(patch);
-      cursorContext.putImageData(cell, left, top);
-      run.cursorRect = [left, top];
+      run.cursorAt = visible ? [left, top] : null;
+      if (visible) {
+        const cell = cursorContext.createImageData(16, 16);
+        new Uint32Array(cell.data.buffer).set(patch);
+        cursorContext.putImageData(cell, 0, 0);
+      }
+      placeCursor();
     },
     nextEvent(out) {
       const e = run.queue.shift();
@@ -147,6 +154,16 @@
       run.ended({ code, reason });
     },
   };
+
+  function placeCursor() {
+    if (!run.cursorAt) {
+      cursorCanvas.style.visibility = 'hidden';
+      return;
+    }
+    cursorCanvas.style.transform =
+      'translate(' + run.cursorAt[0] * run.scaleX + 'px, ' + run.cursorAt[1] * run.scaleY + 'px)';
+    cursorCanvas.style.visibility = 'visible';
+  }
 
   // --- sound -------------------------------------------------------------------
 
@@ -297,17 +314,24 @@
 
   // --- drive C: and the printer -------------------------------------------------
 
+  // Changes on C: not yet in the browser's storage: closing the tab asks while any
+  // are pending, so that a file the program has just written is not lost.
   let saveTimer = 0;
+  let changesSaved = 0;
+  let changesMade = 0;
   function saveDrive() {
     const m = run.module;
     if (!m || !m.driveIsStored) return;
     clearTimeout(saveTimer);
+    const upTo = changesMade;
     m.FS.syncfs(false, (err) => {
       if (err) message.textContent = 'Drive C: could not be kept in the browser: ' + err;
+      else changesSaved = Math.max(changesSaved, upTo);
     });
   }
 
   function driveChanged() {
+    ++changesMade;
     showDrive();
     clearTimeout(saveTimer);
     saveTimer = setTimeout(saveDrive, 300);
@@ -379,11 +403,28 @@
     return ext ? base + '.' + ext : base;
   }
 
+  // A name not yet on C:, so that a file dropped on the page never replaces one
+  // there: the base shortened to make room for ~1, ~2, ...
+  function freeName(name) {
+    const FS = run.module.FS;
+    const taken = (n) => FS.analyzePath('/c/' + n).exists;
+    if (!taken(name)) return name;
+    const dot = name.indexOf('.');
+    const base = dot < 0 ? name : name.slice(0, dot);
+    const ext = dot < 0 ? '' : name.slice(dot);
+    for (let n = 1; n < 100000; ++n) {
+      const tail = '~' + n;
+      const candidate = base.slice(0, 8 - tail.length) + tail + ext;
+      if (!taken(candidate)) return candidate;
+    }
+    throw new Error('no free name on C: for ' + name);
+  }
+
   async function addFiles(files) {
     if (!run.module) return;
     const added = [];
     for (const f of files) {
-      const name = dosName(f.name);
+      const name = freeName(dosName(f.name));
       run.module.FS.writeFile('/c/' + name, new Uint8Array(await f.arrayBuffer()));
       added.push(name);
     }
@@ -473,7 +514,9 @@
   }
 
   window.addEventListener('beforeunload', (e) => {
-    if (!run.dirty) return;
+    const unsaved = run.module && run.module.driveIsStored && changesSaved < changesMade;
+    if (unsaved) saveDrive();
+    if (!run.dirty && !unsaved) return;
     e.preventDefault();
     e.returnValue = '';
   });
