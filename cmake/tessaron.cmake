@@ -22,24 +22,91 @@ function(tessaron_library name folder)
   endif()
 endfunction()
 
-# tessaron_test(NAME FOLDER DEPS...): one GoogleTest executable per tests/ sub-folder.
-function(tessaron_test name folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/test_support.cpp")
-  target_link_libraries(${name} PRIVATE ${ARGN} PNG::PNG GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_compile_definitions(${name} PRIVATE
+# The headers nearly every test includes, compiled once into a precompiled header that
+# every test program reuses (GoogleTest and GoogleMock alone take two seconds a file).
+set(TESSARON_TEST_PCH
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream>
+    <functional> <map> <memory> <optional> <sstream> <string> <string_view> <vector>
+    "${CMAKE_SOURCE_DIR}/pc/machine.h")
+
+# tessaron_test_support(): the helpers every test program links (tests/support/), built
+# once, and the owner of the test programs' precompiled header.
+function(tessaron_test_support)
+  add_library(test_support STATIC "${CMAKE_SOURCE_DIR}/tests/support/test_support.cpp")
+  target_link_libraries(test_support PUBLIC pc PNG::PNG GTest::gtest GTest::gmock)
+  target_include_directories(test_support PUBLIC "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(test_support PUBLIC
     TESSARON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TESSARON_BUILD_DIR="${CMAKE_BINARY_DIR}"
     TESSARON_BUILD_DATA_DIR="${TESSARON_BUILD_DATA_DIR}")
-  # The font files are data of many tests.
+  target_precompile_headers(test_support PRIVATE ${TESSARON_TEST_PCH})
+endfunction()
+
+# tessaron_test(NAME FOLDER DEPS...): one GoogleTest executable per tests/ sub-folder,
+# its files compiled a few at a time as one (a unity build) on the shared precompiled
+# header. Each case is a ctest test labelled with the folder. The files of
+# TESSARON_WINDOW_TESTS are left to tessaron_window_test().
+function(tessaron_test name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
+  foreach(file ${TESSARON_WINDOW_TESTS})
+    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/tests/${file}")
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  tessaron_test_program(${name} "${sources}" ${ARGN})
+  # The host library brings SDL's flags, whose _REENTRANT a shared precompiled header
+  # must have seen too: that program makes its own.
+  if("host" IN_LIST ARGN)
+    target_precompile_headers(${name} PRIVATE ${TESSARON_TEST_PCH})
+  else()
+    target_precompile_headers(${name} REUSE_FROM test_support)
+  endif()
+  # NO_PRETTY_VALUES: a case is named by its name generator, not by a dump of its
+  # parameter's bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${folder} TIMEOUT 300)
+endfunction()
+
+# tessaron_window_test(NAME DEPS...): the files of TESSARON_WINDOW_TESTS, which open
+# windows, as a program whose every case runs on a virtual X server of its own
+# (tests/scripts/with_xvfb.sh), without sound, labelled "window". Without Xvfb they
+# are built and skip.
+function(tessaron_window_test name)
+  set(sources "")
+  foreach(file ${TESSARON_WINDOW_TESTS})
+    list(APPEND sources "${CMAKE_SOURCE_DIR}/tests/${file}")
+  endforeach()
+  tessaron_test_program(${name} "${sources}" ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${TESSARON_TEST_PCH})
+  find_program(XVFB Xvfb)
+  if(XVFB)
+    set(env TESSARON_WINDOW_TESTS=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11)
+    if(TESSARON_SANITIZE)
+      # Xlib keeps allocations for the life of the process in libraries that SDL unloads
+      # when it quits; LeakSanitizer then cannot tell whose they were.
+      list(APPEND env ASAN_OPTIONS=detect_leaks=0)
+    endif()
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+      "${CMAKE_COMMAND};-E;env;${env};sh;${CMAKE_SOURCE_DIR}/tests/scripts/with_xvfb.sh")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS window TIMEOUT 180)
+endfunction()
+
+# The parts every test program shares: the test helpers, GoogleTest's main, the unity
+# build (but for the files of TESSARON_TEST_ALONE) and the font files as data.
+function(tessaron_test_program name sources)
+  add_executable(${name} ${sources})
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}/tests" "${source}")
+    if(relative IN_LIST TESSARON_TEST_ALONE)
+      set_source_files_properties("${source}" TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${ARGN} test_support GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSARON_TEST_UNITY_BATCH})
   if(TARGET tessaron_fonts)
     add_dependencies(${name} tessaron_fonts)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${folder} TIMEOUT 300)
 endfunction()
 
 # Headers under FOLDER/detail/ belong to their folder: only its own files, and its

@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "app/main_screen.h"
 #include "app/startup.h"
+#include "bench/support/world.h"
 #include "display/adapter.h"
 #include "display/input.h"
 #include "display/page.h"
@@ -28,50 +29,48 @@ constexpr Setup setups[] = {{pc::AdapterKind::vga, tess::adapterVga},
                             {pc::AdapterKind::cga, tess::adapterCga},
                             {pc::AdapterKind::hercules, tess::adapterHercules}};
 
-// The editor as start-up leaves it, without the font files and the title.
-std::unique_ptr<tess::Editor> startedEditor(pc::Machine& machine, uint16_t adapter) {
-  auto ed = std::make_unique<tess::Editor>(machine);
-  ed->display.adapter = adapter;
-  const tess::ScreenSize size = tess::setGraphicsMode(machine, adapter);
-  tess::resetMouse(*ed);
-  tess::allocateWorkMemory(*ed, adapter);
-  tess::initSharedState(*ed);
-  tess::fillPage(*ed, 0xFFFF);
-  ed->app.statusLineShown = 1;
-  tess::fixScreenLayout(*ed, size.maxX, size.maxY);
-  tess::showViewport(*ed);
-  tess::drawMainScreen(*ed);
-  ed->app.tool = {tess::penTrack, tess::emptyLeave};
-  tess::initMouse(*ed);
-  ed->app.running = 1;
-  return ed;
-}
+// The editor as start-up leaves it, without the font files and the title. Its host is
+// somebody who never touches anything, so that the loop may poll without bound.
+struct Started {
+  bench::IdleHost host;
+  bench::World world;
+  tess::Editor& ed = world.ed();
+
+  explicit Started(const Setup& s) : world(config(s), &host) {
+    world.startScreen(s.adapter, true);
+    tess::fillPage(ed, 0xFFFF);
+    tess::showViewport(ed);
+    tess::drawMainScreen(ed);
+    ed.app.tool = {tess::penTrack, tess::emptyLeave};
+    tess::initMouse(ed);
+    ed.app.running = 1;
+  }
+  static pc::MachineConfig config(const Setup& s) {
+    pc::MachineConfig c;
+    c.adapter = s.kind;
+    return c;
+  }
+};
 
 void idlePass(benchmark::State& state) {
   const Setup& s = setups[state.range(0)];
-  pc::MachineConfig config;
-  config.adapter = s.kind;
-  pc::Machine machine(config);
-  auto ed = startedEditor(machine, s.adapter);
-  machine.mouse().hostMoveTo(300, 150);
-  tess::mainLoopPass(*ed);  // the pen's cursor shape is set once
-  for (auto _ : state) tess::mainLoopPass(*ed);
-  state.SetLabel(s.adapter == tess::adapterVga        ? "vga"
-                 : s.adapter == tess::adapterEga      ? "ega"
-                 : s.adapter == tess::adapterCga      ? "cga"
-                                                      : "hercules");
+  Started started(s);
+  tess::Editor& ed = started.ed;
+  started.world.machine().mouse().hostMoveTo(300, 150);
+  tess::mainLoopPass(ed);  // the pen's cursor shape is set once
+  for (auto _ : state) tess::mainLoopPass(ed);
+  state.SetLabel(s.adapter == tess::adapterVga   ? "vga"
+                 : s.adapter == tess::adapterEga ? "ega"
+                 : s.adapter == tess::adapterCga ? "cga"
+                                                 : "hercules");
 }
 BENCHMARK(idlePass)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The move-view tool redraws the whole drawing area from the page on every poll of a
 // drag; this is that redraw alone.
 void showViewportPass(benchmark::State& state) {
-  const Setup& s = setups[state.range(0)];
-  pc::MachineConfig config;
-  config.adapter = s.kind;
-  pc::Machine machine(config);
-  auto ed = startedEditor(machine, s.adapter);
-  for (auto _ : state) tess::showViewport(*ed);
+  Started started(setups[state.range(0)]);
+  for (auto _ : state) tess::showViewport(started.ed);
 }
 BENCHMARK(showViewportPass)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/world.h"
 #include "files/byte_io.h"
 #include "files/cut_writer.h"
 #include "files/image_files.h"
@@ -57,7 +58,8 @@ std::vector<uint8_t> makePage(PageKind kind) {
     } else if (kind == text && y % 40 < 28) {
       for (uint32_t x = 80 + next() % 24; x < 1180;) {
         const uint32_t stroke = 2 + next() % 4;
-        for (uint32_t i = x; i < x + stroke; ++i) row[i / 8] = static_cast<uint8_t>(row[i / 8] & ~(0x80 >> (i % 8)));
+        for (uint32_t i = x; i < x + stroke; ++i)
+          row[i / 8] = static_cast<uint8_t>(row[i / 8] & ~(0x80 >> (i % 8)));
         x += stroke + 4 + next() % 24;
       }
     }
@@ -66,19 +68,13 @@ std::vector<uint8_t> makePage(PageKind kind) {
 }
 
 // An editor whose page holds the picture, with C: in a fresh folder.
-struct World {
-  fs::path folder;
-  std::unique_ptr<pc::Machine> machine;
-  std::unique_ptr<tess::Editor> ed;
+struct PageOnDisk {
+  bench::TempFolder folder{"bench-files"};
+  bench::World world{bench::driveC(folder)};
+  pc::Machine* machine = &world.machine();
+  tess::Editor* ed = &world.ed();
 
-  explicit World(PageKind kind) {
-    char pattern[] = "/tmp/tessaron-bench-files-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    folder = pattern;
-    pc::MachineConfig config;
-    config.drives['C'] = folder;
-    machine = std::make_unique<pc::Machine>(config);
-    ed = std::make_unique<tess::Editor>(*machine);
+  explicit PageOnDisk(PageKind kind) {
     ed->display.adapter = tess::adapterVga;
     ed->display.work.segment = 0x2000;
     ed->display.work.reducedImage = 0x5000;
@@ -86,10 +82,6 @@ struct World {
     for (int y = 0; y < pageRows; ++y)
       machine->memory().writeBlock(tess::pageAddress(ed->display.work, static_cast<int16_t>(y), 0).linear(),
                                    p.data() + static_cast<size_t>(y) * rowBytes, rowBytes);
-  }
-  ~World() {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
   tess::PageRect page() const { return {tess::pageAddress(ed->display.work, 0, 0), pageWidth, pageRows}; }
   fs::path file(const std::string& name) const { return folder / name; }
@@ -103,19 +95,19 @@ struct Format {
   Encoder encode;
 };
 const Format formats[] = {
-    {"tiff", [](const pc::Memory& m, const tess::PageRect& r, tess::ByteSink& s) { return tess::encodeTiffImage(m, r, 0, s); }},
+    {"tiff", [](const pc::Memory& m, const tess::PageRect& r,
+                tess::ByteSink& s) { return tess::encodeTiffImage(m, r, 0, s); }},
     {"cut", tess::encodeCutImage},
     {"img", tess::encodeImgImage},
-    {"pcx", [](const pc::Memory& m, const tess::PageRect& r, tess::ByteSink& s) {
-       return tess::encodePcxImage(m, r, tess::adapterVga, s);
-     }},
+    {"pcx", [](const pc::Memory& m, const tess::PageRect& r,
+               tess::ByteSink& s) { return tess::encodePcxImage(m, r, tess::adapterVga, s); }},
     {"ocr", tess::encodeOcrImage},
     {"msp", tess::encodeMspImage},
 };
 
 void BM_Encode(benchmark::State& state) {
   const Format& f = formats[state.range(0)];
-  World w(static_cast<PageKind>(state.range(1)));
+  PageOnDisk w(static_cast<PageKind>(state.range(1)));
   tess::MemorySink sink;
   for (auto _ : state) {
     sink.clear();
@@ -131,9 +123,10 @@ BENCHMARK(BM_Encode)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {white, text, noise}})->U
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-bool saveOurs(World& w, const char* name) {
+bool saveOurs(PageOnDisk& w, const char* name) {
   auto s = pc::DosStream::open(*w.machine, name, "wb");
-  const bool ok = s && tess::writeTiffImage(*w.ed, w.page().topLeft, pageWidth, pageRows, *s) == 0 && s->close();
+  const bool ok =
+      s && tess::writeTiffImage(*w.ed, w.page().topLeft, pageWidth, pageRows, *s) == 0 && s->close();
   return ok;
 }
 
@@ -159,7 +152,7 @@ bool saveLibtiff(const std::vector<uint8_t>& page, const fs::path& file) {
   return ok;
 }
 
-bool loadOurs(World& w, const char* name) {
+bool loadOurs(PageOnDisk& w, const char* name) {
   auto s = pc::DosStream::open(*w.machine, name, "rb");
   uint16_t width = 0, rows = 0;
   return s && tess::readTiffDirectory(*w.ed, *s, width, rows) == 0 &&
@@ -171,7 +164,8 @@ bool loadLibtiff(const fs::path& file, std::vector<uint8_t>& page) {
   if (!t) return false;
   bool ok = true;
   for (int y = 0; y < pageRows && ok; ++y)
-    ok = TIFFReadScanline(t, page.data() + static_cast<size_t>(y) * rowBytes, static_cast<uint32_t>(y), 0) == 1;
+    ok = TIFFReadScanline(t, page.data() + static_cast<size_t>(y) * rowBytes, static_cast<uint32_t>(y), 0) ==
+         1;
   TIFFClose(t);
   return ok;
 }
@@ -184,7 +178,7 @@ void reportPair(benchmark::State& state, double ours, double peer, int64_t n) {
 
 void BM_TiffSaveVsLibtiff(benchmark::State& state) {
   const auto kind = static_cast<PageKind>(state.range(0));
-  World w(kind);
+  PageOnDisk w(kind);
   const std::vector<uint8_t> page = makePage(kind);
   double ours = 0, peer = 0;
   for (auto _ : state) {
@@ -203,7 +197,7 @@ BENCHMARK(BM_TiffSaveVsLibtiff)->DenseRange(white, noise)->Unit(benchmark::kMill
 
 void BM_TiffLoadVsLibtiff(benchmark::State& state) {
   const auto kind = static_cast<PageKind>(state.range(0));
-  World w(kind);
+  PageOnDisk w(kind);
   std::vector<uint8_t> page = makePage(kind);
   if (!saveOurs(w, "PAGE.TIF") || !saveLibtiff(page, w.file("libtiff.tif"))) {
     state.SkipWithError("setup failed");
@@ -247,11 +241,11 @@ double runProcess(const std::vector<std::string>& argv, const fs::path& out) {
 struct Peer {
   const char* label;
   Encoder ours;
-  const char* input;  // the picture the tool converts, made from the page
+  const char* input;              // the picture the tool converts, made from the page
   std::vector<std::string> argv;  // {} stands for the input file
 };
 
-void writePictures(World& w, const std::vector<uint8_t>& page) {
+void writePictures(PageOnDisk& w, const std::vector<uint8_t>& page) {
   std::ofstream pbm(w.file("page.pbm"), std::ios::binary);
   pbm << "P4\n" << pageWidth << " " << pageRows << "\n";
   for (uint8_t b : page) pbm.put(static_cast<char>(~b));  // in PBM a set bit is black
@@ -276,7 +270,7 @@ const Peer peers[] = {
 void BM_VsTool(benchmark::State& state) {
   const Peer& p = peers[state.range(0)];
   const auto kind = static_cast<PageKind>(state.range(1));
-  World w(kind);
+  PageOnDisk w(kind);
   const std::vector<uint8_t> page = makePage(kind);
   writePictures(w, page);
   std::vector<std::string> argv = p.argv;
@@ -304,6 +298,9 @@ void BM_VsTool(benchmark::State& state) {
   state.counters["floor_ms"] = 1e3 * floor / static_cast<double>(state.iterations());
   reportPair(state, ours, std::max(tool - floor, 1e-9), state.iterations());
 }
-BENCHMARK(BM_VsTool)->ArgsProduct({{0, 1, 2, 3}, {white, text, noise}})->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_VsTool)
+    ->ArgsProduct({{0, 1, 2, 3}, {white, text, noise}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/world.h"
 #include "files/image_files.h"
 #include "files/safe_save.h"
 #include "files/tiff_writer.h"
@@ -24,33 +25,23 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int pageWidth = 1264, pageRows = 1242, rowBytes = 158;
 
-struct World {
-  fs::path folder;
-  std::unique_ptr<pc::Machine> machine;
-  std::unique_ptr<tess::Editor> ed;
+// A page of noise in the editor's work memory, with C: in a fresh folder.
+struct NoisePage {
+  bench::TempFolder folder{"bench-flows"};
+  bench::World world{bench::driveC(folder)};
+  pc::Machine* machine = &world.machine();
+  tess::Editor* ed = &world.ed();
   std::vector<uint8_t> page = std::vector<uint8_t>(static_cast<size_t>(rowBytes) * pageRows);
 
-  World() {
-    char pattern[] = "/tmp/tessaron-bench-flows-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    folder = pattern;
-    pc::MachineConfig config;
-    config.drives['C'] = folder;
-    machine = std::make_unique<pc::Machine>(config);
-    ed = std::make_unique<tess::Editor>(*machine);
+  NoisePage() {
     ed->display.adapter = tess::adapterVga;
     ed->display.work.segment = 0x2000;
     ed->display.work.reducedImage = 0x5000;
     uint32_t seed = 5;
-    for (uint8_t& b : page) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    for (uint8_t& b : page) b = bench::noise(seed);
     for (int y = 0; y < pageRows; ++y)
       machine->memory().writeBlock(topLeft(y).linear(), page.data() + static_cast<size_t>(y) * rowBytes,
                                    rowBytes);
-  }
-  ~World() {
-    ed.reset();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
   tess::FarAddress topLeft(int row = 0) const {
     return tess::pageAddress(ed->display.work, static_cast<int16_t>(row), 0);
@@ -87,7 +78,7 @@ struct World {
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_SafeSaveVsPlainAndLibtiff(benchmark::State& state) {
-  World w;
+  NoisePage w;
   if (!w.safeSave() || !w.plainSave() || !w.libtiffSave()) {
     state.SkipWithError("setup failed");
     return;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/world.h"
 #include "display/page.h"
 #include "pc/machine.h"
 #include "pc/scanner_card.h"
@@ -41,27 +42,28 @@ std::shared_ptr<pc::ScanLines> document() {
   uint32_t seed = 7;
   for (int k = 0; k < documentLines; ++k) {
     std::vector<uint8_t> line(158);
-    for (uint8_t& b : line) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    for (uint8_t& b : line) b = bench::noise(seed);
     lines.push_back(std::move(line));
   }
   return std::make_shared<pc::ScanLines>(1264, std::move(lines), 300);
 }
 
 // Model 4 on VGA, the card at its default place; the drawing area as the live window.
-struct World {
+struct Capture {
   ButtonHost host;
   std::shared_ptr<pc::ScanLines> source = document();
-  std::unique_ptr<pc::Machine> machine;
-  std::unique_ptr<tess::Editor> ed;
+  bench::World world;
+  tess::Editor* ed = &world.ed();
   static constexpr int16_t windowX = 8, windowY = 40;
   static constexpr uint16_t windowBytes = 78, windowLines = 422;
 
-  explicit World(double linesPerSecond) {
-    pc::MachineConfig config;
-    config.scanSource = source;
-    config.scanLinesPerSecond = linesPerSecond;
-    machine = std::make_unique<pc::Machine>(config, &host);
-    ed = std::make_unique<tess::Editor>(*machine);
+  static pc::MachineConfig config(const std::shared_ptr<pc::ScanLines>& source, double linesPerSecond) {
+    pc::MachineConfig c;
+    c.scanSource = source;
+    c.scanLinesPerSecond = linesPerSecond;
+    return c;
+  }
+  explicit Capture(double linesPerSecond) : world(config(source, linesPerSecond), &host) {
     tess::allocateWorkMemory(*ed, tess::adapterVga);
     ed->display.adapter = tess::adapterVga;
     ed->app.scannerModel = 4;
@@ -71,7 +73,7 @@ struct World {
     return tess::startCapture(*ed, windowX, windowY, windowBytes, windowLines, 1264,
                               tess::CaptureTarget::page);
   }
-  pc::Memory& mem() { return machine->memory(); }
+  pc::Memory& mem() { return world.mem(); }
 };
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -86,7 +88,7 @@ void report(benchmark::State& state, double oursSeconds, double referenceSeconds
 
 // The reference page: the document's lines inverted into the capture blocks (what
 // the card and the DMA write) and the blocks copied into the page.
-void referencePage(World& w, std::vector<uint8_t>& line) {
+void referencePage(Capture& w, std::vector<uint8_t>& line) {
   const tess::WorkMemory& work = w.ed->display.work;
   uint8_t* capture = w.mem().span(pc::Memory::linear(work.captureSegment, 0), 3 * 0x10000);
   uint8_t* page = w.mem().span(pc::Memory::linear(work.segment, 0), 3 * 0x10000);
@@ -102,14 +104,14 @@ void referencePage(World& w, std::vector<uint8_t>& line) {
 }
 
 void BM_NormalScanWholePage(benchmark::State& state) {
-  World w(0);
+  Capture w(0);
   std::vector<uint8_t> line;
   double ours = 0, reference = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     w.host.pressPending = true;
-    const int16_t result = tess::captureScan(*w.ed, World::windowX, World::windowY, World::windowBytes,
-                                             World::windowLines, 1264, tess::CaptureTarget::page);
+    const int16_t result = tess::captureScan(*w.ed, Capture::windowX, Capture::windowY, Capture::windowBytes,
+                                             Capture::windowLines, 1264, tess::CaptureTarget::page);
     const auto t1 = Clock::now();
     referencePage(w, line);
     const auto t2 = Clock::now();
@@ -125,26 +127,26 @@ void BM_NormalScanWholePage(benchmark::State& state) {
 BENCHMARK(BM_NormalScanWholePage)->Unit(benchmark::kMillisecond);
 
 // A capture at the hand's usual pace, polled until the live window is full of lines.
-bool warmUp(World& w) {
+bool warmUp(Capture& w) {
   if (!w.start()) return false;
-  while (w.ed->scan.capture.shownCount < World::windowLines)
+  while (w.ed->scan.capture.shownCount < Capture::windowLines)
     if (tess::pollCapture(*w.ed) != tess::CapturePoll::polling) return false;
   return true;
 }
 
 // The reference: the live window's bytes copied row by row, as one poll shows them.
-void referenceWindow(World& w) {
+void referenceWindow(Capture& w) {
   const tess::CaptureState& c = w.ed->scan.capture;
   const uint32_t from = pc::Memory::linear(w.ed->display.work.captureSegment, 0);
   const uint32_t to = pc::Memory::linear(0xA000, 0);
-  for (uint32_t i = 0; i < World::windowLines; ++i)
-    std::memcpy(w.mem().span(to + (World::windowY + i) * 80 + 1, World::windowBytes),
-                w.mem().span(from + (c.firstShownLine + i) % 414 * 158, World::windowBytes),
-                World::windowBytes);
+  for (uint32_t i = 0; i < Capture::windowLines; ++i)
+    std::memcpy(w.mem().span(to + (Capture::windowY + i) * 80 + 1, Capture::windowBytes),
+                w.mem().span(from + (c.firstShownLine + i) % 414 * 158, Capture::windowBytes),
+                Capture::windowBytes);
 }
 
 void BM_CapturePollWithLiveWindow(benchmark::State& state) {
-  World w(200);
+  Capture w(200);
   if (!warmUp(w)) {
     state.SkipWithError("no capture");
     return;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/support/pair.h"
+#include "bench/support/world.h"
 #include "display/page.h"
 #include "pc/machine.h"
 #include "scan/bitblt.h"
@@ -17,29 +19,24 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::pair;
 
-struct World {
-  std::unique_ptr<pc::Machine> machine = std::make_unique<pc::Machine>(pc::MachineConfig{});
-  std::unique_ptr<tess::Editor> ed = std::make_unique<tess::Editor>(*machine);
+// Noise over the page and the ScanBuffer, so that no path profits from blank rows,
+// and a full-width strip: 1264-pixel lines, as many as one segment holds.
+struct NoisyPage {
+  bench::World world;
+  tess::Editor* ed = &world.ed();
 
-  explicit World(int16_t rowFactor) {
+  explicit NoisyPage(int16_t rowFactor) {
     tess::allocateWorkMemory(*ed, tess::adapterVga);
     ed->app.overviewRowFactor = rowFactor;
-    // Noise over the page and the ScanBuffer, so that no path profits from blank rows.
     uint32_t seed = 99;
-    auto& mem = machine->memory();
-    for (uint32_t i = 0; i < 3 * 0x10000; ++i)
-      mem.write8(pc::Memory::linear(ed->display.work.segment, 0) + i,
-                 static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16));
-    for (uint32_t i = 0; i < 0x10000; ++i)
-      mem.write8(pc::Memory::linear(ed->display.work.scanBuffer, 0) + i,
-                 static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16));
-    // A full-width strip: 1264-pixel lines, as many as one segment holds.
+    bench::fillNoise(mem(), pc::Memory::linear(ed->display.work.segment, 0), 3 * 0x10000, seed);
+    bench::fillNoise(mem(), pc::Memory::linear(ed->display.work.scanBuffer, 0), 0x10000, seed);
     ed->scan.bufferStrip = {tess::page::bytesPerRow,
                             static_cast<uint16_t>(0x10000 / tess::page::bytesPerRow)};
   }
-  pc::Memory& mem() { return machine->memory(); }
+  pc::Memory& mem() { return world.mem(); }
 };
 
 int bitAt(const pc::Memory& mem, uint32_t rowStart, int x) {
@@ -53,7 +50,7 @@ void setBit(pc::Memory& mem, uint32_t rowStart, int x, int v) {
 }
 
 // The references: one pixel at a time through the address space.
-void referenceOverview(World& w) {
+void referenceOverview(NoisyPage& w) {
   const int f = w.ed->app.overviewRowFactor;
   const tess::BitImage out{w.ed->display.work.overviewImage, 40, 0xFFFF, 316, 256};
   for (int r = 0, o = 0; r < tess::page::height; r += f, ++o)
@@ -62,7 +59,7 @@ void referenceOverview(World& w) {
              bitAt(w.mem(), tess::pageRow(w.ed->display.work, static_cast<int16_t>(r)).linear(), 4 * x));
 }
 
-void referenceMerge(World& w, int rows, int shift) {
+void referenceMerge(NoisyPage& w, int rows, int shift) {
   const tess::BitImage strip = tess::scanBufferImage(*w.ed);
   for (int y = 0; y < rows; ++y) {
     const uint32_t to = tess::pageRow(w.ed->display.work, static_cast<int16_t>(y)).linear();
@@ -71,34 +68,14 @@ void referenceMerge(World& w, int rows, int shift) {
   }
 }
 
-void referenceInvert(World& w) {
+void referenceInvert(NoisyPage& w) {
   const uint32_t start = pc::Memory::linear(w.ed->display.work.segment, 0);
   for (uint32_t i = 0; i < 3 * 0x10000; ++i)
     for (int b = 0; b < 8; ++b) setBit(w.mem(), start + i, b, !bitAt(w.mem(), start + i, b));
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-template <typename Ours, typename Reference>
-void pair(benchmark::State& state, Ours ours, Reference reference) {
-  double oursSeconds = 0, referenceSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    ours();
-    const auto t1 = Clock::now();
-    reference();
-    const auto t2 = Clock::now();
-    oursSeconds += seconds(t1 - t0);
-    referenceSeconds += seconds(t2 - t1);
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = 1e3 * oursSeconds / n;
-  state.counters["reference_ms"] = 1e3 * referenceSeconds / n;
-  state.counters["ratio"] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
-}
-
 void BM_ThinPageIntoOverview(benchmark::State& state) {
-  World w(static_cast<int16_t>(state.range(0)));
+  NoisyPage w(static_cast<int16_t>(state.range(0)));
   pair(
       state,
       [&] {
@@ -111,7 +88,7 @@ void BM_ThinPageIntoOverview(benchmark::State& state) {
 BENCHMARK(BM_ThinPageIntoOverview)->Arg(5)->Arg(9)->Unit(benchmark::kMillisecond);
 
 void BM_MergeFullWidthStripShift3(benchmark::State& state) {
-  World w(5);
+  NoisyPage w(5);
   const auto combine = static_cast<tess::Combine>(state.range(0));
   // 82 overview rows of 5: 410 of the strip's 414 lines, all 1264 pixels, shifted by 3.
   pair(
@@ -123,7 +100,7 @@ void BM_MergeFullWidthStripShift3(benchmark::State& state) {
 BENCHMARK(BM_MergeFullWidthStripShift3)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_InvertWholePage(benchmark::State& state) {
-  World w(5);
+  NoisyPage w(5);
   pair(
       state, [&] { tess::invertPage(*w.ed, 0xFFFF); }, [&] { referenceInvert(w); });
 }

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "bench/support/pair.h"
+#include "bench/support/world.h"
 #include "display/adapter.h"
 #include "display/page.h"
 #include "pc/machine.h"
@@ -23,26 +25,19 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::pair;
 
-struct World {
-  std::unique_ptr<pc::Machine> machine = std::make_unique<pc::Machine>(pc::MachineConfig{});
-  std::unique_ptr<tess::Editor> ed = std::make_unique<tess::Editor>(*machine);
+// VGA with noise over the page and the ScanBuffer, a 512-pixel strip placed mid-page
+// in the overview.
+struct Placement {
+  bench::World world;
+  tess::Editor* ed = &world.ed();
 
-  World() {
-    tess::allocateWorkMemory(*ed, tess::adapterVga);
-    tess::setGraphicsMode(*machine, tess::adapterVga);
-    ed->display.adapter = tess::adapterVga;
-    ed->app.statusLineShown = 1;
-    tess::fixScreenLayout(*ed, 639, 479);
+  Placement() {
+    world.startScreen(tess::adapterVga);
     uint32_t seed = 7;
-    auto& mem = machine->memory();
-    for (uint32_t i = 0; i < 3 * 0x10000; ++i)
-      mem.write8(pc::Memory::linear(ed->display.work.segment, 0) + i,
-                 static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16));
-    for (uint32_t i = 0; i < 0x10000; ++i)
-      mem.write8(pc::Memory::linear(ed->display.work.scanBuffer, 0) + i,
-                 static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16));
+    bench::fillNoise(mem(), pc::Memory::linear(ed->display.work.segment, 0), 3 * 0x10000, seed);
+    bench::fillNoise(mem(), pc::Memory::linear(ed->display.work.scanBuffer, 0), 0x10000, seed);
     // A 512-pixel strip filling the ScanBuffer, selected whole and placed mid-page.
     ed->scan.bufferStrip = {64, 1024};
     tess::placeOverview(*ed, tess::OverviewLayout::left);
@@ -60,7 +55,7 @@ struct World {
     m.partHeight = 200;
     m.selectedX = 4;
   }
-  pc::Memory& mem() { return machine->memory(); }
+  pc::Memory& mem() { return world.mem(); }
 };
 
 int bitAt(const pc::Memory& mem, uint32_t a, int x) {
@@ -74,9 +69,9 @@ void setBit(pc::Memory& mem, uint32_t a, int x, int v) {
 }
 
 // The references move the same pixels one at a time.
-uint32_t screenRowAt(World&, int y) { return pc::Memory::linear(0xA000, static_cast<uint16_t>(y * 80)); }
+uint32_t screenRowAt(Placement&, int y) { return pc::Memory::linear(0xA000, static_cast<uint16_t>(y * 80)); }
 
-void referencePlacement(World& w) {
+void referencePlacement(Placement& w) {
   const tess::OverviewFrame& f = w.ed->scan.overview;
   const tess::BitImage preview = tess::stripPreviewImage(*w.ed);
   for (int y = 0; y < 200 && y < preview.rows; ++y)
@@ -85,7 +80,7 @@ void referencePlacement(World& w) {
              bitAt(w.mem(), preview.rowAddress(y), x + 4));
 }
 
-void referencePanel(World& w) {
+void referencePanel(Placement& w) {
   const tess::DetailPanel p = tess::detailPanel(*w.ed);
   const tess::BitImage page = tess::pageImage(*w.ed), strip = tess::scanBufferImage(*w.ed);
   for (int y = 0; y < p.rows * 5; ++y)
@@ -95,7 +90,7 @@ void referencePanel(World& w) {
     }
 }
 
-void referenceCondense(World& w) {
+void referenceCondense(Placement& w) {
   const tess::BitImage page = tess::pageImage(*w.ed);
   const uint32_t out = pc::Memory::linear(w.ed->display.work.reducedImage, 0);
   for (int y = 0, o = 0; y < tess::page::height; ++y) {
@@ -107,35 +102,15 @@ void referenceCondense(World& w) {
   }
 }
 
-void referenceMerge(World& w) {
+void referenceMerge(Placement& w) {
   const tess::BitImage page = tess::pageImage(*w.ed), strip = tess::scanBufferImage(*w.ed);
   for (int y = 0; y < strip.rows; ++y)
     for (int x = 0; x < 512; ++x)
       setBit(w.mem(), page.rowAddress(100 + y), 402 + x, bitAt(w.mem(), strip.rowAddress(y), x));
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-template <typename Ours, typename Reference>
-void pair(benchmark::State& state, Ours ours, Reference reference) {
-  double oursSeconds = 0, referenceSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    ours();
-    const auto t1 = Clock::now();
-    reference();
-    const auto t2 = Clock::now();
-    oursSeconds += seconds(t1 - t0);
-    referenceSeconds += seconds(t2 - t1);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = 1e3 * oursSeconds / n;
-  state.counters["reference_ms"] = 1e3 * referenceSeconds / n;
-  state.counters["ratio"] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
-}
-
 void BM_PlacementDragPoll(benchmark::State& state) {
-  World w;
+  Placement w;
   const tess::OverviewFrame f = w.ed->scan.overview;
   int16_t step = 0;
   pair(
@@ -149,7 +124,7 @@ void BM_PlacementDragPoll(benchmark::State& state) {
 BENCHMARK(BM_PlacementDragPoll)->Unit(benchmark::kMillisecond);
 
 void BM_FineAdjustPanelPoll(benchmark::State& state) {
-  World w;
+  Placement w;
   const tess::OverviewFrame f = w.ed->scan.overview;
   tess::drawPlacement(*w.ed, static_cast<int16_t>(f.x0 + 100), static_cast<int16_t>(f.y0 + 20));
   pair(
@@ -158,14 +133,14 @@ void BM_FineAdjustPanelPoll(benchmark::State& state) {
 BENCHMARK(BM_FineAdjustPanelPoll)->Unit(benchmark::kMillisecond);
 
 void BM_CondenseWholePage(benchmark::State& state) {
-  World w;
+  Placement w;
   pair(
       state, [&] { tess::makeThinnedCopy(*w.ed, 5, 5); }, [&] { referenceCondense(w); });
 }
 BENCHMARK(BM_CondenseWholePage)->Unit(benchmark::kMillisecond);
 
 void BM_MergeFull512Strip(benchmark::State& state) {
-  World w;
+  Placement w;
   pair(
       state,
       [&] {

@@ -12,6 +12,7 @@
 
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "bench/support/world.h"
 #include "display/adapter.h"
 #include "display/input.h"
 #include "display/page.h"
@@ -30,18 +31,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct World {
-  pc::Machine machine{pc::MachineConfig{}};
-  std::unique_ptr<tess::Editor> ed = std::make_unique<tess::Editor>(machine);
+// VGA as start-up leaves it, the main loop running, the drawing area white.
+struct Canvas {
+  bench::World world;
+  pc::Machine& machine = world.machine();
+  tess::Editor* ed = &world.ed();
 
-  World() {
-    ed->display.adapter = tess::adapterVga;
-    const tess::ScreenSize size = tess::setGraphicsMode(machine, tess::adapterVga);
-    tess::resetMouse(*ed);
-    tess::allocateWorkMemory(*ed, tess::adapterVga);
-    tess::initSharedState(*ed);
-    ed->app.statusLineShown = 1;
-    tess::fixScreenLayout(*ed, size.maxX, size.maxY);
+  Canvas() {
+    world.startScreen(tess::adapterVga, true);
     ed->app.running = 1;
     clear();
   }
@@ -97,7 +94,7 @@ void referenceFill(tess::Editor& ed, int16_t sx, int16_t sy, int16_t pattern, st
 }
 
 void pairedFill(benchmark::State& state, bool maze) {
-  World w;
+  Canvas w;
   std::vector<int32_t> todo;
   const int16_t x = w.l().drawLeft, y = w.l().drawTop;
   double ours = 0, reference = 0;
@@ -127,7 +124,7 @@ BENCHMARK(fillMaze)->Unit(benchmark::kMillisecond);
 
 // The stamp of a circle touching all four sides of the area, brush width 1 and 7.
 void circleLargest(benchmark::State& state) {
-  World w;
+  Canvas w;
   const tess::ScreenLayout& l = w.l();
   w.ed->tools.lineWidth = static_cast<uint8_t>(state.range(0));
   const auto cx = static_cast<int16_t>((l.drawLeft + l.drawRight) / 2);
@@ -153,7 +150,7 @@ void storeLargeFont(tess::Editor& ed) {
 // One pass of the text tool that takes a key: the caret on and off, the character,
 // its underline; with Auto Invert off a wrapped line is painted again now and then.
 void typedCharacter(benchmark::State& state) {
-  World w;
+  Canvas w;
   storeLargeFont(*w.ed);
   tess::installTool(*w.ed, {tess::textTrack, nullptr}, 22, 1);
   w.ed->tools.textToolChosen = 1;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bench/support/pair.h"
+#include "bench/support/world.h"
 #include "display/adapter.h"
 #include "display/geometry.h"
 #include "display/input.h"
@@ -26,38 +28,26 @@
 
 namespace {
 
-// Processor time of this thread: the machines are shared, and wall time there counts
-// the other programs' turns too.
-double threadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using bench::pair;
 
-struct World {
-  pc::Machine machine{pc::MachineConfig{}};
-  std::unique_ptr<tess::Editor> ed = std::make_unique<tess::Editor>(machine);
+// VGA as start-up leaves it, noise in the whole drawing area, which is the box.
+struct Box {
+  bench::World world;
+  tess::Editor* ed = &world.ed();
   int16_t x = 0, y = 0, w = 0, h = 0;  // the box: w x h pixels from (x, y)
 
-  World() {
-    ed->display.adapter = tess::adapterVga;
-    const tess::ScreenSize size = tess::setGraphicsMode(machine, tess::adapterVga);
-    tess::resetMouse(*ed);
-    tess::allocateWorkMemory(*ed, tess::adapterVga);
-    ed->app.statusLineShown = 1;
-    tess::fixScreenLayout(*ed, size.maxX, size.maxY);
+  Box() {
+    world.startScreen(tess::adapterVga);
     const tess::ScreenLayout& l = ed->display.layout;
     x = l.drawLeft;
     y = l.drawTop;
     w = static_cast<int16_t>(l.drawRight - l.drawLeft + 1);
     h = static_cast<int16_t>(l.drawBottom - l.drawTop + 1);
-    // Noise, so that no path profits from blank bytes.
     uint32_t seed = 7;
     for (int16_t row = y; row < y + h; ++row)
       for (int16_t col = x; col < x + w; col = static_cast<int16_t>(col + 8)) {
         const tess::PixelAddress a = tess::pixelAddress(ed->display, col, row);
-        machine.memory().write8(a.segment, a.offset,
-                                static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16));
+        world.mem().write8(a.segment, a.offset, bench::noise(seed));
       }
   }
   tess::Editor& e() { return *ed; }
@@ -76,25 +66,25 @@ void putPixel(tess::Editor& ed, int x, int y, int v) {
   tess::blitReplace(ed, static_cast<int16_t>(x), static_cast<int16_t>(y), 1, v ? 0xFF : 0x00);
 }
 
-void referenceMirrorH(World& wd) {
+void referenceMirrorH(Box& wd) {
   const auto p = readPixels(wd.e(), wd.x, wd.y, wd.w, wd.h);
   for (int r = 0; r < wd.h; ++r)
     for (int c = 0; c < wd.w; ++c)
       putPixel(wd.e(), wd.x + c, wd.y + r, p[static_cast<size_t>(r * wd.w + wd.w - 1 - c)]);
 }
-void referenceMirrorV(World& wd) {
+void referenceMirrorV(Box& wd) {
   const auto p = readPixels(wd.e(), wd.x, wd.y, wd.w, wd.h);
   for (int r = 0; r < wd.h; ++r)
     for (int c = 0; c < wd.w; ++c)
       putPixel(wd.e(), wd.x + c, wd.y + r, p[static_cast<size_t>((wd.h - 1 - r) * wd.w + c)]);
 }
-void referenceRotate(World& wd, int n) {
+void referenceRotate(Box& wd, int n) {
   const auto p = readPixels(wd.e(), wd.x, wd.y, n, n);
   for (int r = 0; r < n; ++r)
     for (int k = 0; k < n; ++k)
       putPixel(wd.e(), wd.x + k, wd.y + r, p[static_cast<size_t>((n - 1 - k) * n + r)]);
 }
-void referenceScale(World& wd, int sw, int sh) {
+void referenceScale(Box& wd, int sw, int sh) {
   const auto p = readPixels(wd.e(), wd.x, wd.y, sw, sh);
   std::vector<int16_t> cols(static_cast<size_t>(wd.w)), rows(static_cast<size_t>(wd.h));
   tess::scalePositions(static_cast<int16_t>(sw), wd.w, cols);
@@ -105,27 +95,9 @@ void referenceScale(World& wd, int sw, int sh) {
                p[static_cast<size_t>(rows[static_cast<size_t>(r)] * sw + cols[static_cast<size_t>(c)])]);
 }
 
-template <typename Ours, typename Reference>
-void pair(benchmark::State& state, Ours ours, Reference reference) {
-  double oursSeconds = 0, referenceSeconds = 0;
-  for (auto _ : state) {
-    const double t0 = threadSeconds();
-    ours();
-    const double t1 = threadSeconds();
-    reference();
-    const double t2 = threadSeconds();
-    oursSeconds += t1 - t0;
-    referenceSeconds += t2 - t1;
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = 1e3 * oursSeconds / n;
-  state.counters["reference_ms"] = 1e3 * referenceSeconds / n;
-  state.counters["ratio"] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
-}
-
 // The largest square: as tall as the area; saved into the UndoBuffer and turned.
 void BM_RotateLargestSquare(benchmark::State& state) {
-  World wd;
+  Box wd;
   const int16_t n = std::min(wd.w, wd.h);
   const auto side = static_cast<int16_t>(n - 1);
   pair(
@@ -139,14 +111,14 @@ void BM_RotateLargestSquare(benchmark::State& state) {
 BENCHMARK(BM_RotateLargestSquare)->Unit(benchmark::kMillisecond);
 
 void BM_MirrorHorizontal(benchmark::State& state) {
-  World wd;
+  Box wd;
   pair(
       state, [&] { tess::flipHorizontal(wd.e(), wd.x, wd.y, wd.w, wd.h); }, [&] { referenceMirrorH(wd); });
 }
 BENCHMARK(BM_MirrorHorizontal)->Unit(benchmark::kMillisecond);
 
 void BM_MirrorVertical(benchmark::State& state) {
-  World wd;
+  Box wd;
   pair(
       state, [&] { tess::flipVertical(wd.e(), wd.x, wd.y, wd.w, wd.h); }, [&] { referenceMirrorV(wd); });
 }
@@ -154,7 +126,7 @@ BENCHMARK(BM_MirrorVertical)->Unit(benchmark::kMillisecond);
 
 // Arg 1: the whole area onto itself; arg 2: its top-left quarter onto all of it.
 void BM_ScaleOntoTheWholeArea(benchmark::State& state) {
-  World wd;
+  Box wd;
   const auto sw = static_cast<int16_t>(wd.w / state.range(0));
   const auto sh = static_cast<int16_t>(wd.h / state.range(0));
   pair(

@@ -130,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatNumberTest,
                          ::testing::Values(NumberCase{-1, "    "}, NumberCase{0, "   0"},
                                            NumberCase{7, "   7"}, NumberCase{120, " 120"},
                                            NumberCase{9999, "9999"}, NumberCase{12345, "9999"},
-                                           NumberCase{-2, "    "}));
+                                           NumberCase{-2, "    "}),
+                         [](const ::testing::TestParamInfo<NumberCase>& p) {
+                           const int v = p.param.value;
+                           return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v);
+                         });
 
 // showReadout draws a field only when its value changed, and -2 keeps a pair.
 struct ReadoutCase {

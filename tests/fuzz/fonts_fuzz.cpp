@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/world.h"
 #include "display/geometry.h"
 #include "pc/dos_stream.h"
 #include "pc/machine.h"
@@ -19,45 +20,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct World {
-  fs::path folder;
-  std::unique_ptr<pc::Machine> machine;
-  std::unique_ptr<tess::Editor> ed;
+// A machine with drive C: on a scratch folder, the editor on VGA.
+struct FontWorld {
+  bench::TempFolder folder{"fuzz-fonts"};
+  bench::World world{bench::driveC(folder)};
 
-  World() {
-    char pattern[] = "/tmp/tessaron-fuzz-fonts-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    folder = pattern;
-    pc::MachineConfig config;
-    config.drives['C'] = folder;
-    machine = std::make_unique<pc::Machine>(config);
-    ed = std::make_unique<tess::Editor>(*machine);
-    ed->display.adapter = tess::adapterVga;
-    tess::setScreenGeometry(ed->display.geometry, tess::adapterVga);
-  }
-  ~World() {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+  FontWorld() {
+    world.ed().display.adapter = tess::adapterVga;
+    tess::setScreenGeometry(world.ed().display.geometry, tess::adapterVga);
   }
 };
 
-World& world() {
-  static World w;
+FontWorld& fontWorld() {
+  static FontWorld w;
   return w;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  World& w = world();
+  FontWorld& w = fontWorld();
   {
-    std::ofstream out(w.folder / "FUZZ.FNT", std::ios::binary | std::ios::trunc);
+    std::ofstream out(w.folder.path() / "FUZZ.FNT", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  tess::Editor& ed = *w.ed;
+  tess::Editor& ed = w.world.ed();
   ed.app.fonts = tess::FontStore{};
   ed.tools.currentFont = 7;
-  auto stream = pc::DosStream::open(*w.machine, "fuzz.fnt", "rb");
+  auto stream = pc::DosStream::open(w.world.machine(), "fuzz.fnt", "rb");
   if (!stream) std::abort();
   tess::loadFontFile(ed, *stream);
   stream.reset();
@@ -67,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint8_t opaque : {0, 1}) tess::drawText(ed, 0, 0, all.c_str(), 7, 0, opaque);
   // The interface font reader takes any file too.
   std::error_code ec;
-  fs::rename(w.folder / "FUZZ.FNT", w.folder / "ZOL8X8.FNT", ec);
+  fs::rename(w.folder.path() / "FUZZ.FNT", w.folder.path() / "ZOL8X8.FNT", ec);
   tess::loadInterfaceFont(ed);
   tess::drawText(ed, 0, 100, all.c_str(), tess::font8x8, 0, 1);
-  fs::remove(w.folder / "ZOL8X8.FNT", ec);
+  fs::remove(w.folder.path() / "ZOL8X8.FNT", ec);
   return 0;
 }

@@ -16,13 +16,10 @@ constexpr uint16_t pageSegment = 0x2000;
 constexpr uint16_t reducedSegment = pageSegment + 0x3000;
 constexpr uint8_t guard = 0xA5;
 
-struct World {
+// The whole address space, with the page and the ReducedImage where the editor puts them.
+struct Target {
   std::unique_ptr<pc::Memory> memory = std::make_unique<pc::Memory>();
-  tess::WorkMemory work;
-  World() {
-    work.segment = pageSegment;
-    work.reducedImage = reducedSegment;
-  }
+  tess::WorkMemory work{.segment = pageSegment, .reducedImage = reducedSegment};
 };
 
 void checkGuards(const pc::Memory& m) {
@@ -38,7 +35,7 @@ void checkGuards(const pc::Memory& m) {
       if (m.read8(pc::Memory::linear(pageSegment, 0) + bank * 0x10000 + a) != guard) std::abort();
 }
 
-void load(World& w, const uint8_t* data, size_t size, tess::RowDestination kind, tess::FarAddress start,
+void load(Target& w, const uint8_t* data, size_t size, tess::RowDestination kind, tess::FarAddress start,
           uint16_t width, uint16_t rows, uint16_t fileRowBytes) {
   tess::MemorySource in({data, size});
   if (tess::parseTiffDirectory(in).message != 0) return;
@@ -48,7 +45,7 @@ void load(World& w, const uint8_t* data, size_t size, tess::RowDestination kind,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static World w;
+  static Target w;
   w.memory->fill(pc::Memory::linear(pageSegment, 0) - 0x100, guard, 0x50000 + 0x200);
 
   tess::MemorySource in({data, size});
@@ -64,9 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   load(w, data, size, RowDestination::page, page, pageWidth, pageRows, 0);
   load(w, data, size, RowDestination::pageClipped, page, pageWidth, pageRows, fileRowBytes);
-  load(w, data, size, RowDestination::merge, reduced, static_cast<uint16_t>(8 * mergeBytes), pageRows, fileRowBytes);
+  load(w, data, size, RowDestination::merge, reduced, static_cast<uint16_t>(8 * mergeBytes), pageRows,
+       fileRowBytes);
   // The loader must hold on its own, whatever sizes and start it is given.
-  const tess::FarAddress late{static_cast<uint16_t>(pageSegment + 0x2000), static_cast<uint16_t>(d.width % 65412)};
+  const tess::FarAddress late{static_cast<uint16_t>(pageSegment + 0x2000),
+                              static_cast<uint16_t>(d.width % 65412)};
   load(w, data, size, RowDestination::page, late, static_cast<uint16_t>(d.width & ~7u), d.rows, 0);
   load(w, data, size, RowDestination::merge, reduced, static_cast<uint16_t>(d.width & ~7u), d.rows, d.rows);
   checkGuards(*w.memory);

@@ -85,6 +85,12 @@ TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {
 
 class BadSpecs : public testing::TestWithParam<std::pair<std::string, std::string>> {};
 
+std::string badSpecName(const testing::TestParamInfo<std::pair<std::string, std::string>>& p) {
+  constexpr const char* names[] = {"virtualWithoutFolder", "pipeWithoutCommand", "pipeOfABlank", "empty",
+                                   "fileInAMissingFolder", "unknownPaper"};
+  return names[p.index];
+}
+
 TEST_P(BadSpecs, AreRefusedWithAReason) {
   try {
     host::makePrinterSink(GetParam().first, GetParam().second);
@@ -98,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Specs, BadSpecs,
                          testing::Values(std::make_pair("virtual:", "letter"), std::make_pair("|", "letter"),
                                          std::make_pair("| ", "letter"), std::make_pair("", "letter"),
                                          std::make_pair("/nonexistent-folder/x.prn", "letter"),
-                                         std::make_pair("offline", "tabloid")));
+                                         std::make_pair("offline", "tabloid")),
+                         badSpecName);
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The SDL window on a real X server. These run under a virtual one (xvfb-run, see
-// tests/scripts/window.cmake), which sets TESSARON_WINDOW_TESTS; elsewhere they skip,
-// so that a desktop's window manager and pointer do not get in the way.
+// The SDL window on a real X server. ctest runs each case on a virtual one of its own
+// (program tests_window, label "window", see cmake/tessaron.cmake), which sets
+// TESSARON_WINDOW_TESTS; elsewhere they skip, so that a desktop's window manager and
+// pointer do not get in the way.
 #include "host/window.h"
 
 #include <SDL.h>
@@ -146,7 +147,7 @@ class WindowTest {
 };
 
 #define SKIP_WITHOUT_VIRTUAL_DISPLAY() \
-  if (!WindowTest::enabled()) GTEST_SKIP() << "window tests run under xvfb-run (ctest -R window)"
+  if (!WindowTest::enabled()) GTEST_SKIP() << "window tests run on a virtual X server (ctest -L window)"
 
 void pushEvent(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 

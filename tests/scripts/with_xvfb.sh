@@ -3,6 +3,10 @@
 # itself (-displayfd), so runs at the same time do not race for a display number;
 # -noreset keeps it from restarting (and refusing connections) whenever the last
 # window of one test closes before the next test opens its own.
+# Listing a GoogleTest program's cases opens no window.
+case " $* " in
+  *" --gtest_list_tests "*) exec "$@" ;;
+esac
 dir=$(mktemp -d) || exit 2
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!

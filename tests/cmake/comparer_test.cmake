@@ -1,0 +1,25 @@
+# The golden comparer on small pictures made here: equal pictures pass, one pixel or
+# one column more fails (compare -metric AE alone says 0 for a white 10 x 10 against a
+# white 12 x 10). cmake -DWORK= -DCONVERT= -DCOMPARE= -P this file
+include("${CMAKE_CURRENT_LIST_DIR}/scenario_steps.cmake")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(bits -define png:bit-depth=1 -define png:color-type=0)
+scenario_convert(-size 10x10 xc:white ${bits} "${WORK}/white.png")
+scenario_convert(-size 10x10 xc:white ${bits} "${WORK}/white-again.png")
+scenario_convert(-size 12x10 xc:white ${bits} "${WORK}/wider.png")
+scenario_convert(-size 10x10 xc:white -fill black -draw "point 3,4" ${bits} "${WORK}/dot.png")
+# expected, actual, whether they are the same
+foreach(case "white|white-again|same" "white|wider|different" "wider|white|different" "white|dot|different")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 expected)
+  list(GET parts 1 actual)
+  list(GET parts 2 want)
+  scenario_same_picture("${WORK}/${expected}.png" "${WORK}/${actual}.png" difference)
+  if(want STREQUAL "same" AND difference)
+    scenario_fail("${expected} against ${actual}: ${difference}")
+  elseif(want STREQUAL "different" AND NOT difference)
+    scenario_fail("${expected} against ${actual} taken as the same")
+  endif()
+endforeach()
+scenario_finish()

@@ -1,0 +1,37 @@
+# Runs one scenario declared with tessaron_scenario() (tests/cmake/scenario.cmake):
+#   cmake -DEDITOR= -DNAME= -DWORK= -DCONVERT= -DCOMPARE= [-DSCRIPT= -DADAPTER= -DDRIVE= -DFAMILY=
+#         -DARGS= -DENV= -DSHOTS= -DFILES= -D<var>=...] -P this file
+# WORK is made empty; the editor runs SCRIPT with its final screenshot WORK/screen.png
+# and its trace WORK/trace.txt; then every shot and file is checked.
+include("${CMAKE_CURRENT_LIST_DIR}/scenario_steps.cmake")
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+scenario_layout("${ADAPTER}")
+if(FAMILY)
+  include("${FAMILY}")
+endif()
+if(COMMAND scenario_before)
+  scenario_before()
+endif()
+if(SCRIPT)
+  set(options --screenshot "${WORK}/screen.png")
+  if(ADAPTER)
+    list(APPEND options --adapter ${ADAPTER})
+  endif()
+  set(drive "${WORK}")
+  if(DRIVE)
+    set(drive "${WORK}/${DRIVE}")
+  endif()
+  scenario_run_editor(SCRIPT "${SCRIPT}" TRACE "${WORK}/trace.txt" DRIVE "${drive}" ENV ${ENV} ARGS ${options} ${ARGS})
+endif()
+foreach(shot ${SHOTS})
+  scenario_check_shot("${shot}")
+endforeach()
+foreach(pair ${FILES})
+  scenario_check_file("${pair}")
+endforeach()
+if(COMMAND scenario_after)
+  scenario_after()
+endif()
+scenario_finish()
