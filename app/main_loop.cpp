@@ -4,10 +4,12 @@
 #include "app/main_screen.h"
 #include "display/adapter.h"
 #include "display/cursor_shapes.h"
+#include "display/host_page.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/undo.h"
 #include "display/viewport.h"
+#include "tools/drawing_settings.h"
 #include "tools/move_view.h"
 #include "ui/editor.h"
 #include "ui/messages.h"
@@ -118,6 +120,17 @@ void toggleStatusLine(Editor& ed) {
   }
 }
 
+// Between operations: no button held and no tool feedback (a rubber band, a frame
+// following the cursor) drawn over the picture.
+bool atRest(const Editor& ed) {
+  const AppState& a = ed.app;
+  const MouseState& m = ed.display.mouse;
+  if (m.left != 0 || m.right != 0) return false;
+  const LeaveHandler leave = a.tool.leaveHandler;
+  const bool feedbackShown = leave && leave != emptyLeave && a.toolIdle == 0 && a.feedbackX != -1;
+  return !feedbackShown;
+}
+
 void mainLoopPass(Editor& ed) {
   pollInput(ed);
   AppState& a = ed.app;
@@ -143,6 +156,7 @@ void mainLoopPass(Editor& ed) {
   } else {
     leaveDrawingArea(ed);
   }
+  if (atRest(ed)) announceRest(ed);
 }
 
 void runMainLoop(Editor& ed) {

@@ -109,6 +109,27 @@ function(tessaron_test_program name sources)
   endif()
 endfunction()
 
+# tessaron_install_program(TARGET): installs a program with its manual page,
+# packaging/man/TARGET.1 (which must exist). The install test checks that the page
+# names every option of the program's --help.
+function(tessaron_install_program target)
+  set(page "${CMAKE_SOURCE_DIR}/packaging/man/${target}.1")
+  if(NOT EXISTS "${page}")
+    message(FATAL_ERROR "${target} has no manual page ${page}")
+  endif()
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Manual pages are installed compressed, as Debian's policy has them.
+  set(gz "${CMAKE_BINARY_DIR}/man/${target}.1.gz")
+  add_custom_command(OUTPUT "${gz}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/man"
+    COMMAND gzip -9nc "${page}" > "${gz}"
+    DEPENDS "${page}"
+    COMMENT "Compressing the manual page of ${target}")
+  add_custom_target(${target}_man ALL DEPENDS "${gz}")
+  install(FILES "${gz}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  set_property(GLOBAL APPEND PROPERTY TESSARON_PROGRAMS ${target})
+endfunction()
+
 # Headers under FOLDER/detail/ belong to their folder: only its own files, and its
 # tests and benchmarks, may include them. A file elsewhere that does fails the
 # configure step.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "convert/detail/library_messages.h"
+#include "convert/detail/tiff_messages.h"
 #include "convert/readers.h"
 
 namespace convert {

@@ -76,21 +76,19 @@ const char* formatName(InputFormat format) {
   return "unknown";
 }
 
-std::vector<Picture> readPictures(std::span<const uint8_t> bytes) {
-  std::vector<Picture> pages;
-  switch (sniffFormat(bytes)) {
-    case InputFormat::tiff: return readTiff(bytes);
-    case InputFormat::png: pages.push_back(readPng(bytes)); break;
-    case InputFormat::pnm: pages.push_back(readPnm(bytes)); break;
-    case InputFormat::cut: pages.push_back(readCut(bytes)); break;
-    case InputFormat::img: pages.push_back(readImg(bytes)); break;
-    case InputFormat::pcx: pages.push_back(readPcx(bytes)); break;
-    case InputFormat::ocr: pages.push_back(readOcr(bytes)); break;
-    case InputFormat::msp: pages.push_back(readMsp(bytes)); break;
-    case InputFormat::unknown:
-      throw Error("not a PNG, PBM, PGM, PPM, TIFF, CUT, IMG, PCX, OCR or MSP picture");
+Picture readPage(InputFormat format, std::span<const uint8_t> bytes) {
+  switch (format) {
+    case InputFormat::png: return readPng(bytes);
+    case InputFormat::pnm: return readPnm(bytes);
+    case InputFormat::cut: return readCut(bytes);
+    case InputFormat::img: return readImg(bytes);
+    case InputFormat::pcx: return readPcx(bytes);
+    case InputFormat::ocr: return readOcr(bytes);
+    case InputFormat::msp: return readMsp(bytes);
+    case InputFormat::tiff: throw Error("a TIFF file is read by readTiff");
+    case InputFormat::unknown: break;
   }
-  return pages;
+  throw Error(unknownFormatMessage);
 }
 
 std::vector<uint8_t> readFileBytes(const std::string& path) {

@@ -15,8 +15,15 @@ enum class InputFormat : uint8_t { png, pnm, tiff, cut, img, pcx, ocr, msp, unkn
 InputFormat sniffFormat(std::span<const uint8_t> bytes);
 const char* formatName(InputFormat format);
 
-// Every page of a picture file in memory. Throws Error with a one-line reason.
+// What a file of no format the converter reads is told.
+inline constexpr const char* unknownFormatMessage = "not a PNG, PBM, PGM, PPM, TIFF, CUT, IMG, PCX, OCR or MSP picture";
+
+// Every page of a picture file in memory. Throws Error with a one-line reason. TIFF
+// takes libtiff (the convert_tiff library); the editor reads it through its module.
 std::vector<Picture> readPictures(std::span<const uint8_t> bytes);
+
+// The one page of a file of any format but TIFF. Throws Error.
+Picture readPage(InputFormat format, std::span<const uint8_t> bytes);
 
 // The readers one by one. TIFF and PCX keep their multi-page and multi-plane rules to
 // themselves; the rest hold one page.

@@ -22,6 +22,7 @@ bool holdsManyPages(OutputFormat format);
 
 // The resolution written where a picture does not tell: the editor's scanner's.
 constexpr double defaultDpi = 300;
+inline double dpiOrDefault(double dpi) { return dpi > 0 ? dpi : defaultDpi; }
 
 struct WriteSettings {
   uint16_t adapter = 4;              // display adapter code for the PCX header (VGA)

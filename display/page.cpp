@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/geometry.h"
+#include "display/host_page.h"
 
 namespace tess {
 namespace {
@@ -48,6 +49,7 @@ int16_t allocateWorkMemory(Display& ed, uint16_t adapter) {
   w.scanBuffer = static_cast<uint16_t>(w.captureSegment + workMemory::scanBufferOffset);
 
   if (!setScreenGeometry(ed.display.geometry, adapter)) return workMemoryBadAdapter;
+  announcePage(ed);
   return workMemoryReady;
 }
 

@@ -2,6 +2,7 @@
 // into the ReducedImage for the merge and overlap functions.
 #include <algorithm>
 
+#include "display/host_page.h"
 #include "display/input.h"
 #include "display/page.h"
 #include "display/viewport.h"
@@ -152,6 +153,7 @@ void retrieveFile(Editor& ed) {
     mergeRetrievedPicture(ed, static_cast<int16_t>(f.mergeMode - 1), f.mergeImageWidth);
     return;
   }
+  announcePageMatchesFile(ed);
   chooseViewArea(ed);
 }
 

@@ -1,6 +1,7 @@
 // Saving the page or a sub-image: TIFF while the toggle is on, and the second format
 // when one is chosen. Every file is written beside the old one and takes its name
 // only when complete.
+#include "display/host_page.h"
 #include "display/input.h"
 #include "display/viewport.h"
 #include "files/cut_writer.h"
@@ -45,14 +46,18 @@ int16_t writeSecond(Editor& ed, uint16_t format, const Source& s, pc::DosStream&
   }
 }
 
-void saveTiff(Editor& ed, const Source& s) {
+bool saveTiff(Editor& ed, const Source& s) {
   FilesState& f = ed.files;
-  if (!f.tiffSave) return;
+  if (!f.tiffSave) return false;
+  bool saved = false;
   // A failed write has told the user already; the old file is left as it was.
   if (writeTiffImage(ed, s.topLeft, s.widthPixels, s.rows, f.tiffSave->stream()) == 0) {
-    if (const int16_t message = f.tiffSave->commit(); message != 0) reportSaveFailure(ed, message);
+    const int16_t message = f.tiffSave->commit();
+    if (message != 0) reportSaveFailure(ed, message);
+    saved = message == 0;
   }
   f.tiffSave.reset();
+  return saved;
 }
 
 }  // namespace
@@ -67,11 +72,16 @@ void saveFile(Editor& ed, uint16_t selection) {
   } else {
     s = {pageAddress(ed.display.work, 0, 0), page::width, page::height};
   }
+  bool saved = false;
   if (s.widthPixels > 0 && s.rows > 0) {
-    if ((selection & fileTiffFormat) != 0) saveTiff(ed, s);
+    if ((selection & fileTiffFormat) != 0) saved = saveTiff(ed, s);
     if (const SaveFormat second = secondFormat(selection); second.bit != 0)
-      saveSafely(ed, f.outputName, [&](pc::DosStream& out) { return writeSecond(ed, second.bit, s, out); });
+      saved = saveSafely(ed, f.outputName,
+                         [&](pc::DosStream& out) { return writeSecond(ed, second.bit, s, out); }) == 0 ||
+              saved;
   }
+  // The host need not keep a copy of a page that is in a file.
+  if (saved && (selection & fileSaveSubImage) == 0) announcePageMatchesFile(ed);
   f.tiffSave.reset();
   showViewport(ed);
   drawScrollIndicators(ed);

@@ -1,5 +1,7 @@
 #include "files/pcx_writer.h"
 
+#include <cstring>
+
 namespace tess {
 namespace {
 
@@ -57,9 +59,19 @@ std::size_t encodePcxLine(const uint8_t* bytes, std::size_t count, uint8_t* out)
   std::size_t n = 0;
   for (std::size_t i = 0; i < count;) {
     const uint8_t v = bytes[i];
-    std::size_t run = 1;
+    if (i + 1 == count || bytes[i + 1] != v) [[likely]] {
+      // A byte on its own, without a branch on its value: the count C1h goes out
+      // first and a byte below C0h then takes its place.
+      const std::size_t marked = v >= 0xC0;
+      out[n] = 0xC1;
+      out[n + marked] = v;
+      n += 1 + marked;
+      ++i;
+      continue;
+    }
+    std::size_t run = 2;
     while (i + run < count && run < maxRun && bytes[i + run] == v) ++run;
-    if (run > 1 || v >= 0xC0) out[n++] = static_cast<uint8_t>(0xC0 + run);
+    out[n++] = static_cast<uint8_t>(0xC0 + run);
     out[n++] = v;
     i += run;
   }
@@ -74,12 +86,13 @@ bool encodePcxImage(const pc::Memory& memory, const PageRect& rect, uint16_t ada
   const int planes = header[65];
   PageRowSource source(memory, rect);
   std::array<uint8_t, page::bytesPerRow> row;
-  std::array<uint8_t, 2 * page::bytesPerRow> line;
+  // The planes of a row one after the other, handed over at once.
+  std::array<uint8_t, 4 * 2 * page::bytesPerRow> line;
   for (uint16_t i = 0; i < rect.rows; ++i) {
     source.readRow(row.data());
     const std::size_t n = encodePcxLine(row.data(), rect.rowBytes(), line.data());
-    for (int p = 0; p < planes; ++p)
-      if (!out.writeAll(line.data(), n)) return false;
+    for (int p = 1; p < planes; ++p) std::memcpy(line.data() + p * n, line.data(), n);
+    if (!out.writeAll(line.data(), n * static_cast<std::size_t>(planes))) return false;
   }
   return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace pc {
 class Machine;
@@ -18,6 +19,10 @@ class FrontEnd {
   virtual void bell() = 0;
   // True once the user closed the front end.
   virtual bool closeRequested() const = 0;
+  // Ends the run as closing the front end does (for a signal asking the same).
+  virtual void requestClose(pc::Machine& machine) = 0;
+  // A note shown for a few seconds (after the window's title).
+  virtual void showNotice(const std::string& /*text*/, int /*seconds*/) {}
   // After the program ended: keep showing its last picture until the user closes
   // the front end or presses a key.
   virtual void holdLastFrame(pc::Machine& machine) = 0;

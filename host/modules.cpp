@@ -13,15 +13,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // A program in the build tree loads the modules built beside it, an installed one
-// the installed modules.
+// the modules of its installation, found relative to itself whatever the prefix.
 fs::path moduleDir() {
   const fs::path build = TESSARON_BUILD_MODULE_DIR;
-  const fs::path installed = TESSARON_MODULE_DIR;
+  fs::path installed = TESSARON_MODULE_DIR;
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const auto rel = exe.lexically_relative(build);
     if (!rel.empty() && *rel.begin() != "..") return build;
+    if (installed.is_relative()) installed = (exe.parent_path() / installed).lexically_normal();
   }
   if (fs::is_directory(installed, ec)) return installed;
   return build;
@@ -68,6 +69,15 @@ std::shared_ptr<pc::ScanSource> loadSaneSource(const std::string& device, std::o
   if (!open(device, threshold, head, source, error)) throw std::runtime_error(error);
   return source;
 #endif
+}
+
+std::vector<convert::Picture> loadTiffPictures(std::span<const uint8_t> bytes) {
+  std::string error;
+  auto read = reinterpret_cast<ReadTiffEntry>(moduleEntry(tiffModule, tiffEntry, error));
+  if (!read) throw std::runtime_error(error);
+  std::vector<convert::Picture> pages;
+  if (!read(bytes, pages, error)) throw std::runtime_error(error);
+  return pages;
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include "convert/lineart.h"
 #include "convert/readers.h"
 #include "convert/writers.h"
+#include "host/scan_pictures.h"
 #include "pc/dos_names.h"
 
 namespace host {
@@ -67,7 +68,7 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
     for (const std::string& file : files) {
       std::vector<convert::Picture> pages;
       try {
-        pages = convert::readPictures(convert::readFileBytes(file));
+        pages = readPictureFile(file);
         for (convert::Picture& page : pages) {
           if (page.width > 1264 || page.height > 1242)
             throw convert::Error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +

@@ -37,6 +37,30 @@ std::optional<fs::path> existingFolder(const std::string& text) {
   return p.lexically_normal();
 }
 
+bool endsWithPng(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".png" && name[name.size() - 5] != '/';
+}
+
+constexpr const char* sinkKinds = "virtual:DIR, FILE, |COMMAND, offline, busy, paper-out, none";
+
+// A sink with a colon is a kind ("virtual:"); a mistyped kind would otherwise be taken
+// for a file name and created, so such a name is taken only for an existing file.
+std::string setPrinterSink(std::string& sink, const std::string& v) {
+  if (v.empty()) return "empty printer sink";
+  const size_t colon = v.find(':');
+  if (v[0] != '|' && colon != std::string::npos && v.compare(0, colon, "virtual") != 0) {
+    std::error_code ec;
+    if (!fs::exists(v, ec))
+      return "'" + v.substr(0, colon + 1) + "' is no printer kind (" + sinkKinds + "), and no file " + v +
+             " exists";
+  }
+  sink = v;
+  return {};
+}
+
 struct AdapterName {
   const char* name;
   pc::AdapterKind kind;
@@ -107,6 +131,8 @@ const OptionSpec optionTable[] = {
     {"screenshot", "FILE.png", false,
      "1-bit PNG of the screen when the script is exhausted, or of the last graphics screen at the end",
      [](Options& o, const std::string& v) -> std::string {
+       // The picture is always a PNG; another ending would name it falsely.
+       if (!endsWithPng(v)) return "'" + v + "' does not end in .png";
        o.screenshot = v;
        return {};
      }},
@@ -152,18 +178,10 @@ const OptionSpec optionTable[] = {
        o.openFiles.push_back(v);
        return {};
      }},
-    {"lpt1", "SINK", true, "what is on LPT1: virtual:DIR, FILE, |COMMAND, offline, busy, none",
-     [](Options& o, const std::string& v) -> std::string {
-       if (v.empty()) return "empty printer sink";
-       o.lpt[0] = v;
-       return {};
-     }},
+    {"lpt1", "SINK", true, "what is on LPT1: virtual:DIR, FILE, |COMMAND, offline, busy, paper-out, none",
+     [](Options& o, const std::string& v) -> std::string { return setPrinterSink(o.lpt[0], v); }},
     {"lpt2", "SINK", true, "what is on LPT2 (as --lpt1)",
-     [](Options& o, const std::string& v) -> std::string {
-       if (v.empty()) return "empty printer sink";
-       o.lpt[1] = v;
-       return {};
-     }},
+     [](Options& o, const std::string& v) -> std::string { return setPrinterSink(o.lpt[1], v); }},
     {"paper", "letter|a4", true, "paper size of the virtual printer (default letter)",
      [](Options& o, const std::string& v) -> std::string {
        if (v != "letter" && v != "a4") return "unknown paper '" + v + "' (letter, a4)";
@@ -206,6 +224,11 @@ const OptionSpec optionTable[] = {
        o.watchdogSeconds = static_cast<int>(*n);
        return {};
      }},
+    {"no-recovery", nullptr, true, "keep no recovery copy of an unsaved page",
+     [](Options& o, const std::string&) -> std::string {
+       o.recovery = false;
+       return {};
+     }},
     {"disk-free", "BYTES", false, "bytes that writes may still add before the disks are full (default: the host's)",
      [](Options& o, const std::string& v) -> std::string {
        auto n = parseInteger(v, 0, 999999999999LL);
@@ -241,13 +264,19 @@ std::string usageText(const char* programName, const char* summary, bool editorO
       out << "\n" << std::string(28, ' ');
     out << spec.help << "\n";
   }
+  out << "\nWindow keys (the program never sees them):\n";
+  if (editorOptions) out << "  F9                        the scanner's own button: the hand starts down the document\n";
+  out << "  F11                       full screen on and off\n"
+         "  F12                       square pixels on and off\n"
+         "  Ctrl+F10                  release a captured mouse (a click takes it back)\n"
+         "Closing the window gives the program Ctrl-X.\n";
   out << "\nExit status: the program's own; 2 bad option or script; 3 an expectation failed;\n"
          "4 the program stopped reading input.\n";
   return out.str();
 }
 
 ParseResult parseOptions(int argc, char** argv, const char* programName, const char* summary,
-                         bool editorOptions) {
+                         bool editorOptions, const char* programVersion) {
   ParseResult result;
   auto fail = [&](const std::string& message) {
     std::cerr << programName << ": " << message << "\n";
@@ -303,7 +332,9 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
       return result;
     }
     if (name == "version") {
-      std::cout << programName << " " << TESSARON_VERSION << "\n";
+      std::cout << programName << " " << TESSARON_VERSION;
+      if (programVersion) std::cout << " (host), program version " << programVersion;
+      std::cout << "\n";
       result.exitCode = 0;
       return result;
     }

@@ -39,18 +39,21 @@ struct Options {
   // What writes may still add to the disks before DOS finds them full; empty: the
   // host's own free space.
   std::optional<uint64_t> diskFreeBytes;
+  // Copies of an unsaved page when a run ends (editor only).
+  bool recovery = true;
 };
 
 // One line of --help per option, for the usage text.
 std::string usageText(const char* programName, const char* summary, bool editorOptions);
 
 // Parses argv. On --help or --version prints and sets exitCode 0; on a bad option
-// or value prints a one-line error to stderr and sets exitCode 2.
+// or value prints a one-line error to stderr and sets exitCode 2. --version gives the
+// host's version and, when there is one, the version the DOS program itself shows.
 struct ParseResult {
   Options options;
   std::optional<int> exitCode;
 };
 ParseResult parseOptions(int argc, char** argv, const char* programName, const char* summary,
-                         bool editorOptions);
+                         bool editorOptions, const char* programVersion = nullptr);
 
 }  // namespace host

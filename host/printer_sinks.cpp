@@ -1,13 +1,12 @@
 #include "host/printer_sinks.h"
 
-#include <stdio.h>
-#include <sys/wait.h>
-
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
+#include "host/stream_printer.h"
 #include "host/virtual_printer.h"
 
 namespace host {
@@ -22,41 +21,6 @@ class StuckPrinter final : public pc::PrinterSink {
 
  private:
   Status status_;
-};
-
-// The raw stream into a file or down a pipe. A write that fails (disk full, the
-// command gone) puts the printer off line, so that the program reports it.
-class StreamPrinter final : public pc::PrinterSink {
- public:
-  StreamPrinter(std::FILE* out, bool pipe, std::string name) : out_(out), pipe_(pipe), name_(std::move(name)) {}
-  ~StreamPrinter() override { close(); }
-  Status status() const override { return failed_ ? Status::offline : Status::ready; }
-  void write(uint8_t byte, uint64_t) override {
-    if (!out_ || failed_) return;
-    // Only the machine's thread writes the stream: no lock per byte.
-    if (putc_unlocked(byte, out_) == EOF) failed_ = true;
-  }
-  void idle(uint64_t) override {
-    if (out_ && !failed_ && std::fflush(out_) != 0) failed_ = true;
-  }
-  void finish() override {
-    const bool closedWell = close();
-    if (failed_ || !closedWell) throw std::runtime_error("the printer stream to " + name_ + " failed");
-  }
-
- private:
-  bool close() {
-    if (!out_) return true;
-    std::FILE* f = out_;
-    out_ = nullptr;
-    if (!pipe_) return std::fclose(f) == 0;
-    const int status = pclose(f);
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-  std::FILE* out_;
-  bool pipe_;
-  std::string name_;
-  bool failed_ = false;
 };
 
 }  // namespace
@@ -81,13 +45,9 @@ std::shared_ptr<pc::PrinterSink> makePrinterSink(const std::string& spec, const 
     // A command that exits early must not kill the program with SIGPIPE: the write
     // fails instead and the printer goes off line.
     std::signal(SIGPIPE, SIG_IGN);
-    std::FILE* out = popen(command.c_str(), "w");
-    if (!out) throw std::runtime_error("cannot run " + command + ": " + std::strerror(errno));
-    return std::make_shared<StreamPrinter>(out, true, command);
+    return StreamPrinter::toCommand(command);
   }
-  std::FILE* out = std::fopen(spec.c_str(), "wb");
-  if (!out) throw std::runtime_error("cannot write " + spec + ": " + std::strerror(errno));
-  return std::make_shared<StreamPrinter>(out, false, spec);
+  return StreamPrinter::toFile(spec);
 }
 
 }  // namespace host

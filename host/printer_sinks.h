@@ -12,7 +12,8 @@ namespace host {
 using PrinterTrace = std::function<void(std::string_view kind, std::string_view text)>;
 
 // Builds what --lpt1/--lpt2 name:
-//   virtual:DIR   the virtual printer, pages as PNG and PDF in DIR (made if missing)
+//   virtual:DIR   the virtual printer, pages as PNG and PDF in DIR (made if missing,
+//                 but not its parent)
 //   |COMMAND      the stream piped to COMMAND, run by /bin/sh
 //   offline, busy, paper-out   a printer that never takes a byte
 //   none          null: no port at that BIOS address

@@ -1,5 +1,9 @@
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace pc {
 class Machine;
@@ -17,7 +21,21 @@ struct ProgramSpec {
   // A program that reads no input and ends at once (the banner): the window keeps
   // its last picture until the user closes it.
   bool holdLastFrame = false;
+  // The version line the program itself shows ("Version 2.08"), for --version.
+  std::string_view versionText;
+  // The ending of the program files it reads from the data folder (".FNT"): when one
+  // is found nowhere the host says where it looked.
+  std::string_view dataFileEnding;
 };
+
+// The folders where the program files are looked for when they are not in the
+// current folder, first choice first: the build's own data folder for a program in
+// the build tree, the data folder of the installation the program lies in, then
+// XDG_DATA_HOME and XDG_DATA_DIRS.
+std::vector<std::filesystem::path> dataFolderCandidates();
+
+// The number in a version line: "2.08" of "   Version 2.08 ".
+std::string versionNumber(std::string_view versionText);
 
 // Parses the host command line, builds the machine and the chosen front end, runs the
 // program and returns the process exit status: the program's own, 2 for a bad option

@@ -4,12 +4,22 @@
 #include <stdexcept>
 
 #include "convert/readers.h"
+#include "host/modules.h"
 
 namespace host {
 
+std::vector<convert::Picture> readPictureFile(const std::string& file) {
+  const std::vector<uint8_t> bytes = convert::readFileBytes(file);
+  const convert::InputFormat format = convert::sniffFormat(bytes);
+  if (format == convert::InputFormat::tiff) return loadTiffPictures(bytes);
+  std::vector<convert::Picture> pages;
+  pages.push_back(convert::readPage(format, bytes));
+  return pages;
+}
+
 GreyImage readPicture(const std::filesystem::path& file, const ScanHead& head) {
   try {
-    std::vector<convert::Picture> pages = convert::readPictures(convert::readFileBytes(file.string()));
+    std::vector<convert::Picture> pages = readPictureFile(file.string());
     const convert::Picture& p = pages.front();
     const int kept = columnsUnderHead(head, p.dpiX, p.width);
     GreyImage image;

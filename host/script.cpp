@@ -234,6 +234,9 @@ std::optional<uint16_t> keyByName(std::string_view name) {
 Script parseScript(std::string_view text) {
   Script script;
   int lineNo = 0;
+  // Editors on other systems may start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, byteOrderMark.size()) == byteOrderMark) text.remove_prefix(byteOrderMark.size());
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);

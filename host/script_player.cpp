@@ -125,7 +125,25 @@ void ScriptPlayer::applyStep(pc::Machine& machine, const ScriptCommand& c, long 
   }
 }
 
+bool ScriptPlayer::passTitle(pc::Machine& machine) {
+  pc::MouseDriver& mouse = machine.mouse();
+  if (mouse.readInProgress() != pc::mouse::motionFunction) {
+    titlePassed_ = true;
+    return false;
+  }
+  // Aside to the right, or to the left at the right edge, and back the next time.
+  if (nudge_ == 0) {
+    nudge_ = mouse.x() < mouse.maxX() ? 1 : -1;
+    mouse.hostMoveTo(mouse.x() + nudge_, mouse.y());
+  } else {
+    mouse.hostMoveTo(mouse.x() - nudge_, mouse.y());
+    nudge_ = 0;
+  }
+  return true;
+}
+
 bool ScriptPlayer::poll(pc::Machine& machine) {
+  if (!titlePassed_ && passTitle(machine)) return true;
   if (index_ < script_.commands.size() && pace_.holding(machine.mouse())) return true;
   while (index_ < script_.commands.size()) {
     const ScriptCommand& c = script_.commands[index_];

@@ -19,6 +19,10 @@ class Trace;
 // so that its button state machine sees the change. Screenshots and status checks
 // take no poll of their own: they happen at the start of the next poll, after the
 // program has handled the previous one.
+//
+// A title screen that waits for the mouse to move is passed first: while the program
+// has read nothing but motion, each poll moves the cursor a pixel aside and back, so
+// that the script's first line is the user's first action after the title.
 class ScriptPlayer {
  public:
   ScriptPlayer(Script script, Trace& trace, std::function<void()> scanButton);
@@ -41,6 +45,8 @@ class ScriptPlayer {
   void runInstant(pc::Machine& machine, const ScriptCommand& c);
   void applyStep(pc::Machine& machine, const ScriptCommand& c, long step);
   void fail(int line, const std::string& reason);
+  // One poll of the title pass; false once the program reads more than motion.
+  bool passTitle(pc::Machine& machine);
 
   Script script_;
   Trace& trace_;
@@ -50,6 +56,8 @@ class ScriptPlayer {
   uint8_t buttons_ = 0;
   ButtonPace pace_;
   int failures_ = 0;
+  bool titlePassed_ = false;
+  int nudge_ = 0;  // the pixel the cursor is aside, 0 when it is back
 };
 
 // Drag steps: the number of moves between the two points (at most 8 pixels each).

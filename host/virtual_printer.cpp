@@ -36,9 +36,18 @@ std::string numbered(int n, int width) {
 
 VirtualPrinter::VirtualPrinter(fs::path dir, vprint::Paper paper, Trace trace, uint64_t pauseUs)
     : dir_(std::move(dir)), paper_(std::move(paper)), trace_(std::move(trace)), pauseUs_(pauseUs) {
+  // Only the last folder is made: a mistyped parent should not become a new tree.
   std::error_code ec;
-  fs::create_directories(dir_, ec);
-  if (!fs::is_directory(dir_)) throw std::runtime_error("cannot make the folder " + dir_.string());
+  fs::path folder = fs::absolute(dir_, ec).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();  // "prints/"
+  const fs::path parent = folder.parent_path();
+  if (!fs::is_directory(dir_, ec)) {
+    if (!fs::is_directory(parent, ec))
+      throw std::runtime_error("cannot make the folder " + dir_.string() + ": " + parent.string() +
+                               " does not exist");
+    fs::create_directory(dir_, ec);
+  }
+  if (!fs::is_directory(dir_, ec)) throw std::runtime_error("cannot make the folder " + dir_.string());
   job_ = lastJob(dir_);
   interpreter_ = std::make_unique<vprint::StreamInterpreter>(
       paper_, [this](vprint::PageImage&& image, vprint::StreamInterpreter::Eject) { page(std::move(image)); });
@@ -76,6 +85,11 @@ void VirtualPrinter::write(uint8_t byte, uint64_t timeUs) {
   lastUs_ = timeUs;
   if (raw_ && std::fputc(byte, raw_) == EOF) fail("cannot write " + jobFile(".raw").string() + ": " + std::strerror(errno));
   interpreter_->feed(byte);
+}
+
+std::size_t VirtualPrinter::writeBlock(const uint8_t* bytes, const uint64_t* timesUs, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) VirtualPrinter::write(bytes[i], timesUs[i]);
+  return count;
 }
 
 void VirtualPrinter::idle(uint64_t timeUs) {

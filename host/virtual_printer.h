@@ -38,7 +38,10 @@ class VirtualPrinter : public pc::PrinterSink {
   ~VirtualPrinter() override;
 
   Status status() const override { return failed_ ? Status::offline : Status::ready; }
+  // Its status changes only when one of its files fails.
+  std::size_t readyBytes() const override { return SIZE_MAX; }
   void write(uint8_t byte, uint64_t timeUs) override;
+  std::size_t writeBlock(const uint8_t* bytes, const uint64_t* timesUs, std::size_t count) override;
   void idle(uint64_t timeUs) override;
   // Ends the job in progress; throws std::runtime_error when a file failed.
   void finish() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace host::vprint {
@@ -122,7 +123,10 @@ PclInterpreter::Step PclInterpreter::parameter(uint8_t b) {
 }
 
 void PclInterpreter::run(char parameter) {
-  const double value = std::strtod(value_.c_str(), nullptr);
+  // Far beyond any page, and never a number that a conversion to an integer cannot
+  // hold.
+  double value = std::strtod(value_.c_str(), nullptr);
+  value = std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0.0;
   const bool relative = !value_.empty() && (value_[0] == '+' || value_[0] == '-');
   const auto whole = static_cast<long>(value);
   const char p = static_cast<char>(parameterized_), g = static_cast<char>(group_);

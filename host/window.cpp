@@ -1,9 +1,14 @@
 #include "host/window.h"
 
 #include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -38,6 +43,7 @@ constexpr uint8_t ctrlXScan = 0x2D;
 const char* const releaseHint = " - Ctrl+F10 releases the mouse";
 const char* const captureHint = " - click to capture the mouse";
 const char* const endedHint = " - ended, press a key to close";
+const char* const scanHint = " - F9 is the scanner's button";
 
 // What of the mouse cursor is on the screen.
 struct CursorView {
@@ -86,12 +92,70 @@ char32_t nextCodePoint(const char*& p) {
   return cp;
 }
 
+// Whether OpenGL here is a graphics card's. A software rasterizer (Mesa's llvmpipe)
+// costs a dozen threads, tens of megabytes and milliseconds a frame for what the
+// window surface does better, so the window presents through the surface then. The
+// question is asked in a child process, so that a software GL's threads and memory
+// never come into this one; SDL_RENDER_DRIVER, when set, decides instead.
+enum class Present { renderer, surface };
+std::optional<Present> knownPresent;
+
+bool softwareGlName(const char* name) {
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+Present probePresent() {
+  int fds[2];
+  if (pipe(fds) != 0) return Present::renderer;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    char answer = 's';
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      SDL_GLContext gl = w ? SDL_GL_CreateContext(w) : nullptr;
+      using GetString = const unsigned char* (*)(unsigned);
+      auto getString = gl ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
+      constexpr unsigned glRenderer = 0x1F01;
+      const unsigned char* name = getString ? getString(glRenderer) : nullptr;
+      if (name && !softwareGlName(reinterpret_cast<const char*>(name))) answer = 'h';
+    }
+    [[maybe_unused]] const ssize_t n = write(fds[1], &answer, 1);
+    _exit(0);
+  }
+  close(fds[1]);
+  char answer = 's';
+  if (child < 0 || read(fds[0], &answer, 1) != 1) answer = child < 0 ? 'h' : 's';
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return answer == 'h' ? Present::renderer : Present::surface;
+}
+
+Present choosePresent() {
+  if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER); driver && *driver)
+    return std::strcmp(driver, "software") == 0 ? Present::surface : Present::renderer;
+  if (!knownPresent) knownPresent = probePresent();
+  return *knownPresent;
+}
+
+// The screen pixels a cursor cell covers, cut to the picture.
+SDL_Rect cursorCell(const CursorView& c, int width, int height) {
+  if (!c.visible) return {0, 0, 0, 0};
+  const int left = std::max(0, c.x - c.image.hotX), top = std::max(0, c.y - c.image.hotY);
+  const int right = std::min(width, c.x - c.image.hotX + 16), bottom = std::min(height, c.y - c.image.hotY + 16);
+  if (right <= left || bottom <= top) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 struct Window::State {
   Options options;
   std::string title;
   SDL_Window* window = nullptr;
+  // A renderer where GL is a graphics card's, else the window surface (renderer null).
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureW = 0, textureH = 0;
@@ -102,19 +166,25 @@ struct Window::State {
   pc::Frame shown;
   CursorView shownCursor;
   uint64_t shownChanges = 0;
-  std::vector<uint32_t> argb;
+  std::vector<uint32_t> clean;  // the shown picture converted, without the cursor
+  std::vector<uint32_t> argb;   // and with it
   bool rendered = false;
   bool everShown = false;  // the window is on the screen
   bool redraw = false;     // the window needs the same picture again (exposed, resized)
   Uint64 nextCheckMs = 0;
   bool changedAtLastCheck = true;
   bool idle = false;
+  std::vector<int> sourceColumn;  // the surface path's column map, by output column
   Uint64 lastActivityMs = 0;
   Uint64 lastCheckMs = 0;
 
   bool squarePixels = false;
   bool fullscreen = false;
+  bool scaleNoted = false;
   std::string shownTitle;
+  // A note in the title bar for a few seconds.
+  std::string notice;
+  Uint64 noticeUntilMs = 0;
 
   // Pointer.
   bool userInput = true;
@@ -138,30 +208,113 @@ struct Window::State {
     if (window) SDL_DestroyWindow(window);
   }
 
+  void outputSize(int& w, int& h) const {
+    w = h = 0;
+    if (renderer) {
+      SDL_GetRendererOutputSize(renderer, &w, &h);
+    } else if (SDL_Surface* out = SDL_GetWindowSurface(window)) {
+      w = out->w;
+      h = out->h;
+    }
+  }
+
   double aspect(const pc::Frame& f) const { return squarePixels ? 1.0 : f.pixelAspect; }
 
   // --- picture ---------------------------------------------------------------
 
   void sizeWindowFor(const pc::Frame& f) {
     if (fullscreen || f.width <= 0 || f.height <= 0) return;
-    PixelScale s;
-    if (options.scale > 0) {
-      s = scaleFor(options.scale, aspect(f));
-    } else {
-      SDL_Rect usable{0, 0, 1024, 768};
-      const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-      SDL_GetDisplayUsableBounds(display, &usable);
-      s = largestFittingScale(f.width, f.height, aspect(f), usable.w - desktopMarginW,
-                              usable.h - desktopMarginH);
-      if (s.x == 0) s = {1, 1};
+    SDL_Rect usable{0, 0, 1024, 768};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_GetDisplayUsableBounds(display, &usable);
+    const WindowScale fit = windowScale(options.scale, f.width, f.height, aspect(f), usable.w - desktopMarginW,
+                                        usable.h - desktopMarginH);
+    const PixelScale s = fit.scale;
+    // A window larger than the desktop would open off its edges.
+    if (fit.lowered && !scaleNoted) {
+      std::fprintf(stderr, "%s: --scale %d does not fit the screen (%d x %d); the window is at scale %d\n",
+                   title.c_str(), options.scale, usable.w, usable.h, s.x);
+      scaleNoted = true;
     }
     SDL_SetWindowSize(window, f.width * s.x, f.height * s.y);
   }
 
   Placement placement(const pc::Frame& f) const {
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    outputSize(outW, outH);
     return placePicture(f.width, f.height, aspect(f), outW, outH);
+  }
+
+  // The surface path: the part `dirty` of the output (all of it when null) made from
+  // the converted picture, each output pixel from the screen pixel under its centre,
+  // as the renderer's nearest-pixel scaling does.
+  void drawSurface(const SDL_Rect* dirty) {
+    SDL_Surface* out = SDL_GetWindowSurface(window);
+    if (!out) return;
+    SDL_Rect clipped;
+    const SDL_Rect screen{0, 0, out->w, out->h};
+    if (dirty) {
+      if (!SDL_IntersectRect(dirty, &screen, &clipped)) return;
+      dirty = &clipped;
+    }
+    const Placement p = shown.width > 0 ? placement(shown) : Placement{};
+    const bool direct = out->format->BytesPerPixel == 4 && (out->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                                            out->format->format == SDL_PIXELFORMAT_RGB888);
+    if (!dirty) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    if (p.w > 0 && p.h > 0 && argb.size() == static_cast<size_t>(shown.width) * shown.height) {
+      SDL_Rect area{p.x, p.y, p.w, p.h};
+      SDL_Rect part;
+      if (!SDL_IntersectRect(&area, dirty ? dirty : &area, &part) || !SDL_IntersectRect(&part, &screen, &part))
+        part = {0, 0, 0, 0};
+      if (direct && part.w > 0 && part.h > 0) {
+        if (sourceColumn.size() != static_cast<size_t>(p.w)) sourceColumn.assign(static_cast<size_t>(p.w), -1);
+        for (int ox = 0; ox < p.w; ++ox)
+          sourceColumn[static_cast<size_t>(ox)] = static_cast<int>((2L * ox + 1) * shown.width / (2L * p.w));
+        SDL_LockSurface(out);
+        for (int oy = part.y; oy < part.y + part.h; ++oy) {
+          const long sy = (2L * (oy - p.y) + 1) * shown.height / (2L * p.h);
+          const uint32_t* in = argb.data() + sy * shown.width;
+          auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<long>(oy) * out->pitch);
+          for (int ox = part.x; ox < part.x + part.w; ++ox) row[ox] = in[sourceColumn[static_cast<size_t>(ox - p.x)]];
+        }
+        SDL_UnlockSurface(out);
+      } else if (part.w > 0 && part.h > 0) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            argb.data(), shown.width, shown.height, 32, shown.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (picture) {
+          SDL_Rect dst{p.x, p.y, p.w, p.h};
+          SDL_BlitScaled(picture, nullptr, out, &dst);
+          SDL_FreeSurface(picture);
+        }
+      }
+    }
+    if (dirty) {
+      SDL_UpdateWindowSurfaceRects(window, dirty, 1);
+    } else {
+      SDL_UpdateWindowSurface(window);
+    }
+  }
+
+  // The output pixels that show the screen pixels of `cell`, with a pixel's margin.
+  SDL_Rect outputRect(const SDL_Rect& cell) const {
+    const Placement p = placement(shown);
+    if (cell.w <= 0 || shown.width <= 0 || p.w <= 0) return {0, 0, 0, 0};
+    const int x0 = p.x + static_cast<int>(static_cast<long>(cell.x) * p.w / shown.width) - 1;
+    const int y0 = p.y + static_cast<int>(static_cast<long>(cell.y) * p.h / shown.height) - 1;
+    const int x1 = p.x + static_cast<int>((static_cast<long>(cell.x + cell.w) * p.w + shown.width - 1) / shown.width) + 1;
+    const int y1 = p.y + static_cast<int>((static_cast<long>(cell.y + cell.h) * p.h + shown.height - 1) / shown.height) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
+  // The whole output again: the picture with the cursor, black around it.
+  void presentAll() {
+    if (renderer) {
+      draw();
+      SDL_RenderPresent(renderer);
+    } else {
+      drawSurface(nullptr);
+    }
+    redraw = false;
   }
 
   void draw() {
@@ -174,7 +327,22 @@ struct Window::State {
     }
   }
 
-  void upload(const pc::Frame& f, const CursorView& cursor) {
+  // The picture with the cursor over it into argb; only the cursor's cells again when
+  // the picture is the one converted last.
+  void upload(const pc::Frame& f, const CursorView& cursor, const CursorView& before, bool pictureChanged) {
+    const size_t pixels = static_cast<size_t>(f.width) * f.height;
+    if (pictureChanged || clean.size() != pixels || argb.size() != pixels) {
+      clean.resize(pixels);
+      convertFrame(f, clean.data(), f.width);
+      argb = clean;
+    } else {
+      const SDL_Rect old = cursorCell(before, f.width, f.height);
+      for (int y = old.y; y < old.y + old.h; ++y)
+        std::copy_n(clean.data() + static_cast<size_t>(y) * f.width + old.x, old.w,
+                    argb.data() + static_cast<size_t>(y) * f.width + old.x);
+    }
+    if (cursor.visible) drawCursor(cursor.image, cursor.x, cursor.y, argb.data(), f.width, f.height, f.width);
+    if (!renderer) return;
     if (!texture || textureW != f.width || textureH != f.height) {
       if (texture) SDL_DestroyTexture(texture);
       texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, f.width,
@@ -184,9 +352,6 @@ struct Window::State {
       textureW = f.width;
       textureH = f.height;
     }
-    argb.resize(static_cast<size_t>(f.width) * f.height);
-    convertFrame(f, argb.data(), f.width);
-    if (cursor.visible) drawCursor(cursor.image, cursor.x, cursor.y, argb.data(), f.width, f.height, f.width);
     SDL_UpdateTexture(texture, nullptr, argb.data(), f.width * static_cast<int>(sizeof(uint32_t)));
   }
 
@@ -219,18 +384,27 @@ struct Window::State {
     const bool resized = !everShown || next.width != shown.width || next.height != shown.height ||
                          next.pixelAspect != shown.pixelAspect;
     if (pictureChanged) std::swap(frame, shown);
+    const CursorView before = shownCursor;
     shownCursor = cursor;
     if (shown.width <= 0 || shown.height <= 0) return false;
     if (resized) sizeWindowFor(shown);
-    upload(shown, cursor);
-    if (!everShown) {
+    upload(shown, cursor, before, pictureChanged || resized);
+    const bool firstShow = !everShown;
+    if (firstShow) {
       SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       SDL_ShowWindow(window);
       everShown = true;
     }
-    draw();
-    SDL_RenderPresent(renderer);
-    redraw = false;
+    if (renderer || pictureChanged || resized || firstShow || redraw) {
+      presentAll();
+    } else {
+      // Only the cursor moved: the surface takes the two cells and nothing else.
+      const SDL_Rect from = outputRect(cursorCell(before, shown.width, shown.height));
+      const SDL_Rect to = outputRect(cursorCell(cursor, shown.width, shown.height));
+      SDL_Rect dirty;
+      SDL_UnionRect(&from, &to, &dirty);
+      if (dirty.w > 0 && dirty.h > 0) drawSurface(&dirty);
+    }
     return true;
   }
 
@@ -253,13 +427,13 @@ struct Window::State {
   double pointScaleX() const {
     int w = 0, h = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window, &w, &h);
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    outputSize(outW, outH);
     return w > 0 ? static_cast<double>(outW) / w : 1.0;
   }
   double pointScaleY() const {
     int w = 0, h = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window, &w, &h);
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    outputSize(outW, outH);
     return h > 0 ? static_cast<double>(outH) / h : 1.0;
   }
 
@@ -342,11 +516,23 @@ struct Window::State {
       SDL_ShowCursor(showHost ? SDL_ENABLE : SDL_DISABLE);
       hostCursorShown = showHost;
     }
-    updateTitle();
+    updateTitle(waitsForScanButton(machine));
   }
 
-  void updateTitle() {
+  // The editor waits for the hand to start down the document (the card is on, the
+  // hand still); nothing on its screen says which key is the scanner's button.
+  static bool waitsForScanButton(pc::Machine& machine) {
+    const pc::ScannerCard& scanner = machine.scanner();
+    return scanner.installed() && scanner.powered() && !scanner.handMoving();
+  }
+
+  void updateTitle(bool scanButtonAwaited) {
     std::string t = title;
+    if (scanButtonAwaited) t += scanHint;
+    if (!notice.empty() && SDL_GetTicks64() < noticeUntilMs)
+      t += " - " + notice;
+    else
+      notice.clear();
     if (relative)
       t += releaseHint;
     else if (userInput && ((options.captureMouse && !captured) || slowReleased))
@@ -498,20 +684,37 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Leave the desktop's compositor alone; the window presents few frames.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  const Present present = choosePresent();
+  // The surface is the X server's shared memory, not a GL texture.
+  if (present == Present::surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  // Without a display SDL falls back to drivers that show nothing; a window nobody
+  // sees would leave the program running unseen.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("no display to show it on (SDL's " + driver + " video driver)");
+  }
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   s.window =
       SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
-  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-  if (!s.renderer) {
+  if (s.window && present == Present::renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (s.window && !s.renderer) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(s.window)) {
+      SDL_DestroyWindow(s.window);
+      s.window = nullptr;
+    }
+  }
+  if (!s.window) {
     const std::string why = SDL_GetError();
     state_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error(why);
   }
-  s.updateTitle();
+  s.updateTitle(false);
 }
 
 Window::~Window() {
@@ -532,9 +735,10 @@ void Window::poll(pc::Machine& machine, bool userInput) {
   bool more = !holding;
   SDL_Event e;
   Uint64 now = SDL_GetTicks64();
-  // Idle: nothing came in at the last poll and the screen stood still at the last
-  // look. Sleep until an event or the next look; an event ends the sleep at once.
-  if (!holding && s.idle && now < s.nextCheckMs) {
+  // Idle: nothing came in at the last poll. Sleep until an event or the next look; an
+  // event ends the sleep at once. After a close the program is to end at once: no rest
+  // holds up its last polls.
+  if (!holding && s.idle && !s.closeRequested && now < s.nextCheckMs) {
     if (SDL_WaitEventTimeout(&e, static_cast<int>(s.nextCheckMs - now))) {
       sawEvent = true;
       more = s.handle(machine, e) == State::After::next;
@@ -559,17 +763,24 @@ void Window::poll(pc::Machine& machine, bool userInput) {
   } else if (sawEvent) {
     s.lastActivityMs = now;
   }
-  if (s.redraw && s.everShown) {
-    s.draw();
-    SDL_RenderPresent(s.renderer);
-    s.redraw = false;
-  }
-  s.idle = !holding && !sawEvent && !s.changedAtLastCheck;
+  if (s.redraw && s.everShown) s.presentAll();
+  // Events decide the rest, not the screen: a moving cursor changes the screen at every
+  // look, and the next event ends the rest at once anyway.
+  s.idle = !holding && !sawEvent;
 }
 
 void Window::bell() { state_->bellSound.ring(); }
 
 bool Window::closeRequested() const { return state_->closeRequested; }
+
+void Window::requestClose(pc::Machine& machine) { state_->requestClose(machine); }
+
+void Window::showNotice(const std::string& text, int seconds) {
+  State& s = *state_;
+  s.notice = text;
+  s.noticeUntilMs = SDL_GetTicks64() + static_cast<Uint64>(seconds) * 1000u;
+  s.updateTitle(false);
+}
 
 void Window::holdLastFrame(pc::Machine& machine) {
   State& s = *state_;
@@ -588,7 +799,7 @@ void Window::holdLastFrame(pc::Machine& machine) {
   s.shown = last;
   s.shownCursor = {};
   if (resized) s.sizeWindowFor(s.shown);
-  s.upload(s.shown, s.shownCursor);
+  s.upload(s.shown, s.shownCursor, s.shownCursor, true);
   if (!s.everShown) {
     SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_ShowWindow(s.window);
@@ -597,11 +808,7 @@ void Window::holdLastFrame(pc::Machine& machine) {
   s.redraw = true;
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   for (;;) {
-    if (s.redraw) {
-      s.draw();
-      SDL_RenderPresent(s.renderer);
-      s.redraw = false;
-    }
+    if (s.redraw) s.presentAll();
     SDL_Event e;
     if (!SDL_WaitEvent(&e)) return;
     if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
@@ -622,12 +829,23 @@ void Window::holdLastFrame(pc::Machine& machine) {
   }
 }
 
+std::string Window::title() const { return SDL_GetWindowTitle(state_->window); }
+
 Window::Capture Window::capture() {
   State& s = *state_;
   Capture c;
-  SDL_GetRendererOutputSize(s.renderer, &c.width, &c.height);
+  s.outputSize(c.width, c.height);
   if (c.width <= 0 || c.height <= 0) return {};
   c.pixels.resize(static_cast<size_t>(c.width) * c.height);
+  if (!s.renderer) {
+    s.drawSurface(nullptr);
+    SDL_Surface* out = SDL_GetWindowSurface(s.window);
+    if (!out || SDL_ConvertPixels(c.width, c.height, out->format->format, out->pixels, out->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, c.pixels.data(),
+                                  c.width * static_cast<int>(sizeof(uint32_t))) != 0)
+      return {};
+    return c;
+  }
   s.draw();
   if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(),
                            c.width * static_cast<int>(sizeof(uint32_t))) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/front_end.h"
@@ -35,6 +36,8 @@ class Window : public FrontEnd {
   void bell() override;
   bool closeRequested() const override;
   void holdLastFrame(pc::Machine& machine) override;
+  void requestClose(pc::Machine& machine) override;
+  void showNotice(const std::string& text, int seconds) override;
 
   // What the window shows now, read back from the renderer: ARGB8888, row after
   // row, at the window's pixel size.
@@ -44,6 +47,8 @@ class Window : public FrontEnd {
     std::vector<uint32_t> pixels;
   };
   Capture capture();
+  // What the title bar says now.
+  std::string title() const;
 
  private:
   struct State;

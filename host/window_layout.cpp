@@ -37,6 +37,16 @@ PixelScale largestFittingScale(int frameW, int frameH, double pixelAspect, int a
   return {0, 0};
 }
 
+WindowScale windowScale(int asked, int frameW, int frameH, double pixelAspect, int availW, int availH) {
+  if (asked > 0) {
+    const PixelScale s = scaleFor(asked, pixelAspect);
+    if (fits(frameW, frameH, s, availW, availH)) return {s, false};
+  }
+  PixelScale s = largestFittingScale(frameW, frameH, pixelAspect, availW, availH);
+  if (s.x == 0) s = {1, 1};
+  return {s, asked > 0};
+}
+
 Placement placePicture(int frameW, int frameH, double pixelAspect, int outW, int outH) {
   if (frameW <= 0 || frameH <= 0 || outW <= 0 || outH <= 0) return {};
   int w, h;

@@ -18,6 +18,16 @@ PixelScale scaleFor(int across, double pixelAspect);
 // a fifth of the aspect). Zero scale when not even 1 x 1 fits.
 PixelScale largestFittingScale(int frameW, int frameH, double pixelAspect, int availW, int availH);
 
+// The window's scale on a desktop of availW x availH: the asked scale (0: none) when
+// its picture fits, else the largest that fits, at least 1 x 1. `lowered` tells
+// whether an asked scale was given up.
+struct WindowScale {
+  PixelScale scale;
+  bool lowered = false;
+  bool operator==(const WindowScale&) const = default;
+};
+WindowScale windowScale(int asked, int frameW, int frameH, double pixelAspect, int availW, int availH);
+
 // Where the picture goes in the output: centred, at the largest fitting whole-number
 // scale, or when even that does not fit shrunk to fit at its aspect.
 struct Placement {

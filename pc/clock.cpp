@@ -18,6 +18,7 @@ void Clock::advance(uint64_t us) {
     virtualUs_ += us;
   else
     wallOffsetUs_ += us;
+  if (tickHook_) tickHook_();
 }
 
 void Clock::setWatchdog(uint64_t limitUs, std::function<void()> expired) {
@@ -33,6 +34,7 @@ void Clock::feedWatchdog() {
 
 void Clock::checkWatchdog() {
   stepsUntilCheck_ = watchdogCheckSteps;
+  if (tickHook_) tickHook_();
   if (!watchdog_) return;
   if (nowUs() - watchdogFedUs_ > watchdogLimitUs_) {
     watchdogFedUs_ = nowUs();

@@ -33,6 +33,10 @@ class Clock {
   void setWatchdog(uint64_t limitUs, std::function<void()> expired);
   void feedWatchdog();
 
+  // Called at the watchdog's check cadence and after every advance: the BIOS timer
+  // tick follows the clock through it.
+  void setTickHook(std::function<void()> hook) { tickHook_ = std::move(hook); }
+
  private:
   static constexpr uint32_t watchdogCheckSteps = 256;
   void checkWatchdog();
@@ -44,6 +48,7 @@ class Clock {
   std::chrono::steady_clock::time_point start_;
   uint64_t wallOffsetUs_ = 0;
   std::function<void()> watchdog_;
+  std::function<void()> tickHook_;
   uint64_t watchdogLimitUs_ = 0;
   uint64_t watchdogFedUs_ = 0;
   uint32_t stepsUntilCheck_ = watchdogCheckSteps;

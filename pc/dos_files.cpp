@@ -232,18 +232,18 @@ DosFiles::Result DosFiles::open(std::string_view name, uint8_t access) {
     return r;
   }
   // As the APPEND command: program files are found in the data folder, for reading.
-  const fs::path& dataDir = machine_.config().dataDir;
-  if (access != 0 || dataDir.empty() ||
-      (error != dosError::fileNotFound && error != dosError::invalidDrive)) {
-    return {error, 0};
-  }
+  if (access != 0 || (error != dosError::fileNotFound && error != dosError::invalidDrive)) return {error, 0};
   dosNames::Parsed parsed = dosNames::parse(name, dosNames::NameKind::file);
-  for (const Entry& e : list(dataDir)) {
-    if (e.isFolder || e.name.text() != parsed.name->text()) continue;
-    Result r = openHost(e.path, O_RDONLY, 0, loc.dosName, false);
-    if (!r.error) machine_.trace("open", loc.dosName + " read (data folder)");
-    return r;
+  const fs::path& dataDir = machine_.config().dataDir;
+  if (!dataDir.empty()) {
+    for (const Entry& e : list(dataDir)) {
+      if (e.isFolder || e.name.text() != parsed.name->text()) continue;
+      Result r = openHost(e.path, O_RDONLY, 0, loc.dosName, false);
+      if (!r.error) machine_.trace("open", loc.dosName + " read (data folder)");
+      return r;
+    }
   }
+  machine_.host().readNotFound(parsed.name->text());
   return {error, 0};
 }
 
@@ -381,7 +381,11 @@ DosFiles::Result DosFiles::remove(std::string_view name) {
   if (!loc.exists) return {dosError::fileNotFound, 0};
   // A read-only file is not deleted, as DOS refuses it.
   if (loc.isFolder || ::access(loc.path.c_str(), W_OK) != 0) return {dosError::accessDenied, 0};
+  struct stat st {};
+  const bool sized = ::stat(loc.path.c_str(), &st) == 0;
   if (::unlink(loc.path.c_str()) != 0) return {errorOf(errno), 0};
+  // The freed space counts again, so that a smaller save after a failed one fits.
+  if (freeDiskBytes_ && sized) *freeDiskBytes_ += static_cast<uint64_t>(st.st_size);
   return {};
 }
 

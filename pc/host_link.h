@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "pc/host_integration.h"
+
 namespace pc {
 
 class Machine;
@@ -26,6 +28,12 @@ class HostLink {
   virtual void trace(std::string_view /*kind*/, std::string_view /*text*/) {}
   // A character the program wrote to the DOS console; 7 is the bell.
   virtual void consoleOutput(uint8_t /*ch*/) {}
+  // The program used the host-integration service (machine.integration() has what it
+  // said).
+  virtual void pageEvent(Machine&, HostIntegration::Event) {}
+  // A file opened for reading was found neither on its drive nor in the data folder
+  // (NAME.EXT, without drive).
+  virtual void readNotFound(std::string_view /*name*/) {}
 
   struct NobodyAnswers : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -3,11 +3,13 @@
 #include "pc/disk.h"
 #include "pc/dma.h"
 #include "pc/dos.h"
+#include "pc/host_integration.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/parallel.h"
 #include "pc/rom_font.h"
 #include "pc/scanner_card.h"
+#include "pc/timer.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -23,6 +25,8 @@ Machine::Machine(const MachineConfig& config, HostLink* host)
   parallel_ = std::make_unique<ParallelPorts>(*this);
   dma_ = std::make_unique<DmaController>(*this);
   scanner_ = std::make_unique<ScannerCard>(*this);
+  integration_ = std::make_unique<HostIntegration>(*this);
+  timer_ = std::make_unique<TimerBios>(*this);
 }
 
 Machine::~Machine() = default;

@@ -21,6 +21,8 @@ class Dos;
 class ParallelPorts;
 class DmaController;
 class ScannerCard;
+class HostIntegration;
+class TimerBios;
 
 // Thrown when the program ends (DOS function 4Ch); the host's main catches it, so
 // every exit path unwinds to the same place.
@@ -53,6 +55,9 @@ class Machine {
   ParallelPorts& parallel() { return *parallel_; }
   DmaController& dma() { return *dma_; }
   ScannerCard& scanner() { return *scanner_; }
+  HostIntegration& integration() { return *integration_; }
+  const HostIntegration& integration() const { return *integration_; }
+  TimerBios& timer() { return *timer_; }
 
   // The program's view of the hardware.
   void interrupt(uint8_t vector, Registers& regs);
@@ -95,6 +100,8 @@ class Machine {
   std::unique_ptr<ParallelPorts> parallel_;
   std::unique_ptr<DmaController> dma_;
   std::unique_ptr<ScannerCard> scanner_;
+  std::unique_ptr<HostIntegration> integration_;
+  std::unique_ptr<TimerBios> timer_;
 };
 
 }  // namespace pc

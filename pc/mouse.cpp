@@ -61,6 +61,7 @@ struct MouseDriver::State {
   // Motion not yet turned into whole pixels, in mickeys x 8.
   int remainderX = 0, remainderY = 0;
   uint32_t programMoves = 0;
+  uint16_t reading = 0;  // the read function whose poll the host serves
   uint32_t buttonReads = 0;
 
   explicit State(Machine& m) : machine(m) {}
@@ -92,6 +93,15 @@ struct MouseDriver::State {
     ratioY = mouse::defaultMickeysPerEightY;
     motionX = motionY = 0;
     remainderX = remainderY = 0;
+  }
+
+  void pollHost(uint16_t function) {
+    struct Reading {
+      uint16_t& now;
+      ~Reading() { now = 0; }
+    } scope{reading};
+    reading = function;
+    machine.host().mousePolled(machine);
   }
 
   // The motion counters are 16-bit in the driver and wrap as it did.
@@ -136,7 +146,7 @@ void MouseDriver::service(Registers& regs) {
       --s.hideCounter;
       break;
     case mouse::readFunction:
-      s.machine.host().mousePolled(s.machine);
+      s.pollHost(mouse::readFunction);
       regs.bx = s.buttons;
       regs.cx = static_cast<uint16_t>(s.x);
       regs.dx = static_cast<uint16_t>(s.y);
@@ -176,7 +186,7 @@ void MouseDriver::service(Registers& regs) {
       break;
     }
     case mouse::motionFunction:
-      s.machine.host().mousePolled(s.machine);
+      s.pollHost(mouse::motionFunction);
       regs.cx = static_cast<uint16_t>(s.motionX);
       regs.dx = static_cast<uint16_t>(s.motionY);
       s.motionX = s.motionY = 0;
@@ -239,6 +249,7 @@ int MouseDriver::maxY() const { return state_->maxY; }
 int MouseDriver::mickeysPerEightX() const { return state_->ratioX; }
 int MouseDriver::mickeysPerEightY() const { return state_->ratioY; }
 uint32_t MouseDriver::programMoveCount() const { return state_->programMoves; }
+uint16_t MouseDriver::readInProgress() const { return state_->reading; }
 uint32_t MouseDriver::buttonReadCount() const { return state_->buttonReads; }
 
 }  // namespace pc

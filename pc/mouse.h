@@ -88,6 +88,9 @@ class MouseDriver {
   // Counts the program's own cursor moves (function 4, and limits that pull the
   // cursor in), so that the host pointer can follow them.
   uint32_t programMoveCount() const;
+  // The function of the read the host is being polled for (3 position and buttons,
+  // 11 motion), 0 when the poll comes from elsewhere (a DOS key wait).
+  uint16_t readInProgress() const;
   // Counts the reads that report the buttons (function 3), so that a host can leave
   // a change of the buttons until the program has seen it.
   uint32_t buttonReadCount() const;

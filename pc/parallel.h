@@ -42,6 +42,10 @@ class Machine;
 //    2   16   nInit       0 = initialise the printer
 //    3   17   nSelectIn   1 = select the printer
 //    4    -   IRQ enable  (no interrupt is wired)
+//
+// Every access behaves as on the real port, but the port keeps the printer's status
+// from the last time it asked and collects strobed bytes for as many as the printer
+// promised to take (PrinterSink::readyBytes), handing them over in blocks.
 class ParallelPorts {
  public:
   static constexpr uint16_t lpt1Base = 0x378;
@@ -63,8 +67,11 @@ class ParallelPorts {
   ~ParallelPorts();
 
   // Time passes with no byte sent (the host calls this from its polling loop), so
-  // that a printer can act on a pause in the data.
+  // that a printer can act on a pause in the data. The bytes the port collected go to
+  // the printer first.
   void idle();
+  // The collected bytes to the printers now; before they are finished.
+  void flush();
 
  private:
   struct State;

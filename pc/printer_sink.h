@@ -1,23 +1,47 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
 
 // What is plugged into a parallel port: the host provides it (a virtual printer, a
 // file, a pipe, a printer that is offline or busy). The port reads the printer's
-// status lines from it and hands it each strobed byte.
+// status lines from it and hands it the strobed bytes.
+//
+// The port does not ask for every byte. It keeps the status it read last and, while
+// that is ready, collects up to readyBytes() strobed bytes before it hands them over in
+// one writeBlock and reads the status again; it also hands them over whenever the
+// host's polling loop lets time pass (ParallelPorts::idle) and before finish. A sink
+// whose status can change at any byte keeps the default of one byte; one whose status
+// changes between accesses of the program (from outside) calls statusChanged().
 class PrinterSink {
  public:
   enum class Status { ready, offline, busy, paperOut };
   virtual ~PrinterSink() = default;
   virtual Status status() const = 0;
+  // How many more bytes the printer takes while it stays as ready as it is now.
+  virtual std::size_t readyBytes() const { return 1; }
   // One byte strobed to the printer, at virtual time timeUs.
   virtual void write(uint8_t byte, uint64_t timeUs) = 0;
+  // Bytes strobed to the printer, in order, byte i at timesUs[i]. Returns how many
+  // the printer took; the port keeps the others, first in line, and offers them again
+  // whenever it next asks for the status. By default: write() for each.
+  virtual std::size_t writeBlock(const uint8_t* bytes, const uint64_t* timesUs, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) write(bytes[i], timesUs[i]);
+    return count;
+  }
   // No byte has come since the last write; now is timeUs. A printer may end a job
   // after a pause in the data.
   virtual void idle(uint64_t /*timeUs*/) {}
   // The program ended: finish what is pending (eject the page, close the file).
   virtual void finish() {}
+
+  // Changes of the status that come from outside the port's accesses.
+  void statusChanged() { ++changes_; }
+  uint64_t statusChanges() const { return changes_; }
+
+ private:
+  uint64_t changes_ = 0;
 };
 
 }  // namespace pc

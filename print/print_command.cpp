@@ -3,6 +3,7 @@
 #include "display/cursor_shapes.h"
 #include "display/input.h"
 #include "display/page.h"
+#include "print/bios_ticks.h"
 #include "print/dot_matrix.h"
 #include "print/laserjet.h"
 #include "print/print_options.h"
@@ -46,7 +47,7 @@ bool chooseSource(Editor& ed, uint16_t selection, PrintJob& job) {
 
 int16_t startPrintJob(Editor& ed, uint16_t selection, const PrintJob& job) {
   PrintJob j = job;
-  ed.print.nextKeyCheckUs = 0;
+  ed.print.keyCheckDue = 1;
   if (selection & epson9Bit) {
     j.pins = pins9;
     return printDotMatrix(ed, j);
@@ -61,9 +62,12 @@ int16_t startPrintJob(Editor& ed, uint16_t selection, const PrintJob& job) {
 
 void checkKeyboardDuringJob(Editor& ed) {
   PrintState& p = ed.print;
-  const uint64_t now = ed.pc.clock().nowUs();
-  if (now < p.nextKeyCheckUs) return;
-  p.nextKeyCheckUs = now + jobKeyCheckIntervalUs;
+  // In whole ticks: 250 ms rounds up to 5, and the first tick of the span is partly
+  // gone when it is read, so the checks come 4 to 5 ticks apart, about 250 ms.
+  const uint32_t now = biosTickCount(ed.pc);
+  if (p.keyCheckDue == 0 && pc::ticksElapsed(p.lastKeyCheckTick, now) < ticksFor(jobKeyCheckIntervalUs)) return;
+  p.keyCheckDue = 0;
+  p.lastKeyCheckTick = now;
   // The motion counters rather than the buttons: a job leaves the button states
   // that the program's own loops step through alone.
   readMouseMotion(ed);

@@ -2,6 +2,7 @@
 
 #include "pc/bios_data.h"
 #include "pc/layout.h"
+#include "print/bios_ticks.h"
 #include "print/print_command.h"
 #include "ui/editor.h"
 
@@ -41,9 +42,12 @@ namespace {
       abandon(port, status);
       return false;
     }
-    const uint64_t deadline = pc.clock().nowUs() + printerWaitLimitUs;
+    // The count read now is partly gone already: only more whole ticks than the limit
+    // rounds up to make sure of the full limit (56 ticks, about 3.08 s, at most).
+    const uint32_t start = biosTickCount(pc);
     while ((status & readyMask) != readyMask) {
-      if ((status & offlineMask) == offlineValue || pc.clock().nowUs() >= deadline) {
+      if ((status & offlineMask) == offlineValue ||
+          pc::ticksElapsed(start, biosTickCount(pc)) > ticksFor(printerWaitLimitUs)) {
         abandon(port, status);
         return false;
       }

@@ -24,8 +24,10 @@ struct PrintState {
   // The dot-matrix and LaserJet drivers each keep their own port state.
   PrinterPort dotMatrixPort;
   PrinterPort laserPort;
-  // Machine time at which a running job next looks at the keyboard for Ctrl-X.
-  uint64_t nextKeyCheckUs = 0;
+  // When a running job last looked at the keyboard for Ctrl-X (a BIOS tick count),
+  // and whether the next look is due at once (the job's first).
+  uint32_t lastKeyCheckTick = 0;
+  uint8_t keyCheckDue = 1;
 
   void reset() { *this = PrintState{}; }
 };

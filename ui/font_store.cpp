@@ -11,6 +11,9 @@ bool fontHeaderAcceptable(uint8_t w, uint8_t h, uint8_t g) {
 FontLoad storeFont(FontStore& store, std::span<const uint8_t> file) {
   constexpr std::size_t headerSize = 6;
   if (file.size() < headerSize || !fontHeaderAcceptable(file[3], file[4], file[5])) return FontLoad::refused;
+  // A file cut short would leave the glyphs of the previous font under the new
+  // header and draw junk.
+  if (file.size() < headerSize + fontGlyphsEnd(file[5])) return FontLoad::refused;
   store.width = file[3];
   store.height = file[4];
   store.glyphSize = file[5];

@@ -17,6 +17,8 @@ constexpr std::size_t fontStoreSize = 6700;
 // Bytes of a font file from offset 6 that a load copies: the 95-byte table, the 95
 // glyphs of g bytes and the 6 bytes after them.
 constexpr std::size_t fontLoadSize(std::size_t glyphSize) { return 95 * glyphSize + 101; }
+// Bytes from offset 6 to the end of the last glyph: what a file must hold at least.
+constexpr std::size_t fontGlyphsEnd(std::size_t glyphSize) { return 95 * glyphSize + 95; }
 
 // The one loaded font (the file bytes from offset 6 on, so glyph c starts at
 // 95 + (c - 32) * glyphSize) and the interface font's glyphs, which start as the
@@ -36,9 +38,10 @@ enum class FontLoad { loaded, refused };
 // ceil(w / 8) bytes, and 95 * g + 101 bytes fitting the store.
 bool fontHeaderAcceptable(uint8_t w, uint8_t h, uint8_t g);
 
-// Takes a font file's bytes from its beginning: a refused header leaves the store as
-// it was; otherwise w, h and g are taken and up to fontLoadSize(g) bytes from offset 6
-// are copied, so that a short file leaves the rest of the store as it was.
+// Takes a font file's bytes from its beginning: a refused header, or a file that ends
+// before its last glyph, leaves the store as it was; otherwise w, h and g are taken
+// and up to fontLoadSize(g) bytes from offset 6 are copied (the few bytes after the
+// glyphs may be missing; the store keeps what it had there).
 FontLoad storeFont(FontStore& store, std::span<const uint8_t> file);
 
 }  // namespace tess

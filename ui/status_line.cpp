@@ -80,7 +80,11 @@ void beep(Editor& ed) {
   r.setAh(0x06);
   r.setDl(7);
   ed.pc.interrupt(0x21, r);
-  ed.pc.clock().advance(beepPauseUs);
+  pc::Registers wait;
+  wait.setAh(0x86);  // wait CX:DX microseconds
+  wait.cx = static_cast<uint16_t>(beepPauseUs >> 16);
+  wait.dx = static_cast<uint16_t>(beepPauseUs);
+  ed.pc.interrupt(0x15, wait);
 }
 
 void waitForClick(Editor& ed) {

@@ -1,5 +1,5 @@
 // A whole page printed at the top density of each printer: the editor's drivers
-// against netpbm's pbmtoepson and pbmtolj making a stream of the same page (their
+// against netpbm's pbmtoepson, pbmtoescp2 and pbmtolj making a stream of the same page (their
 // whole-process time less the start-up time of the same tool on a 1 x 1 picture), and
 // the virtual printer turning such a stream into its PNG and PDF pages. Each
 // benchmark reports its time over the netpbm tool's as vs_netpbm (and over the tool's
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,10 +35,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Takes every byte, in blocks as the real printers do.
 struct CountingPrinter : pc::PrinterSink {
   std::size_t bytes = 0;
   Status status() const override { return Status::ready; }
+  std::size_t readyBytes() const override { return SIZE_MAX; }
   void write(uint8_t, uint64_t) override { ++bytes; }
+  std::size_t writeBlock(const uint8_t*, const uint64_t*, std::size_t count) override {
+    bytes += count;
+    return count;
+  }
 };
 
 fs::path workDir() {
@@ -128,7 +135,7 @@ struct Printer {
 
 const Printer printers[] = {
     {"epson9_240dpi", tess::pins9, 10, {"pbmtoepson", "-protocol=escp9", "-dpi=240"}},
-    {"epson24_360dpi", tess::pins24, 8, {"pbmtoepson", "-protocol=escp", "-dpi=240"}},
+    {"epson24_360dpi", tess::pins24, 8, {"pbmtoescp2", "-compress=0", "-resolution=360"}},
     {"laserjet_300dpi", -1, 5, {"pbmtolj", "-resolution=300"}},
 };
 

@@ -1,11 +1,9 @@
 #pragma once
-// How the converter hears libpng's and libtiff's complaints: the first error is kept as
-// the reason, warnings are not reported.
+// How the converter hears libpng's complaints: the first error is kept as the reason,
+// warnings are not reported.
 #include <png.h>
-#include <tiffio.h>
 
 #include <csetjmp>
-#include <cstdarg>
 #include <string>
 
 namespace convert {
@@ -18,9 +16,5 @@ struct PngFailure {
 };
 [[noreturn]] void pngFailed(png_structp png, png_const_charp message);
 void pngWarned(png_structp png, png_const_charp message);
-
-// libtiff's handlers for TIFFOpenOptions: `user` is the std::string of the reason.
-int tiffFailed(TIFF* tif, void* user, const char* module, const char* format, va_list args);
-int tiffWarned(TIFF* tif, void* user, const char* module, const char* format, va_list args);
 
 }  // namespace convert

@@ -12,8 +12,8 @@ std::vector<uint8_t> encodePdf(const std::vector<Picture>& pages) {
   for (const Picture& p : pages) {
     if (p.bits.empty()) throw Error("no line art to write");
     host::vprint::PageImage image;
-    image.dpiX = static_cast<int>(std::lround(p.dpiX > 0 ? p.dpiX : defaultDpi));
-    image.dpiY = static_cast<int>(std::lround(p.dpiY > 0 ? p.dpiY : defaultDpi));
+    image.dpiX = static_cast<int>(std::lround(dpiOrDefault(p.dpiX)));
+    image.dpiY = static_cast<int>(std::lround(dpiOrDefault(p.dpiY)));
     image.width = p.width;
     image.height = p.height;
     image.paper.width = static_cast<int64_t>(p.width) * host::vprint::unitsPerInch / image.dpiX;

@@ -2,7 +2,10 @@
 #include "host/run.h"
 
 int main(int argc, char** argv) {
-  return host::runProgram(argc, argv,
-                          {"tessaron-banner", "shows the product banner",
-                           [](pc::Machine& m) { banner::bannerMain(m); }, false, true});
+  host::ProgramSpec spec{"tessaron-banner", "shows the product banner",
+                         [](pc::Machine& m) { banner::bannerMain(m); }};
+  spec.editorOptions = false;
+  spec.holdLastFrame = true;
+  spec.versionText = banner::versionText;
+  return host::runProgram(argc, argv, spec);
 }

@@ -1,8 +1,11 @@
 #include "app/editor_main.h"
+#include "app/title_screen.h"
 #include "host/run.h"
 
 int main(int argc, char** argv) {
-  return host::runProgram(argc, argv,
-                          {"tessaron", "black-and-white image editor for a hand-held scanner",
-                           [](pc::Machine& m) { tess::editorMain(m); }, true});
+  host::ProgramSpec spec{"tessaron", "black-and-white image editor for a hand-held scanner",
+                         [](pc::Machine& m) { tess::editorMain(m); }};
+  spec.versionText = tess::titleVersion;
+  spec.dataFileEnding = ".FNT";
+  return host::runProgram(argc, argv, spec);
 }

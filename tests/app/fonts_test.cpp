@@ -130,8 +130,8 @@ TEST(LoadFontFile, BuiltInFontLeavesStoreAndStream) {
   }
 }
 
-// Bad font files: a refused one leaves the font in the store as it was; a short one
-// replaces only what it holds.
+// Bad font files, a short one among them, leave the font in the store as it was; one
+// that lacks only the bytes after its glyphs replaces what it holds.
 struct MalformedCase {
   const char* file;
   int16_t result;
@@ -141,7 +141,8 @@ struct MalformedCase {
 const MalformedCase kMalformed[] = {
     {"empty.fnt", -1, 0},          {"header_only_part.fnt", -1, 0},     {"width_zero.fnt", -1, 0},
     {"height_zero.fnt", -1, 0},    {"glyph_size_too_small.fnt", -1, 0}, {"glyph_size_70.fnt", -1, 0},
-    {"glyph_size_255.fnt", -1, 0}, {"truncated_body.fnt", 0, 195},
+    {"glyph_size_255.fnt", -1, 0}, {"truncated_body.fnt", -1, 0},
+    {"no_trailer.fnt", 0, 190},
 };
 
 TEST(LoadFontFile, MalformedFiles) {

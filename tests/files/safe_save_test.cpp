@@ -106,6 +106,16 @@ TEST_P(FullDiskTest, OldFileSurvivesAndTheMessageIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, FullDiskTest, ::testing::ValuesIn(kFullDisks), labelOf<FullDiskCase>);
 
+// The removed temporary file gives its bytes back: a smaller file then fits.
+TEST(SafeSave, FailedSaveLeavesItsRoomForTheNext) {
+  EditorFixture fx;
+  fx.page->fill(0xFF);
+  fx.machine->dos().setFreeDiskBytes(150000);
+  EXPECT_EQ(save(fx, "PIC.TIF", saveWholePageTiff), -1);
+  EXPECT_EQ(save(fx, "PIC.CUT", saveWholePageCut), 0);
+  EXPECT_EQ(folderListing(fx.dir.path()), std::vector<std::string>{"PIC.CUT"});
+}
+
 TEST(SafeSave, NamesDosCannotCreateAreRefused) {
   for (const char* name : {"CON", "\\A", "/X", "A*B.TIF", "..\\PIC.TIF", "1:AB", "TOOLONGNAME.TIF", "Q:PIC.TIF"}) {
     EditorFixture fx;

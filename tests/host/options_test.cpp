@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/options.h"
+#include "host/run.h"
 
 
 namespace {
@@ -51,6 +53,12 @@ TEST_P(OptionsTable, ParsesOrRefuses) {
 }
 
 const std::string tmp = ::testing::TempDir();
+// A file whose name looks like a printer kind.
+const std::string colonFile = [] {
+  const std::string name = tmp + "/printer:out";
+  std::ofstream{name};
+  return name;
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionsTable,
@@ -87,6 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const host::Options& o) { return o.drives.count('A') == 1 && o.drives.at('A').is_absolute(); }},
         OptionsCase{"printersAndPaper", {"--lpt1", "offline", "--lpt2=|cat", "--paper", "a4"}, true, std::nullopt,
                     [](const host::Options& o) { return o.lpt[0] == "offline" && o.lpt[1] == "|cat" && o.paper == "a4"; }},
+        OptionsCase{"printerKinds", {"--lpt1", "paper-out", "--lpt2", "virtual:" + tmp}, true, std::nullopt,
+                    [](const host::Options& o) { return o.lpt[0] == "paper-out" && o.lpt[1] == "virtual:" + tmp; }},
+        OptionsCase{"printerPipeWithColon", {"--lpt1", "|lpr -P a:b"}, true, std::nullopt, nullptr},
+        OptionsCase{"printerExistingFileWithColon", {"--lpt1", colonFile}, true, std::nullopt,
+                    [](const host::Options& o) { return o.lpt[0] == colonFile; }},
+        OptionsCase{"printerKindMistyped", {"--lpt1", "bogus:thing"}, true, 2, nullptr},
+        OptionsCase{"printerVirtualMistyped", {"--lpt2", "virtuel:" + tmp}, true, 2, nullptr},
+        OptionsCase{"screenshotPng", {"--screenshot", "out/X.PNG"}, true, std::nullopt,
+                    [](const host::Options& o) { return o.screenshot == "out/X.PNG"; }},
+        OptionsCase{"screenshotNotPng", {"--screenshot", "x.jpg"}, true, 2, nullptr},
+        OptionsCase{"screenshotNoName", {"--screenshot", "out/.png"}, true, 2, nullptr},
         OptionsCase{"help", {"--help"}, true, 0, nullptr},
         OptionsCase{"version", {"--version"}, false, 0, nullptr},
         OptionsCase{"unknownOption", {"--colour"}, true, 2, nullptr},
@@ -127,6 +146,31 @@ TEST(Options, HelpListsEveryOptionForItsProgram) {
     EXPECT_NE(editor.find(name), std::string::npos) << name;
     EXPECT_EQ(banner.find(name), std::string::npos) << name;
   }
+  for (const char* kind : {"virtual:DIR", "FILE", "|COMMAND", "offline", "busy", "paper-out", "none"})
+    EXPECT_NE(editor.find(kind), std::string::npos) << kind;
+  // The window's own keys; only the editor has a scanner.
+  for (const char* key : {"F11", "F12", "Ctrl+F10"}) {
+    EXPECT_NE(editor.find(key), std::string::npos) << key;
+    EXPECT_NE(banner.find(key), std::string::npos) << key;
+  }
+  EXPECT_NE(editor.find("F9 "), std::string::npos);
+  EXPECT_EQ(banner.find("F9 "), std::string::npos);
+}
+
+TEST(Options, VersionNamesTheHostsAndTheProgramsOwn) {
+  std::vector<std::string> args = {"tessaron", "--version"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  ::testing::internal::CaptureStdout();
+  host::ParseResult r = host::parseOptions(2, argv.data(), "tessaron", "test", true, "2.08");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(out.rfind("tessaron ", 0), 0u) << out;
+  EXPECT_NE(out.find(" (host), program version 2.08\n"), std::string::npos) << out;
+  // The number is taken from the line the program shows.
+  EXPECT_EQ(host::versionNumber("                       Version 2.03    "), "2.03");
+  EXPECT_EQ(host::versionNumber("Version 2.08"), "2.08");
+  EXPECT_EQ(host::versionNumber(""), "");
 }
 
 }  // namespace

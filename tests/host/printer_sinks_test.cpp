@@ -1,11 +1,17 @@
 #include "host/printer_sinks.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "host/stream_printer.h"
 #include "host/virtual_printer.h"
 #include "support/test_support.h"
 
@@ -69,6 +75,89 @@ TEST(PrinterSinks, CommandThatGoesAwayPutsThePrinterOffLine) {
   sink->idle(0);
   EXPECT_EQ(sink->status(), Status::offline);
   EXPECT_THROW(sink->finish(), std::runtime_error);
+}
+
+// The virtual printer makes its own folder, but not a missing parent.
+struct FolderCase {
+  const char* name;
+  const char* dir;  // under a fresh folder
+  bool made;
+};
+
+class VirtualFolders : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(VirtualFolders, MakeOnlyTheLastFolder) {
+  testing_support::TempDir tmp;
+  const fs::path dir = tmp.path() / GetParam().dir;
+  if (GetParam().made) {
+    EXPECT_TRUE(host::makePrinterSink("virtual:" + dir.string(), "letter"));
+    EXPECT_TRUE(fs::is_directory(dir));
+  } else {
+    EXPECT_THROW(host::makePrinterSink("virtual:" + dir.string(), "letter"), std::runtime_error);
+    EXPECT_FALSE(fs::exists(tmp.path() / "no"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Specs, VirtualFolders,
+                         testing::Values(FolderCase{"New", "prints", true},
+                                         FolderCase{"TrailingSlash", "prints/", true},
+                                         FolderCase{"Existing", ".", true},
+                                         FolderCase{"MissingParent", "no/such/dir", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Readers that take nothing: the printer goes busy after the stall time instead of
+// holding the program, and the end of the run stops a command that does not end.
+struct StalledCase {
+  const char* name;
+  const char* command;
+  const char* finishSays;  // part of the message finish() throws
+};
+
+class StalledReaders : public testing::TestWithParam<StalledCase> {};
+
+TEST_P(StalledReaders, MakeThePrinterBusyAndAreStopped) {
+  const host::StreamPrinter::Timing quick{std::chrono::milliseconds(200), std::chrono::milliseconds(300),
+                                          std::chrono::milliseconds(200)};
+  auto sink = host::StreamPrinter::toCommand(GetParam().command, quick);
+  int written = 0;
+  while (sink->status() == Status::ready && written < 1'000'000) {
+    sink->write(0x20, 0);
+    ++written;
+  }
+  EXPECT_EQ(sink->status(), Status::busy);
+  EXPECT_GE(written, static_cast<int>(host::StreamPrinter::capacity));
+  try {
+    sink->finish();
+    FAIL() << "finished well";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().finishSays), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StalledReaders,
+    testing::Values(StalledCase{"NeverReads", "sleep 1000", "did not end within"},
+                    // SIGTERM ignored by the shell and what it runs: SIGKILL ends it.
+                    StalledCase{"IgnoresSigterm", "trap '' TERM; sleep 1000", "did not end within"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PrinterSinks, NamedPipeWithoutReaderDoesNotHoldTheStart) {
+  testing_support::TempDir tmp;
+  const fs::path fifo = tmp.path() / "lpt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const host::StreamPrinter::Timing quick{std::chrono::milliseconds(100), std::chrono::milliseconds(200),
+                                          std::chrono::milliseconds(100)};
+  auto sink = host::StreamPrinter::toFile(fifo.string(), quick);
+  EXPECT_EQ(sink->status(), Status::ready);
+  for (std::size_t i = 0; i < host::StreamPrinter::capacity; ++i) sink->write('x', 0);
+  EXPECT_EQ(sink->status(), Status::busy) << "nobody reads";
+  // A reader comes: the printer takes bytes again.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(sink->status(), Status::ready);
+  std::vector<char> got(host::StreamPrinter::capacity);
+  EXPECT_GT(::read(reader, got.data(), got.size()), 0);
+  ::close(reader);
 }
 
 TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {

@@ -94,6 +94,8 @@ class Runner : public ::testing::Test {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // Recovery copies of its own, so that no other test's copy is told of.
+    ::setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     int code = host::runProgram(static_cast<int>(args.size()), argv.data(), {"tessaron", "test", program, true});
@@ -222,7 +224,8 @@ TEST_F(Runner, MissingScriptIsRefused) {
 TEST_F(Runner, ConsoleGoesToStdoutAndBellToTheTrace) {
   RunResult r = run(TinyPaint{}, {"--headless", "--no-mouse", "--trace", file("trace.txt").string()});
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "No mouse.");
+  // The message ends its line, so that the shell prompt starts a line of its own.
+  EXPECT_EQ(r.out, "No mouse.\n");
   EXPECT_EQ(trace(), "bell\nconsole No mouse.\nexit 1\n");
 }
 
@@ -263,6 +266,40 @@ class EnvSetting {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+// Without a display a run needs --headless: SDL would otherwise run the program in a
+// window that shows nowhere.
+struct NoDisplayCase {
+  const char* name;
+  const char* display;
+  const char* driver;
+  const char* message;
+};
+
+class NoDisplay : public Runner, public ::testing::WithParamInterface<NoDisplayCase> {};
+
+TEST_P(NoDisplay, RefusesToRunWithoutAWindow) {
+  const NoDisplayCase& c = GetParam();
+  EnvSetting display("DISPLAY", c.display);
+  EnvSetting wayland("WAYLAND_DISPLAY", nullptr);
+  EnvSetting driver("SDL_VIDEODRIVER", c.driver);
+  bool started = false;
+  TinyPaint program;
+  program.started = &started;
+  RunResult r = run(program, {});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err.rfind(std::string("tessaron: ") + c.message, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_FALSE(started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoDisplay,
+    ::testing::Values(NoDisplayCase{"noneSet", nullptr, nullptr, "no display to open a window on"},
+                      NoDisplayCase{"offscreenDriver", nullptr, "offscreen", "no display to open a window on"},
+                      NoDisplayCase{"dummyDriver", ":0", "dummy", "no display to open a window on"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Runner, WindowThatCannotOpenIsAnError) {
   EnvSetting display("DISPLAY", nullptr);

@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"waitWithoutCount", "wait\n", 1, "usage: wait N"},
                       BadLine{"screenshotTwoFiles", "screenshot a.png b.png\n", 1, "usage"},
                       BadLine{"quoteThenText", "expect-status \"a\"b\n", 1, "after the closing quote"},
-                      BadLine{"crlfLineEnds", "move 1 2\r\nwait 1\r\nmove x 2\r\n", 3, "not a screen coordinate"}),
+                      BadLine{"crlfLineEnds", "move 1 2\r\nwait 1\r\nmove x 2\r\n", 3, "not a screen coordinate"},
+                      // Only a leading byte-order mark is skipped.
+                      BadLine{"byteOrderMarkAfterTheStart", "\xEF\xBB\xBFmove 1 2\n\xEF\xBB\xBFwait 1\n", 2,
+                              "unknown command"}),
     [](const ::testing::TestParamInfo<BadLine>& p) { return p.param.name; });
 
 TEST(Script, ParsesEveryCommand) {
@@ -78,6 +81,13 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(s.commands[7].line, 8);
   EXPECT_EQ(s.commands[9].text, "out file.png");
   EXPECT_EQ(s.commands[10].text, "Undo, (Click LB to undo previous operation)");
+}
+
+TEST(Script, LeadingByteOrderMarkIsSkipped) {
+  host::Script s = host::parseScript("\xEF\xBB\xBFmove 10 20\n");
+  ASSERT_EQ(s.commands.size(), 1u);
+  EXPECT_EQ(s.commands[0].kind, Kind::move);
+  EXPECT_EQ(s.commands[0].line, 1);
 }
 
 // Key names give BIOS key words: scan code high, character low (0 for extended keys).

@@ -202,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 s += "\x1B" "E";
                                 return Bytes(s.begin(), s.end());
                               }(), 1},
+                    EjectCase{"PclValuesBeyondAnyPage", [] {
+                                std::string s = "\x1B" "E\x1B*p" + std::string(40, '9') + "X\x1B&l-1e999E\x1B" "E";
+                                return Bytes(s.begin(), s.end());
+                              }(), 0},
                     EjectCase{"EscapeAtTheEnd", Bytes{0x1B}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 

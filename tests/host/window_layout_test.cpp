@@ -63,6 +63,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"EmptyFrame", 0, 0, 1.0, 640, 480, {0, 0}}),
     [](const auto& p) { return p.param.name; });
 
+struct WindowScaleCase {
+  std::string name;
+  int asked;
+  int frameW, frameH;
+  double aspect;
+  int availW, availH;
+  host::WindowScale expected;
+};
+
+class DesktopWindowScale : public ::testing::TestWithParam<WindowScaleCase> {};
+
+TEST_P(DesktopWindowScale, KeepsTheWindowOnTheScreen) {
+  const WindowScaleCase& c = GetParam();
+  EXPECT_EQ(host::windowScale(c.asked, c.frameW, c.frameH, c.aspect, c.availW, c.availH), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopWindowScale,
+    ::testing::Values(WindowScaleCase{"AskedFits", 2, 640, 480, 1.0, 1888, 1120, {{2, 2}, false}},
+                      // 1920 x 1440 on a 1920 x 1200 desktop (less the window's frame).
+                      WindowScaleCase{"AskedTooTall", 3, 640, 480, 1.0, 1888, 1120, {{2, 2}, true}},
+                      WindowScaleCase{"CgaAskedTooTall", 3, 640, 200, 2.4, 1888, 1120, {{2, 5}, true}},
+                      WindowScaleCase{"NoneAsked", 0, 640, 480, 1.0, 1888, 1120, {{2, 2}, false}},
+                      WindowScaleCase{"NothingFits", 2, 640, 480, 1.0, 600, 400, {{1, 1}, true}},
+                      WindowScaleCase{"NothingFitsNoneAsked", 0, 640, 480, 1.0, 600, 400, {{1, 1}, false}}),
+    [](const auto& p) { return p.param.name; });
+
 struct PlaceCase {
   std::string name;
   int frameW, frameH;

@@ -21,6 +21,7 @@
 #include "pc/layout.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
+#include "pc/scanner_jumpers.h"
 #include "pc/video.h"
 
 namespace {
@@ -234,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"cgaSquare", AdapterKind::cga, 1, true, 640, 200, 1, 1},
                       PictureCase{"ega", AdapterKind::ega, 1, false, 640, 350, 1, 1},
                       PictureCase{"vga", AdapterKind::vga, 1, false, 640, 480, 1, 1},
-                      PictureCase{"hercules", AdapterKind::hercules, 1, false, 720, 696, 1, 2}),
+                      PictureCase{"hercules", AdapterKind::hercules, 1, false, 720, 696, 1, 2},
+                      // 1920 x 1440 would not fit the 1600 x 1200 screen: the largest that does.
+                      PictureCase{"vgaScale3Lowered", AdapterKind::vga, 3, false, 1280, 960, 2, 2}),
     [](const auto& p) { return p.param.name; });
 
 TEST(WindowCursor, IsDrawnOverThePictureNotIntoVideoMemory) {
@@ -399,6 +402,26 @@ TEST(WindowClose, PutsCtrlXInTheBufferOnce) {
   EXPECT_TRUE(w.window.closeRequested());
   EXPECT_EQ(drain(m), (std::vector<uint16_t>{0x2D18}));
   w.window.bell();  // no sound device here: nothing, and no harm
+}
+
+// While the scanner card is on and the hand still, the editor waits for the
+// scanner's button: the title names its key.
+TEST(WindowTitle, NamesTheScanButtonWhileTheCardIsOn) {
+  SKIP_WITHOUT_VIRTUAL_DISPLAY();
+  pc::MachineConfig c = configFor(AdapterKind::vga);
+  c.scannerInstalled = true;
+  pc::Machine m(c);
+  fillWhite(m);
+  WindowFixture w(m, optionsWith(1));
+  w.settle(640, 480);
+  const uint16_t control = pc::scannerControlPortB(c.scannerCard.base);
+  EXPECT_EQ(w.window.title(), "tessaron test");
+  m.outp(control, 0x81);
+  w.window.poll(m, true);
+  EXPECT_EQ(w.window.title(), "tessaron test - F9 is the scanner's button");
+  m.outp(control, 0x80);
+  w.window.poll(m, true);
+  EXPECT_EQ(w.window.title(), "tessaron test");
 }
 
 TEST(WindowHold, ShowsTheLastGraphicsPictureUntilAKey) {

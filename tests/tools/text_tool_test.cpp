@@ -446,7 +446,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFontTest,
                          ::testing::Values(BadFontCase{"Missing", nullptr},
                                            BadFontCase{"WidthZero", "width_zero.fnt"},
                                            BadFontCase{"GlyphTooLarge", "glyph_size_255.fnt"},
-                                           BadFontCase{"Empty", "empty.fnt"}),
+                                           BadFontCase{"Empty", "empty.fnt"},
+                                           BadFontCase{"CutShort", "truncated_body.fnt"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // A file font found in the start drive's folder is taken before the data folder's.

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pc/host_integration.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace host {
+
+// Recovery copies of the program's page: when a run ends (or, once a minute, while the
+// program rests after changes) and the page holds work that is in no file, a TIFF copy
+// of it goes into the recovery folder, written beside and renamed into place. Each run
+// keeps one copy, named by the local date and time of its start (DDHHMMSS.TIF, a DOS
+// name, so that the editor's Retrieve File reads it through a mapped drive); the
+// newest copies are kept, the older ones removed.
+class Recovery {
+ public:
+  static constexpr int copiesKept = 10;
+  static constexpr uint64_t periodUs = 60'000'000;
+
+  // $XDG_STATE_HOME/tessaron/recovery, by default ~/.local/state/tessaron/recovery.
+  static std::filesystem::path defaultFolder();
+
+  // Prepares the run's name; makes nothing yet.
+  explicit Recovery(std::filesystem::path folder);
+  ~Recovery();
+  Recovery(const Recovery&) = delete;
+  Recovery& operator=(const Recovery&) = delete;
+
+  // About copies that earlier runs left and no start has told of yet: one line each
+  // for standard error and for the window's title. Told once.
+  struct Notice {
+    std::string line;
+    std::string title;
+  };
+  std::optional<Notice> newCopiesNotice();
+
+  // From the machine: every mouse read, and the program's use of the service.
+  void polled() { ++polls_; }
+  void pageEvent(pc::Machine& machine, pc::HostIntegration::Event event);
+
+  // The run has ended: writes the copy if the page holds unsaved work and returns the
+  // line for standard error (where it went, or why it could not be written).
+  std::optional<std::string> finish(pc::Machine& machine);
+
+  // For a signal handler that ends the process at once: the copy, with
+  // async-signal-safe calls only, from what the last rest left. Does nothing when no
+  // run is armed.
+  static void writeFromSignal();
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path copyPath() const { return folder_ / name_; }
+
+  // What a copy needs, made beforehand (opaque).
+  struct Armed;
+
+ private:
+  void arm(pc::Machine& machine);
+  void takeScreen(pc::Machine& machine);
+  // Writes the composed picture; false with the reason in error.
+  bool write(std::string& error);
+  void prune();
+
+  std::filesystem::path folder_;
+  std::string name_;
+  std::unique_ptr<Armed> armed_;
+  uint64_t polls_ = 0;
+  uint64_t lastRestPoll_ = 0;
+  uint64_t lastScreenUs_ = 0;
+  uint64_t lastCopyUs_ = 0;
+  std::optional<uint64_t> lastCopyChecksum_;
+};
+
+}  // namespace host

@@ -1,0 +1,21 @@
+# Recovery copies of an unsaved page: a run ended by a signal (tests/scripts/recovery.sh).
+find_program(IM_COMPARE compare)
+find_program(IM_CONVERT convert)
+if(IM_COMPARE AND IM_CONVERT)
+  add_test(NAME recovery_headless_sigterm
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/recovery.sh $<TARGET_FILE:tessaron> ${CMAKE_SOURCE_DIR}/tests/scripts
+            ${CMAKE_BINARY_DIR}/scenario/recovery_headless_sigterm headless-sigterm)
+  set_tests_properties(recovery_headless_sigterm PROPERTIES LABELS scripts TIMEOUT 120)
+  find_program(XVFB Xvfb)
+  if(XVFB)
+    add_test(NAME recovery_window_sighup
+      COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/with_xvfb.sh
+              bash ${CMAKE_SOURCE_DIR}/tests/scripts/recovery.sh $<TARGET_FILE:tessaron> ${CMAKE_SOURCE_DIR}/tests/scripts
+              ${CMAKE_BINARY_DIR}/scenario/recovery_window_sighup window-sighup)
+    set(recovery_env "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11")
+    if(TESSARON_SANITIZE)
+      list(APPEND recovery_env "ASAN_OPTIONS=detect_leaks=0")
+    endif()
+    set_tests_properties(recovery_window_sighup PROPERTIES ENVIRONMENT "${recovery_env}" LABELS scripts TIMEOUT 120)
+  endif()
+endif()
