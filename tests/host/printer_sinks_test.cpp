@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -40,8 +41,7 @@ TEST_P(StuckSinks, NeverTakeAByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Specs, StuckSinks,
-                         testing::Values(StuckCase{"offline", Status::offline},
-                                         StuckCase{"busy", Status::busy},
+                         testing::Values(StuckCase{"offline", Status::offline}, StuckCase{"busy", Status::busy},
                                          StuckCase{"paper-out", Status::paperOut}),
                          [](const auto& p) {
                            std::string n = p.param.spec;
@@ -136,12 +136,12 @@ TEST_P(StalledReaders, MakeThePrinterBusyAndAreStopped) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, StalledReaders,
-                         testing::Values(StalledCase{"NeverReads", "sleep 1000", "did not end within"},
-                                         // SIGTERM ignored by the shell and what it runs: SIGKILL ends it.
-                                         StalledCase{"IgnoresSigterm", "trap '' TERM; sleep 1000",
-                                                     "did not end within"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StalledReaders,
+    testing::Values(StalledCase{"NeverReads", "sleep 1000", "did not end within"},
+                    // SIGTERM ignored by the shell and what it runs: SIGKILL ends it.
+                    StalledCase{"IgnoresSigterm", "trap '' TERM; sleep 1000", "did not end within"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PrinterSinks, NamedPipeWithoutReaderDoesNotHoldTheStart) {
   testing_support::TempDir tmp;
