@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "files/detail/tiff_tags.h"
+#include "files/tiff_layout.h"
 
 namespace tess {
 namespace {

@@ -3,6 +3,7 @@
 
 #include "files/byte_io.h"
 #include "files/row_source.h"
+#include "files/tiff_layout.h"
 
 namespace pc {
 class Memory;
@@ -11,8 +12,10 @@ class Memory;
 namespace tess {
 
 // Size of the block before the rows: header, directory, the strip offset and byte
-// count arrays and the two resolutions.
-constexpr uint32_t tiffHeaderBytes(uint16_t rowCount) { return 258u + 8u * rowCount; }
+// count arrays and the two resolutions (258 + 8 x rowCount).
+constexpr uint32_t tiffHeaderBytes(uint16_t rowCount) {
+  return tiff::HeaderFields{0, rowCount, 300, 0}.headerBytes();
+}
 
 // An uncompressed one-bit TIFF file of the rectangle, one strip per row, the header
 // block in one write and each row in one write. False when a write came back short

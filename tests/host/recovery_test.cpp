@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 
+#include "files/tiff_reader.h"
 #include "host/recovery_image.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -188,6 +189,14 @@ TEST(Recovery, CopyHoldsThePageWithTheScreenLaidOver) {
   const std::vector<uint8_t> header = host::tiffHeader(width, height, 300);
   ASSERT_EQ(file.size(), header.size() + want.size());
   EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin())) << "the editor's layout";
+  // The editor's own reader takes it, and finds no carried tag value to replace its own.
+  tess::MemorySource source(file);
+  const tess::TiffDirectory directory = tess::parseTiffDirectory(source);
+  EXPECT_EQ(directory.message, 0);
+  EXPECT_EQ(directory.width, width);
+  EXPECT_EQ(directory.rows, height);
+  EXPECT_FALSE(directory.pageTag);
+  EXPECT_EQ(source.remaining(), want.size()) << "the rows follow the header";
 }
 
 TEST(Recovery, CopiesWhileRestingAtMostOnceAMinute) {

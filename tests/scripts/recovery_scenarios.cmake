@@ -1,4 +1,5 @@
-# Recovery copies of an unsaved page: a run ended by a signal (tests/scripts/recovery.sh).
+# Recovery copies of an unsaved page: a run ended by a signal or by closing its window
+# (tests/scripts/recovery.sh).
 find_program(IM_COMPARE compare)
 find_program(IM_CONVERT convert)
 if(IM_COMPARE AND IM_CONVERT)
@@ -17,5 +18,12 @@ if(IM_COMPARE AND IM_CONVERT)
       list(APPEND recovery_env "ASAN_OPTIONS=detect_leaks=0")
     endif()
     set_tests_properties(recovery_window_sighup PROPERTIES ENVIRONMENT "${recovery_env}" LABELS scripts TIMEOUT 120)
+    if(TARGET close_window_run)
+      add_test(NAME recovery_window_close
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/with_xvfb.sh
+                bash ${CMAKE_SOURCE_DIR}/tests/scripts/recovery.sh $<TARGET_FILE:tessaron> ${CMAKE_SOURCE_DIR}/tests/scripts
+                ${CMAKE_BINARY_DIR}/scenario/recovery_window_close window-close $<TARGET_FILE:close_window_run>)
+      set_tests_properties(recovery_window_close PROPERTIES ENVIRONMENT "${recovery_env}" LABELS window TIMEOUT 120)
+    endif()
   endif()
 endif()

@@ -4,10 +4,7 @@
 # fails when the program takes 2 s or more to end (a guard against a hang, not a
 # measurement).
 find_program(XVFB Xvfb)
-find_package(X11)
-if(XVFB AND X11_FOUND)
-  add_executable(close_window_run "${CMAKE_SOURCE_DIR}/tests/support/close_window_run.cpp")
-  target_link_libraries(close_window_run PRIVATE X11::X11)
+if(XVFB AND TARGET close_window_run)
   set(close_work "${CMAKE_BINARY_DIR}/scenario/window_close")
   file(MAKE_DIRECTORY "${close_work}")
   add_test(NAME window_close_on_title

@@ -1,17 +1,22 @@
 // Runs a program, waits until its window is on the X display, closes the window as
 // a window manager does (WM_DELETE_WINDOW) and reports how long the program took to
 // end after that. Exit status 0 when it ended with 0 within the bound.
-//   close_window_run BOUND_MS DELAY_MS PROGRAM [ARGS...]
-// DELAY_MS is how long the window stays up before it is closed.
+//   close_window_run [--after FILE] BOUND_MS DELAY_MS PROGRAM [ARGS...]
+// DELAY_MS is how long the window stays up before it is closed; with --after, it
+// counts from when FILE is there and not empty (a script's screenshot, say), so that
+// the window is closed once the program has done its work.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -47,6 +52,11 @@ Window windowOf(Display* d, pid_t pid) {
   return found;
 }
 
+bool nonEmptyFile(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 void closeWindow(Display* d, Window w) {
   XEvent e{};
   e.xclient.type = ClientMessage;
@@ -62,8 +72,14 @@ void closeWindow(Display* d, Window w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* after = nullptr;
+  if (argc > 2 && std::strcmp(argv[1], "--after") == 0) {
+    after = argv[2];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: close_window_run BOUND_MS DELAY_MS PROGRAM [ARGS...]\n");
+    std::fprintf(stderr, "usage: close_window_run [--after FILE] BOUND_MS DELAY_MS PROGRAM [ARGS...]\n");
     return 2;
   }
   const long boundMs = std::atol(argv[1]);
@@ -90,6 +106,19 @@ int main(int argc, char** argv) {
     if (ended() || msSince(start) > 20000) {
       std::fprintf(stderr, "close_window_run: %s showed no window\n", argv[3]);
       if (msSince(start) > 20000) kill(child, SIGKILL);
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // The program's work may take long on a loaded machine (a sanitizer build).
+  while (after && !nonEmptyFile(after)) {
+    const bool done = ended();
+    if (done || msSince(start) > 60000) {
+      std::fprintf(stderr, "close_window_run: no %s from %s\n", after, argv[3]);
+      if (!done) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+      }
       return 1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
