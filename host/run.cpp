@@ -6,10 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -17,19 +15,16 @@
 #include "host/end_signals.h"
 #include "host/modules.h"
 #include "host/options.h"
-#include "host/png1.h"
-#include "host/printer_sinks.h"
 #include "host/recovery.h"
+#include "host/run_core.h"
 #include "host/scan_sources.h"
 #include "host/script.h"
 #include "host/script_player.h"
 #include "host/trace.h"
 #include "pc/dos.h"
-#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/parallel.h"
 #include "pc/scanner_card.h"
-#include "pc/video.h"
 
 namespace host {
 
@@ -37,23 +32,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Polls answered after the script ended and Ctrl-X was given, before the run is
-// stopped as one that does not end.
-constexpr long pollsAfterScript = 100000;
-constexpr long ctrlXRepeatPolls = 1000;
 // After the window was closed the program has this many polls, and at most this long,
 // to end on the Ctrl-X it was given (a loop that reads only the mouse's motion never
 // sees it); then the run is ended without it.
 constexpr long pollsAfterClose = 1000;
 constexpr auto closeGrace = std::chrono::milliseconds(250);
-constexpr uint8_t ctrlX = 24;
-constexpr uint8_t scanCodeX = 0x2D;
-
-// Ends a run from the host side: the watchdog, a program that does not end.
-struct HostStop {
-  int code;
-  std::string reason;
-};
 
 // Ends the run from inside a poll when the window closed; not an error.
 struct WindowClosed {};
@@ -79,17 +62,15 @@ bool endsWith(std::string_view text, std::string_view end) {
 }
 
 // The machine's outside world during a run.
-class RunHost : public pc::HostLink {
+class RunHost : public ScriptedHost {
  public:
   RunHost(const Options& options, const ProgramSpec& program, const pc::MachineConfig& config, Trace& trace,
           FrontEnd* window, std::optional<ScriptPlayer>& player, Recovery* recovery)
-      : options_(options),
+      : ScriptedHost(options, trace, player),
         program_(program),
         cwdFolder_(config.drives.at(config.startDrive)),
         dataDir_(config.dataDir),
-        trace_(trace),
         window_(window),
-        player_(player),
         recovery_(recovery) {}
 
   void mousePolled(pc::Machine& machine) override {
@@ -108,43 +89,11 @@ class RunHost : public pc::HostLink {
         if (++pollsSinceClose_ > pollsAfterClose || now - *closedAt_ > closeGrace) throw WindowClosed{};
       }
     }
-    if (!player_) return;
-    if (!ended_) {
-      if (player_->poll(machine)) return;
-      endScript(machine);
-      return;
-    }
-    // A key the program takes for something else (a scan stopped by any key) must not
-    // leave it running: Ctrl-X is given again whenever the type-ahead is empty.
-    if (++pollsSinceEnd_ % ctrlXRepeatPolls == 0 && !machine.keyboard().available())
-      machine.keyboard().push(ctrlX, scanCodeX);
-    if (pollsSinceEnd_ > pollsAfterScript)
-      throw HostStop{4, "the program did not end after the script (Ctrl-X given " +
-                            std::to_string(pollsAfterScript) + " polls ago)"};
+    playScript(machine);
   }
-
-  void trace(std::string_view kind, std::string_view text) override { trace_.event(kind, text); }
 
   void pageEvent(pc::Machine& machine, pc::HostIntegration::Event event) override {
     if (recovery_) recovery_->pageEvent(machine, event);
-  }
-
-  void consoleOutput(uint8_t ch) override {
-    if (ch == 7) {
-      trace_.event("bell", "");
-      if (window_) window_->bell();
-      return;
-    }
-    std::fputc(ch, stdout);
-    lineOpen_ = ch != '\n';
-    trace_.console(ch);
-  }
-
-  // The program's messages end without a line end; the shell's prompt must not
-  // follow on the same line.
-  void endConsoleLine() {
-    if (lineOpen_) std::fputc('\n', stdout);
-    lineOpen_ = false;
   }
 
   void readNotFound(std::string_view name) override {
@@ -166,23 +115,9 @@ class RunHost : public pc::HostLink {
               << "; --data-dir DIR names the folder that holds it\n";
   }
 
-  bool scriptEnded() const { return ended_; }
-  bool outputFailed() const { return outputFailed_; }
-
-  void writeScreenshot(const pc::Frame& frame) {
-    std::string error;
-    if (!writePng1(options_.screenshot, frame, &error)) {
-      std::cerr << "tessaron: " << error << "\n";
-      outputFailed_ = true;
-    }
-  }
-
  private:
-  // As the end of the script: the picture, then Ctrl-X.
-  void endScript(pc::Machine& machine) {
-    ended_ = true;
-    takeFinalScreenshot(machine);
-    machine.keyboard().push(ctrlX, scanCodeX);
+  void ringBell() override {
+    if (window_) window_->bell();
   }
 
   // A signal ends the run as closing the window does; headless, as the end of the
@@ -192,34 +127,20 @@ class RunHost : public pc::HostLink {
     trace_.event("signal", EndSignals::name(sig));
     if (window_)
       window_->requestClose(machine);
-    else if (player_ && !ended_)
+    else if (player_ && !scriptEnded())
       endScript(machine);
     else
-      machine.keyboard().push(ctrlX, scanCodeX);
+      giveCtrlX(machine);
   }
 
-  void takeFinalScreenshot(pc::Machine& machine) {
-    if (options_.screenshot.empty()) return;
-    pc::Frame frame;
-    machine.video().render(frame);
-    writeScreenshot(frame);
-  }
-
-  const Options& options_;
   const ProgramSpec& program_;
   fs::path cwdFolder_;
   fs::path dataDir_;
-  bool lineOpen_ = false;
   std::string missingDataFile_;
-  Trace& trace_;
   FrontEnd* window_;
-  std::optional<ScriptPlayer>& player_;
   Recovery* recovery_;
-  bool ended_ = false;
   bool signalled_ = false;
   long pollsSinceSignal_ = 0;
-  bool outputFailed_ = false;
-  long pollsSinceEnd_ = 0;
   long pollsSinceClose_ = 0;
   std::optional<std::chrono::steady_clock::time_point> closedAt_;
 };
@@ -239,64 +160,21 @@ std::optional<std::string> noDisplay() {
   return std::nullopt;
 }
 
-std::optional<std::string> readWholeFile(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) {
-    error = "cannot read script " + file.string() + ": it is a folder";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read script " + file.string() + ": " + std::generic_category().message(errno);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Builds the machine's configuration from the options. Throws std::runtime_error
-// with a one-line reason when a printer sink or scan source cannot be made.
-pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program, Trace& trace) {
-  pc::MachineConfig config;
-  config.adapter = o.adapter;
-  config.mouseInstalled = o.mouse;
-  config.freeMemoryKb = o.memoryKb;
-  config.drives = o.drives;
-  std::error_code ec;
-  if (!config.drives.count('C')) {
-    fs::path cwd = fs::current_path(ec);
+// The native front ends' part of the machine: C: is the current folder, the clock is
+// the wall clock in the window and virtual steps headless.
+MachineSetting nativeSetting(const Options& o) {
+  MachineSetting setting;
+  if (!o.drives.count('C')) {
+    std::error_code ec;
+    setting.driveC = fs::current_path(ec);
     if (ec) throw std::runtime_error("cannot find the current folder: " + ec.message());
-    config.drives['C'] = cwd;
   }
-  config.startDrive = 'C';
-  config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-  config.commandLine = o.commandLine;
-  config.clockMode = o.headless ? pc::Clock::Mode::virtualSteps : pc::Clock::Mode::wallClock;
-  config.scannerInstalled = program.editorOptions && o.scanner;
-  config.scanLinesPerSecond = o.scanSpeed;
-  if (program.editorOptions) {
-    for (int i = 0; i < 2; ++i) {
-      try {
-        config.lpt[i] = makePrinterSink(
-            o.lpt[i], o.paper,
-            [&trace](std::string_view kind, std::string_view text) { trace.event(kind, text); });
-      } catch (const std::exception& e) {
-        throw std::runtime_error("--lpt" + std::to_string(i + 1) + ": " + e.what());
-      }
-    }
-    if (config.scannerInstalled) {
-      // The card and the head of the scanner model that the editor's argument names.
-      const ScannerFit fit = scannerFor(o.commandLine);
-      config.scannerCard = fit.card;
-      try {
-        config.scanSource = makeScanSource(o.scanSource, o.scanThreshold, fit.headPixels);
-      } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("--scan-source: ") + e.what());
-      }
-    }
-  }
-  return config;
+  if (o.dataDir.empty()) setting.dataDir = defaultDataDir();
+  setting.clockMode = o.headless ? pc::Clock::Mode::virtualSteps : pc::Clock::Mode::wallClock;
+  setting.scanSource = [&o](const ScannerFit& fit) {
+    return makeScanSource(o.scanSource, o.scanThreshold, fit.headPixels);
+  };
+  return setting;
 }
 
 }  // namespace
@@ -365,7 +243,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   Script script;
   if (!options.script.empty()) {
     std::string error;
-    auto text = readWholeFile(options.script, error);
+    auto text = readScriptFile(options.script, error);
     if (!text) return refuse(error);
     try {
       script = parseScript(*text);
@@ -379,7 +257,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   }
   pc::MachineConfig config;
   try {
-    config = machineConfig(options, program, trace);
+    config = machineConfig(options, program, trace, nativeSetting(options));
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
@@ -408,27 +286,16 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (options.diskFreeBytes) machine.dos().setFreeDiskBytes(options.diskFreeBytes);
   if (!options.script.empty() || options.headless)
     player.emplace(std::move(script), trace, [&machine] { machine.scanner().pressButton(); });
-  uint64_t watchdogUs = static_cast<uint64_t>(options.watchdogSeconds) * 1000000u;
-  int watchdogSeconds = options.watchdogSeconds;
-  machine.clock().setWatchdog(watchdogUs, [watchdogSeconds] {
-    throw HostStop{4, "the program read no input for " + std::to_string(watchdogSeconds) + " s of machine time"};
-  });
+  armWatchdog(machine, options.watchdogSeconds);
 
-  int code = 0;
-  std::optional<HostStop> stopped;
-  bool closed = false;
+  ProgramEnd end;
   try {
-    program.entry(machine);
-    trace.event("exit", "0");
-  } catch (const pc::ProgramExit& e) {
-    code = e.code;
-  } catch (const HostStop& s) {
-    stopped = s;
+    end = runEntry(program, machine, trace);
   } catch (const WindowClosed&) {
-    closed = true;
+    end.closed = true;
     trace.event("closed", "");
   } catch (const EndedBySignal&) {
-    closed = true;
+    end.closed = true;
     trace.event("closed", "signal");
   }
   if (recovery) {
@@ -437,41 +304,10 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   host.endConsoleLine();
   std::fflush(stdout);
   host.noteMissingDataFile();
-  trace.flush();
-
-  if (stopped) {
-    std::cerr << program.name << ": " << stopped->reason << "\n";
-    trace.event("stopped", stopped->reason);
-  }
-  bool failed = false;
-  if (player) {
-    failed = player->failures() > 0;
-    if (!stopped && !closed && !host.scriptEnded()) {
-      if (auto line = player->pendingLine())
-        std::cerr << program.name << ": script:" << *line << ": the program ended before this line\n";
-      if (player->expectationPending()) failed = true;
-    }
-  }
-  // Without a script (or when the program ended before the script did) the picture
-  // is the last graphics screen, since the program may have left graphics mode.
-  if (!options.screenshot.empty() && !stopped && !host.scriptEnded())
-    host.writeScreenshot(machine.video().lastGraphicsFrame());
-  failed = failed || host.outputFailed();
-  machine.parallel().flush();
-  for (auto& sink : config.lpt) {
-    if (!sink) continue;
-    try {
-      sink->finish();
-    } catch (const std::exception& e) {
-      std::cerr << program.name << ": printer: " << e.what() << "\n";
-      failed = true;
-    }
-  }
-  if (window && !player && program.holdLastFrame && !closed && !window->closeRequested())
+  const int status = finishRun(program, options, machine, config, host, player, trace, end);
+  if (window && !player && program.holdLastFrame && !end.closed && !window->closeRequested())
     window->holdLastFrame(machine);
-  if (stopped) return stopped->code;
-  if (failed) return 3;
-  return code;
+  return status;
 }
 
 }  // namespace host
