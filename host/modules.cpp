@@ -71,13 +71,13 @@ std::shared_ptr<pc::ScanSource> loadSaneSource(const std::string& device, std::o
 #endif
 }
 
-GreyImage loadTiffPicture(const std::filesystem::path& file, const ScanHead& head) {
+std::vector<convert::Picture> loadTiffPictures(std::span<const uint8_t> bytes) {
   std::string error;
   auto read = reinterpret_cast<ReadTiffEntry>(moduleEntry(tiffModule, tiffEntry, error));
   if (!read) throw std::runtime_error(error);
-  GreyImage image;
-  if (!read(file, head, image, error)) throw std::runtime_error(error);
-  return image;
+  std::vector<convert::Picture> pages;
+  if (!read(bytes, pages, error)) throw std::runtime_error(error);
+  return pages;
 }
 
 }  // namespace host

@@ -2,7 +2,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "convert/picture.h"
 
 #include "host/front_end.h"
 #include "host/options.h"
@@ -20,7 +24,7 @@ namespace host {
 using OpenWindowEntry = FrontEnd* (*)(const Options& options, const char* title, std::string& error);
 using OpenSaneEntry = bool (*)(const std::string& device, std::optional<int> threshold, const ScanHead& head,
                                std::shared_ptr<pc::ScanSource>& source, std::string& error);
-using ReadTiffEntry = bool (*)(const std::filesystem::path& file, const ScanHead& head, GreyImage& image,
+using ReadTiffEntry = bool (*)(std::span<const uint8_t> bytes, std::vector<convert::Picture>& pages,
                                std::string& error);
 inline constexpr const char* windowModule = "tessaron-window.so";
 inline constexpr const char* windowEntry = "tessaronOpenWindow";
@@ -38,8 +42,8 @@ std::unique_ptr<FrontEnd> openWindow(const Options& options, const char* title);
 std::shared_ptr<pc::ScanSource> loadSaneSource(const std::string& device, std::optional<int> threshold,
                                                const ScanHead& head);
 
-// A TIFF picture (see host/scan_tiff.h). Throws std::runtime_error with a one-line
-// reason.
-GreyImage loadTiffPicture(const std::filesystem::path& file, const ScanHead& head);
+// Every page of a TIFF file in memory, by the converter's TIFF reader
+// (convert::readTiff). Throws std::runtime_error with a one-line reason.
+std::vector<convert::Picture> loadTiffPictures(std::span<const uint8_t> bytes);
 
 }  // namespace host

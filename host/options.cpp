@@ -172,6 +172,12 @@ const OptionSpec optionTable[] = {
        o.scanThreshold = static_cast<int>(*t);
        return {};
      }},
+    {"open", "FILE...", true, "convert pictures into the editor's TIFF layout on a drive of their own",
+     [](Options& o, const std::string& v) -> std::string {
+       if (v.empty()) return "empty file name";
+       o.openFiles.push_back(v);
+       return {};
+     }},
     {"lpt1", "SINK", true, "what is on LPT1: virtual:DIR, FILE, |COMMAND, offline, busy, paper-out, none",
      [](Options& o, const std::string& v) -> std::string { return setPrinterSink(o.lpt[0], v); }},
     {"lpt2", "SINK", true, "what is on LPT2 (as --lpt1)",
@@ -279,6 +285,8 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
   };
   bool positionalSeen = false;
   bool optionsEnded = false;
+  // Files named right after --open are opened too; the program's argument is no file.
+  bool afterOpen = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
@@ -287,6 +295,12 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
       continue;
     }
     if (!isOption) {
+      std::error_code ec;
+      if (afterOpen && std::filesystem::is_regular_file(arg, ec)) {
+        result.options.openFiles.push_back(arg);
+        continue;
+      }
+      afterOpen = false;
       if (positionalSeen) return fail("unexpected argument '" + arg + "' (the program takes one)");
       positionalSeen = true;
       result.options.commandLine = arg;
@@ -326,6 +340,7 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
     }
     std::string reason = spec->apply(result.options, value.value_or(std::string()));
     if (!reason.empty()) return fail("--" + name + ": " + reason);
+    afterOpen = name == "open";
   }
   return result;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pc/config.h"
 
@@ -31,6 +32,7 @@ struct Options {
   std::optional<int> scanThreshold;       // empty: automatic
   std::string lpt[2] = {"none", "none"};  // printer sink specs
   std::string paper = "letter";
+  std::vector<std::string> openFiles;  // --open: pictures put on a drive of their own
   std::string commandLine;  // the program's argument
   // Machine seconds without a mouse read before a run is stopped as stuck.
   int watchdogSeconds = 600;

@@ -14,6 +14,7 @@
 
 #include "host/end_signals.h"
 #include "host/modules.h"
+#include "host/open_pictures.h"
 #include "host/options.h"
 #include "host/recovery.h"
 #include "host/run_core.h"
@@ -261,11 +262,24 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   } catch (const std::exception& e) {
     return refuse(e.what());
   }
+  // The pictures of --open on a drive of their own, removed again at the end.
+  std::unique_ptr<OpenedPictures> opened;
+  std::string title = program.name;
+  if (!options.openFiles.empty()) {
+    try {
+      opened = std::make_unique<OpenedPictures>(options.openFiles, options.scanThreshold, config.drives);
+    } catch (const std::exception& e) {
+      return refuse(e.what());
+    }
+    config.drives[opened->drive()] = opened->folder();
+    std::cerr << program.name << ": " << opened->summary() << "\n";
+    title += std::string(" - ") + opened->drive() + ": opened pictures";
+  }
   std::unique_ptr<FrontEnd> window;
   if (!options.headless) {
     if (auto why = noDisplay()) return refuse("no display to open a window on (" + *why + "); --headless runs without one");
     try {
-      window = openWindow(options, program.name);
+      window = openWindow(options, title.c_str());
     } catch (const std::exception& e) {
       return refuse(std::string("cannot open a window: ") + e.what() + " (--headless runs without one)");
     }

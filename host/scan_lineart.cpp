@@ -1,9 +1,10 @@
 #include "host/scan_lineart.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
+
+#include "convert/lineart.h"
 
 namespace host {
 
@@ -96,36 +97,7 @@ GreyImage resampleToHead(const GreyImage& picture, const ScanHead& head) {
   return out;
 }
 
-int otsuThreshold(const GreyImage& picture) {
-  // Counted in integers; the class statistics below are exact in doubles up to 2^53.
-  std::array<uint64_t, 256> histogram{};
-  for (uint8_t v : picture.pixels) ++histogram[v];
-  const double total = static_cast<double>(picture.pixels.size());
-  uint64_t sumAllCount = 0;
-  for (int v = 0; v < 256; ++v) sumAllCount += static_cast<uint64_t>(v) * histogram[static_cast<std::size_t>(v)];
-  const double sumAll = static_cast<double>(sumAllCount);
-  uint64_t belowCount = 0;
-  uint64_t sumBelowCount = 0;
-  double best = 0;
-  int bestT = -1;
-  for (int t = 0; t < 255; ++t) {
-    belowCount += histogram[static_cast<std::size_t>(t)];
-    sumBelowCount += static_cast<uint64_t>(t) * histogram[static_cast<std::size_t>(t)];
-    const double below = static_cast<double>(belowCount);
-    const double sumBelow = static_cast<double>(sumBelowCount);
-    const double above = total - below;
-    if (below == 0 || above == 0) continue;
-    const double meanBelow = sumBelow / below;
-    const double meanAbove = (sumAll - sumBelow) / above;
-    const double between = below * above * (meanBelow - meanAbove) * (meanBelow - meanAbove);
-    if (between > best) {
-      best = between;
-      bestT = t;
-    }
-  }
-  // Greys up to bestT form the dark class.
-  return bestT < 0 ? 128 : bestT + 1;
-}
+int otsuThreshold(const GreyImage& picture) { return convert::otsuThreshold(picture.pixels); }
 
 std::vector<std::vector<uint8_t>> lineartLines(const GreyImage& picture, const ScanHead& head,
                                                std::optional<int> threshold) {

@@ -24,8 +24,6 @@ PdfPage pdfPage(const PageImage& page) {
   return p;
 }
 
-namespace {
-
 // Objects: 1 catalogue, 2 page tree, then page, contents and image of each page.
 std::string pdfBytes(const std::vector<PdfPage>& pages) {
   std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -66,8 +64,6 @@ std::string pdfBytes(const std::vector<PdfPage>& pages) {
          std::to_string(xref) + "\n%%EOF\n";
   return out;
 }
-
-}  // namespace
 
 bool writePdf(const fs::path& file, const std::vector<PdfPage>& pages, std::string* error) {
   const std::string bytes = pdfBytes(pages);

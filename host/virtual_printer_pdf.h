@@ -17,6 +17,9 @@ struct PdfPage {
 
 PdfPage pdfPage(const PageImage& page);
 
+// The bytes of a PDF file of the pages.
+std::string pdfBytes(const std::vector<PdfPage>& pages);
+
 // Writes the pages as one PDF file, beside its place and renamed over it. On failure
 // returns false with a one-line reason.
 bool writePdf(const std::filesystem::path& file, const std::vector<PdfPage>& pages, std::string* error);

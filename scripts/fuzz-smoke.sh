@@ -26,6 +26,7 @@ for t in $targets; do
   case "$t" in
     fonts) seeds+=(tests/app/fonts_malformed "$build/data") ;;
     tiff) seeds+=(tests/files/malformed) ;;
+    picture_*) seeds+=(tests/fuzz/seeds/pictures) ;;
   esac
   echo "== fuzz_$t (${seconds}s)"
   "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \

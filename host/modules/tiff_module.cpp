@@ -1,14 +1,14 @@
-// The TIFF picture reader as a module of its own (see host/modules.h).
+// The converter's TIFF reader as a module of its own (see host/modules.h).
 #include <exception>
 
+#include "convert/readers.h"
 #include "host/modules.h"
-#include "host/scan_tiff.h"
 
-extern "C" __attribute__((visibility("default"))) bool tessaronReadTiff(const std::filesystem::path& file,
-                                                                       const host::ScanHead& head,
-                                                                       host::GreyImage& image, std::string& error) {
+extern "C" __attribute__((visibility("default"))) bool tessaronReadTiff(std::span<const uint8_t> bytes,
+                                                                       std::vector<convert::Picture>& pages,
+                                                                       std::string& error) {
   try {
-    image = host::readTiff(file, head);
+    pages = convert::readTiff(bytes);
     return true;
   } catch (const std::exception& e) {
     error = e.what();

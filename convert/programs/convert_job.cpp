@@ -1,0 +1,97 @@
+#include "convert_job.h"
+
+#include <set>
+
+#include "convert/readers.h"
+#include "convert_pdf.h"
+#include "output_file.h"
+
+namespace convert {
+
+namespace {
+
+std::string baseName(const std::string& path) {
+  if (path == "-") return "stdin";
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+  return name;
+}
+
+// NAME.EXT for page n of many: NAME-n.EXT.
+std::string pageName(const std::string& output, std::size_t page) {
+  const std::size_t slash = output.rfind('/');
+  const std::size_t dot = output.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string number = "-" + std::to_string(page + 1);
+  return hasExtension ? output.substr(0, dot) + number + output.substr(dot) : output + number;
+}
+
+std::vector<uint8_t> encodeOne(OutputFormat format, const Picture& page, const WriteSettings& settings) {
+  if (isEditorFormat(format)) return encodeEditorFormat(format, page, settings);
+  if (format == OutputFormat::png) return encodePng(page);
+  return encodePbm(page);
+}
+
+}  // namespace
+
+Plan planJobs(const Options& options) {
+  Plan plan;
+  if (options.outputDir.empty()) {
+    plan.jobs.push_back({options.inputs[0], options.output});
+    return plan;
+  }
+  std::set<std::string> taken;
+  std::string dir = options.outputDir;
+  if (dir.back() != '/') dir += '/';
+  for (const std::string& input : options.inputs) {
+    const std::string output = dir + baseName(input) + extensionOf(*options.format);
+    if (!taken.insert(output).second) {
+      plan.refused.push_back(input + ": another input is also written to " + output);
+      continue;
+    }
+    plan.jobs.push_back({input, output});
+  }
+  return plan;
+}
+
+void runJob(const Options& options, const Job& job) {
+  const OutputFormat format = *options.format;
+  std::vector<Picture> pages = readPictures(readFileBytes(job.input));
+  for (Picture& page : pages) {
+    if (options.crop) page = cropped(page, options.crop->x, options.crop->y, options.crop->width, options.crop->height);
+    if (page.width > 1264 || page.height > 1242)
+      throw Error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
+                  " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
+    makeLineArt(page, options.threshold, options.halftone);
+  }
+  const Replace replace = options.force ? Replace::replace : Replace::keep;
+  if (holdsManyPages(format)) {
+    writeOutputFile(job.output, format == OutputFormat::pdf ? encodePdf(pages) : encodeG4Tiff(pages), replace);
+    return;
+  }
+  if (pages.size() == 1) {
+    writeOutputFile(job.output, encodeOne(format, pages[0], options.settings), replace);
+    return;
+  }
+  if (job.output == "-") {
+    // netpbm streams hold pictures one after another; the other formats hold one.
+    if (format != OutputFormat::pbm)
+      throw Error(std::to_string(pages.size()) + " pages do not fit one " + extensionOf(format) +
+                  " file on standard output (pbm, g4 and pdf hold them)");
+    std::vector<uint8_t> all;
+    for (const Picture& page : pages) {
+      const std::vector<uint8_t> one = encodePbm(page);
+      all.insert(all.end(), one.begin(), one.end());
+    }
+    writeOutputFile("-", all, replace);
+    return;
+  }
+  for (std::size_t n = 0; n < pages.size(); ++n)
+    writeOutputFile(pageName(job.output, n), encodeOne(format, pages[n], options.settings), replace);
+}
+
+}  // namespace convert

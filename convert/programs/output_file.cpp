@@ -1,0 +1,116 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "convert/picture.h"
+
+namespace convert {
+
+namespace {
+
+// The temporary files being written, for removal when a signal ends the program: a
+// table of plain pointers, so that it costs nothing at start and a handler may read it.
+constexpr int maxTemporaries = 1024;
+std::atomic<const char*> temporaries[maxTemporaries];
+
+class TemporaryName {
+ public:
+  explicit TemporaryName(const std::string& name) {
+    for (int i = 0; i < maxTemporaries; ++i) {
+      const char* expected = nullptr;
+      if (temporaries[i].compare_exchange_strong(expected, name.c_str())) {
+        slot_ = i;
+        return;
+      }
+    }
+  }
+  ~TemporaryName() {
+    if (slot_ >= 0) temporaries[slot_].store(nullptr);
+  }
+  TemporaryName(const TemporaryName&) = delete;
+  TemporaryName& operator=(const TemporaryName&) = delete;
+
+ private:
+  int slot_ = -1;
+};
+
+bool writeAll(int fd, const uint8_t* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, data, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+}  // namespace
+
+void removeTemporaryFiles() {
+  for (const auto& t : temporaries)
+    if (const char* name = t.load()) ::unlink(name);
+}
+
+void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace) {
+  if (path == "-") {
+    if (!writeAll(STDOUT_FILENO, bytes.data(), bytes.size())) throw Error(reason("cannot write standard output"));
+    return;
+  }
+  struct stat st {};
+  if (replace == Replace::keep && ::lstat(path.c_str(), &st) == 0)
+    throw Error(path + " exists (--force replaces it)");
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw Error(path + " is a folder");
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp = dir + "." + base + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw Error(reason("cannot write " + path));
+  TemporaryName registered(temp);
+  // mkstemp makes the file private; give it the mode a plain new file would get.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  const bool written = writeAll(fd, bytes.data(), bytes.size());
+  const int writeErrno = errno;
+  if (::close(fd) != 0 || !written) {
+    errno = written ? errno : writeErrno;
+    const Error e(reason("cannot write " + path));
+    ::unlink(temp.c_str());
+    throw e;
+  }
+  if (replace == Replace::replace) {
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+      const Error e(reason("cannot write " + path));
+      ::unlink(temp.c_str());
+      throw e;
+    }
+    return;
+  }
+  // Without --force the name is taken only when it is still free: a file that
+  // appeared meanwhile is not replaced.
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno == EINVAL || errno == ENOSYS) {
+    if (::link(temp.c_str(), path.c_str()) == 0) {
+      ::unlink(temp.c_str());
+      return;
+    }
+  }
+  const Error e(errno == EEXIST ? Error(path + " exists (--force replaces it)") : Error(reason("cannot write " + path)));
+  ::unlink(temp.c_str());
+  throw e;
+}
+
+}  // namespace convert

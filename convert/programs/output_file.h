@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace convert {
+
+enum class Replace : uint8_t { keep, replace };
+
+// Writes the bytes to `path` ("-": standard output) through a temporary file beside
+// it that is renamed into place when complete, so that no half-written file ever
+// stands under the name. With Replace::keep an existing file is left alone and an
+// error reported. Throws Error.
+void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace);
+
+// Removes the temporary files still being written; safe in a signal handler.
+void removeTemporaryFiles();
+
+}  // namespace convert

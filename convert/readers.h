@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert/picture.h"
+
+namespace convert {
+
+// The formats the converter reads, told apart by their first bytes (CUT, which has no
+// signature, by its structure).
+enum class InputFormat : uint8_t { png, pnm, tiff, cut, img, pcx, ocr, msp, unknown };
+
+InputFormat sniffFormat(std::span<const uint8_t> bytes);
+const char* formatName(InputFormat format);
+
+// What a file of no format the converter reads is told.
+inline constexpr const char* unknownFormatMessage = "not a PNG, PBM, PGM, PPM, TIFF, CUT, IMG, PCX, OCR or MSP picture";
+
+// Every page of a picture file in memory. Throws Error with a one-line reason. TIFF
+// takes libtiff (the convert_tiff library); the editor reads it through its module.
+std::vector<Picture> readPictures(std::span<const uint8_t> bytes);
+
+// The one page of a file of any format but TIFF. Throws Error.
+Picture readPage(InputFormat format, std::span<const uint8_t> bytes);
+
+// The readers one by one. TIFF and PCX keep their multi-page and multi-plane rules to
+// themselves; the rest hold one page.
+Picture readPng(std::span<const uint8_t> bytes);
+Picture readPnm(std::span<const uint8_t> bytes);
+std::vector<Picture> readTiff(std::span<const uint8_t> bytes);
+Picture readCut(std::span<const uint8_t> bytes);
+Picture readImg(std::span<const uint8_t> bytes);
+Picture readPcx(std::span<const uint8_t> bytes);
+Picture readOcr(std::span<const uint8_t> bytes);
+Picture readMsp(std::span<const uint8_t> bytes);
+
+// A whole file, or standard input for "-". Throws Error.
+std::vector<uint8_t> readFileBytes(const std::string& path);
+
+}  // namespace convert

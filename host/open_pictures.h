@@ -1,0 +1,48 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The pictures of --open: each converted into the editor's own TIFF layout (every
+// page a file of its own, an 8.3 name made from the picture's) in a private folder
+// that is mapped as a drive, so that File, Retrieve File lists them at once.
+class OpenedPictures {
+ public:
+  // D:, or E: when `drives` maps D:. Throws std::runtime_error with
+  // a one-line reason naming the picture that cannot be converted.
+  OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
+                 const std::map<char, std::filesystem::path>& drives);
+  // Removes the files it wrote that are still as written, and the folder when nothing
+  // else is left in it (what the program saved there stays, and is named on stderr).
+  ~OpenedPictures();
+  OpenedPictures(const OpenedPictures&) = delete;
+  OpenedPictures& operator=(const OpenedPictures&) = delete;
+
+  char drive() const { return drive_; }
+  const std::filesystem::path& folder() const { return folder_; }
+  const std::vector<std::string>& names() const { return names_; }
+  // "D: holds A.TIF (from a.png), ..."
+  std::string summary() const;
+
+ private:
+  struct Written {
+    std::filesystem::path file;
+    std::uintmax_t size;
+    std::filesystem::file_time_type time;
+  };
+  char drive_ = 0;
+  std::filesystem::path folder_;
+  std::vector<std::string> names_;
+  std::vector<std::string> sources_;
+  std::vector<Written> written_;
+};
+
+// The 8.3 name under which a picture of that host name goes on the drive: upper case,
+// the characters DOS takes, 8 at most, numbered on (~1, ~2 ...) when `taken` has it.
+std::string dosNameFor(const std::string& hostName, const std::vector<std::string>& taken);
+
+}  // namespace host

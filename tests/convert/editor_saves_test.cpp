@@ -1,0 +1,84 @@
+// The editor's own saves of a page (and of sub-images) read back by the converter's
+// readers equal the page.
+#include <memory>
+
+#include "convert/page_memory.h"
+#include "convert/readers.h"
+#include "convert/writers.h"
+#include "convert_fixture.h"
+#include "display/state.h"
+
+namespace convert_test {
+namespace {
+
+struct SaveCase {
+  const char* label;
+  convert::OutputFormat format;
+  uint16_t adapter;
+  int width, height;
+};
+
+class EditorSaves : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(EditorSaves, ReadBackEqualThePage) {
+  const SaveCase& c = GetParam();
+  for (const NamedPage& named : threePages) {
+    SCOPED_TRACE(named.name);
+    const convert::Picture full = named.make();
+    const convert::Picture page = convert::cropped(full, 0, 0, c.width, c.height);
+    convert::WriteSettings settings;
+    settings.adapter = c.adapter;
+    settings.pageTag = 77;
+    const std::vector<convert::Picture> back = convert::readPictures(convert::encodeEditorFormat(c.format, page, settings));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_FALSE(back[0].isGrey()) << "the editor's files are line art as they are read";
+    EXPECT_EQ(difference(page, back[0]), "");
+    if (c.format == convert::OutputFormat::tif) {
+      EXPECT_EQ(back[0].pageTag, 77u);
+    }
+  }
+}
+
+using convert::OutputFormat;
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EditorSaves,
+    ::testing::Values(SaveCase{"tifPage", OutputFormat::tif, tess::adapterVga, 1264, 1242},
+                      SaveCase{"tifOneRow", OutputFormat::tif, tess::adapterVga, 64, 1},
+                      SaveCase{"cutPage", OutputFormat::cut, tess::adapterVga, 1264, 1242},
+                      SaveCase{"cutSubImage", OutputFormat::cut, tess::adapterVga, 136, 40},
+                      SaveCase{"imgPage", OutputFormat::img, tess::adapterVga, 1264, 1242},
+                      SaveCase{"pcxVga", OutputFormat::pcx, tess::adapterVga, 1264, 1242},
+                      SaveCase{"pcxEga", OutputFormat::pcx, tess::adapterEga, 1264, 1242},
+                      SaveCase{"pcxCga", OutputFormat::pcx, tess::adapterCga, 1264, 1242},
+                      SaveCase{"pcxHercules", OutputFormat::pcx, tess::adapterHercules, 640, 348},
+                      SaveCase{"ocrPage", OutputFormat::ocr, tess::adapterVga, 1264, 1242},
+                      SaveCase{"mspPage", OutputFormat::msp, tess::adapterVga, 1264, 1242},
+                      SaveCase{"mspSubImage", OutputFormat::msp, tess::adapterVga, 8, 3}),
+    labelOf<SaveCase>);
+
+// A width that is no whole number of bytes is filled out with white, as the editor's
+// rows are whole bytes.
+TEST(EditorSaves, OddWidthIsFilledOutWithWhite) {
+  const convert::Picture page = convert::cropped(noisePage(), 3, 5, 13, 7);
+  const convert::Picture back =
+      convert::readPictures(convert::encodeEditorFormat(OutputFormat::tif, page, {})).front();
+  ASSERT_EQ(back.width, 16);
+  EXPECT_EQ(difference(page, convert::cropped(back, 0, 0, 13, 7)), "");
+  for (int y = 0; y < 7; ++y)
+    for (int x = 13; x < 16; ++x) EXPECT_TRUE(back.white(x, y));
+}
+
+// The bytes are the editor's: the writer sees the page in the editor's bank layout.
+TEST(EditorSaves, PageLayoutIsTheEditors) {
+  const convert::Picture page = noisePage();
+  auto memory = std::make_unique<pc::Memory>();
+  const tess::PageRect rect = convert::placeOnPage(*memory, page);
+  EXPECT_EQ(rect.widthPixels, 1264);
+  EXPECT_EQ(rect.rows, 1242);
+  // Row 414 starts the second bank.
+  EXPECT_EQ(memory->read8(pc::Memory::linear(convert::pageSegment + 0x1000, 0)), page.row(414)[0]);
+  EXPECT_EQ(difference(page, convert::pictureFromPage(*memory, rect)), "");
+}
+
+}  // namespace
+}  // namespace convert_test
