@@ -80,9 +80,9 @@ constexpr ShapeArt shapeArt[] = {
     {10, 0, 15, bucketArt},
 };
 
-bool isBlack(const Picture& p, int x, int y) { return x >= 0 && x < 16 && y >= 0 && y < 16 && p[y][x] == '#'; }
+constexpr bool isBlack(const Picture& p, int x, int y) { return x >= 0 && x < 16 && y >= 0 && y < 16 && p[y][x] == '#'; }
 
-CursorShape build(const ShapeArt& art) {
+constexpr CursorShape build(const ShapeArt& art) {
   CursorShape s{};
   s.hotX = art.hotX;
   s.hotY = art.hotY;
@@ -111,7 +111,7 @@ CursorShape build(const ShapeArt& art) {
 struct ShapeTable {
   std::array<CursorShape, 11> shapes{};
   std::array<bool, 11> present{};
-  ShapeTable() {
+  constexpr ShapeTable() {
     for (const auto& art : shapeArt) {
       shapes[art.number] = build(art);
       present[art.number] = true;
@@ -119,7 +119,8 @@ struct ShapeTable {
   }
 };
 
-const ShapeTable shapeTable;
+// Built by the compiler: the program's start draws no cursor pictures.
+constexpr ShapeTable shapeTable;
 
 }  // namespace
 

@@ -11,14 +11,13 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <regex>
 #include <vector>
 
 #include "host/recovery_image.h"
-#include "pc/frame.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/video.h"
+#include "pc/video_render.h"
 
 namespace host {
 
@@ -30,9 +29,10 @@ namespace {
 constexpr uint64_t screenRefreshUs = 250'000;
 const char* const toldFile = ".told";
 
+// DDHHMMSS.TIF
 bool isCopyName(const std::string& name) {
-  static const std::regex pattern(R"([0-9]{8}\.TIF)");
-  return std::regex_match(name, pattern);
+  if (name.size() != 12 || name.compare(8, 4, ".TIF") != 0) return false;
+  return std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 struct CopyFile {
@@ -79,6 +79,23 @@ bool writeAll(int fd, const uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+// Room for the picture, not written until a copy is composed: a run that never needs
+// one does not pay for touching it.
+class PictureBuffer {
+ public:
+  void allocate(std::size_t size) {
+    bytes_.reset(new uint8_t[size]);
+    size_ = size;
+  }
+  uint8_t* data() { return bytes_.get(); }
+  const uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+};
+
 // What a copy needs, made before it is needed, so that a signal handler can write it
 // with nothing but system calls.
 struct Recovery::Armed {
@@ -88,19 +105,20 @@ struct Recovery::Armed {
   std::atomic<bool> hasMatched{false};
   std::atomic<uint64_t> matched{0};
   std::vector<uint8_t> header;
-  std::vector<uint8_t> picture;
+  PictureBuffer picture;
   std::string tmpPath, finalPath, signalLine;
 
   const ScreenPart* screenPart() const {
     const int i = screen.load();
     return i < 0 ? nullptr : &parts[i];
   }
-  // The picture as it stands, into `picture`.
-  void compose() {
+  PageImage now() const {
     PageImage now = image;
     now.screen = screenPart();
-    now.compose(picture.data());
+    return now;
   }
+  // The picture as it stands, into `picture`.
+  void compose() { now().compose(picture.data()); }
   bool unsaved(uint64_t checksum) const {
     if (hasMatched.load() && matched.load() == checksum) return false;
     return !pictureBlank(picture.data(), image.fileRowBytes(), image.layout.width, image.layout.height);
@@ -181,7 +199,7 @@ void Recovery::arm(pc::Machine& machine) {
   armed->image.memory = machine.memory().span(0, pc::Memory::size);
   armed->image.layout = layout;
   armed->header = tiffHeader(layout.width, layout.height, layout.dpi);
-  armed->picture.assign(armed->image.size(), 0xFF);
+  armed->picture.allocate(armed->image.size());
   armed->finalPath = (folder_ / name_).string();
   armed->tmpPath = (folder_ / ("." + name_ + ".tmp")).string();
   armed->signalLine = "tessaron: the page was not saved: a copy is in " + armed->finalPath + "\n";
@@ -193,10 +211,9 @@ void Recovery::arm(pc::Machine& machine) {
 void Recovery::takeScreen(pc::Machine& machine) {
   Armed& a = *armed_;
   const pc::ViewOnScreen& v = *machine.integration().view();
-  pc::Frame frame;
-  machine.video().render(frame);
-  const bool fits = frame.graphics && v.screenX % 8 == 0 && v.screenX + 8 * v.widthBytes <= frame.width &&
-                    v.screenY + v.height <= frame.height;
+  const pc::Scanout scanout = machine.video().scanout();
+  const bool fits = scanout.graphicsMode && v.screenX % 8 == 0 && v.screenX + 8 * v.widthBytes <= scanout.width &&
+                    v.screenY + v.height <= scanout.height;
   if (!fits) {
     a.screen.store(-1);
     return;
@@ -205,14 +222,10 @@ void Recovery::takeScreen(pc::Machine& machine) {
   ScreenPart& part = a.parts[next];
   part.view = v;
   part.bytes.assign(std::size_t{v.widthBytes} * v.height, 0);
-  for (int r = 0; r < v.height; ++r) {
-    for (int b = 0; b < v.widthBytes; ++b) {
-      uint8_t byte = 0;
-      for (int bit = 0; bit < 8; ++bit)
-        byte = static_cast<uint8_t>(byte << 1 | (frame.at(v.screenX + 8 * b + bit, v.screenY + r) ? 1 : 0));
-      part.bytes[std::size_t{v.widthBytes} * r + b] = byte;
-    }
-  }
+  // The screen's bytes are the page's bytes: the same bit order, a set bit white.
+  for (int r = 0; r < v.height; ++r)
+    pc::graphicsRowBytes(machine.memory(), scanout, v.screenY + r, v.screenX / 8, v.widthBytes,
+                         part.bytes.data() + std::size_t{v.widthBytes} * r);
   a.screen.store(next);
 }
 
@@ -271,11 +284,13 @@ std::optional<std::string> Recovery::finish(pc::Machine&) {
   // The signal handler no longer needs the machine, which goes away after this.
   signalCopy.store(nullptr);
   Armed& a = *armed_;
-  a.compose();
-  const uint64_t sum = pictureChecksum(a.picture.data(), a.picture.size());
   std::optional<std::string> line;
   std::error_code ec;
-  if (a.unsaved(sum)) {
+  // A white page needs no copy, so it needs no picture composed either.
+  const bool blank = a.now().blank();
+  if (!blank) a.compose();
+  const uint64_t sum = blank ? 0 : pictureChecksum(a.picture.data(), a.picture.size());
+  if (!blank && a.unsaved(sum)) {
     std::string error;
     if (lastCopyChecksum_ == sum && fs::exists(a.finalPath, ec))
       line = "the page was not saved: a copy is in " + a.finalPath;

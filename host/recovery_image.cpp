@@ -1,5 +1,6 @@
 #include "host/recovery_image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/tiff_layout.h"
@@ -7,22 +8,27 @@
 
 namespace host {
 
-void PageImage::compose(uint8_t* out) const {
+void PageImage::composeRow(uint32_t row, uint8_t* out) const {
   const std::size_t rowBytes = fileRowBytes();
-  for (uint32_t row = 0; row < layout.height; ++row) {
-    std::memcpy(out + rowBytes * row, memory + layout.rowAddress(row), rowBytes);
-  }
+  std::memcpy(out, memory + layout.rowAddress(row), rowBytes);
   if (!screen) return;
   const pc::ViewOnScreen& v = screen->view;
-  for (uint32_t r = 0; r < v.height; ++r) {
-    const uint32_t row = v.pageRow + r;
-    if (row >= layout.height) break;
-    for (uint32_t b = 0; b < v.widthBytes; ++b) {
-      const uint32_t column = v.pageColumnByte + b;
-      if (column >= rowBytes) break;
-      out[rowBytes * row + column] = screen->bytes[std::size_t{v.widthBytes} * r + b];
-    }
+  if (row < v.pageRow || row - v.pageRow >= v.height || v.pageColumnByte >= rowBytes) return;
+  const std::size_t count = std::min<std::size_t>(v.widthBytes, rowBytes - v.pageColumnByte);
+  std::memcpy(out + v.pageColumnByte, screen->bytes.data() + std::size_t{v.widthBytes} * (row - v.pageRow), count);
+}
+
+void PageImage::compose(uint8_t* out) const {
+  for (uint32_t row = 0; row < layout.height; ++row) composeRow(row, out + fileRowBytes() * row);
+}
+
+bool PageImage::blank() const {
+  uint8_t row[maxRowBytes];
+  for (uint32_t r = 0; r < layout.height; ++r) {
+    composeRow(r, row);
+    if (!pictureBlank(row, fileRowBytes(), layout.width, 1)) return false;
   }
+  return true;
 }
 
 uint64_t pictureChecksum(const uint8_t* picture, std::size_t size) {
@@ -39,8 +45,10 @@ bool pictureBlank(const uint8_t* picture, std::size_t rowBytes, uint16_t width, 
   const uint8_t lastMask = static_cast<uint8_t>(0xFF00u >> (width % 8u));
   for (std::size_t row = 0; row < height; ++row) {
     const uint8_t* p = picture + rowBytes * row;
-    for (std::size_t i = 0; i < fullBytes; ++i)
-      if (p[i] != 0xFF) return false;
+    // A row at a time without an early exit, which the compiler turns into wide ANDs.
+    uint8_t all = 0xFF;
+    for (std::size_t i = 0; i < fullBytes; ++i) all &= p[i];
+    if (all != 0xFF) return false;
     if (lastMask && (p[fullBytes] & lastMask) != lastMask) return false;
   }
   return true;

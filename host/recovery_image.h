@@ -23,10 +23,16 @@ struct PageImage {
   pc::PageLayout layout;
   const ScreenPart* screen = nullptr;  // or none
 
+  static constexpr std::size_t maxRowBytes = (0xFFFFu + 7u) / 8u;
+
   std::size_t fileRowBytes() const { return (layout.width + 7u) / 8u; }
   std::size_t size() const { return fileRowBytes() * layout.height; }
   // All rows, fileRowBytes() each, into out (size() bytes).
   void compose(uint8_t* out) const;
+  // One row, fileRowBytes() bytes, into out.
+  void composeRow(uint32_t row, uint8_t* out) const;
+  // Whether every pixel of the composed picture is white, without composing it.
+  bool blank() const;
 };
 
 // FNV-1a of the composed picture, to tell whether it changed.

@@ -2,10 +2,9 @@
 
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+
+#include "host/replace_file.h"
 
 namespace host::vprint {
 
@@ -67,27 +66,7 @@ std::string pdfBytes(const std::vector<PdfPage>& pages) {
 
 bool writePdf(const fs::path& file, const std::vector<PdfPage>& pages, std::string* error) {
   const std::string bytes = pdfBytes(pages);
-  fs::path temp = file;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      if (error) *error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) {
-    if (error) *error = "cannot write " + file.string() + ": " + ec.message();
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return replaceFile(file, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace host::vprint

@@ -15,7 +15,7 @@ uint64_t Clock::wallNowUs() const {
 
 void Clock::advance(uint64_t us) {
   if (mode_ == Mode::virtualSteps)
-    virtualUs_ += us;
+    virtualOffsetUs_ += us;
   else
     wallOffsetUs_ += us;
   if (tickHook_) tickHook_();
@@ -29,11 +29,11 @@ void Clock::setWatchdog(uint64_t limitUs, std::function<void()> expired) {
 
 void Clock::feedWatchdog() {
   watchdogFedUs_ = nowUs();
-  stepsUntilCheck_ = watchdogCheckSteps;
+  checkAtStep_ = steps_ + watchdogCheckSteps;
 }
 
 void Clock::checkWatchdog() {
-  stepsUntilCheck_ = watchdogCheckSteps;
+  checkAtStep_ = steps_ + watchdogCheckSteps;
   if (tickHook_) tickHook_();
   if (!watchdog_) return;
   if (nowUs() - watchdogFedUs_ > watchdogLimitUs_) {

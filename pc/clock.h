@@ -16,13 +16,14 @@ class Clock {
   explicit Clock(Mode mode = Mode::virtualSteps, uint64_t stepUs = defaultStepUs);
 
   Mode mode() const { return mode_; }
-  uint64_t nowUs() const { return mode_ == Mode::virtualSteps ? virtualUs_ : wallNowUs(); }
-  // One device access or service call.
-  // Branch-free but for the countdown: the wall clock adds a zero step, and the
-  // countdown runs with or without a watchdog.
+  uint64_t nowUs() const {
+    return mode_ == Mode::virtualSteps ? virtualOffsetUs_ + steps_ * virtualStepUs_ : wallNowUs();
+  }
+  // One device access or service call: a count, and the watchdog's look every few
+  // hundred of them. Virtual time is the count times the step, so that a step is one
+  // store (a printed byte takes four).
   void step() {
-    virtualUs_ += virtualStepUs_;
-    if (--stepsUntilCheck_ == 0) checkWatchdog();
+    if (++steps_ == checkAtStep_) checkWatchdog();
   }
   // Time passing without accesses (a script's wait, a host sleep in virtual mode).
   void advance(uint64_t us);
@@ -44,14 +45,15 @@ class Clock {
 
   Mode mode_;
   uint64_t virtualStepUs_;  // the step in virtual mode, 0 on the wall clock
-  uint64_t virtualUs_ = 0;
+  uint64_t virtualOffsetUs_ = 0;  // what advance added
+  uint64_t steps_ = 0;
   std::chrono::steady_clock::time_point start_;
   uint64_t wallOffsetUs_ = 0;
   std::function<void()> watchdog_;
   std::function<void()> tickHook_;
   uint64_t watchdogLimitUs_ = 0;
   uint64_t watchdogFedUs_ = 0;
-  uint32_t stepsUntilCheck_ = watchdogCheckSteps;
+  uint64_t checkAtStep_ = watchdogCheckSteps;
 };
 
 }  // namespace pc

@@ -1,5 +1,6 @@
 #include "pc/dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,16 @@ const char* accessText(uint8_t access) {
     default:
       return "read-write";
   }
+}
+
+// Whether `host` starts with `upper` when its ASCII letters are made upper case.
+bool startsWithUpper(std::string_view host, std::string_view upper) {
+  if (host.size() < upper.size()) return false;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    const char c = host[i] >= 'a' && host[i] <= 'z' ? static_cast<char>(host[i] - 'a' + 'A') : host[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
 }
 
 void packTime(std::time_t t, uint16_t& time, uint16_t& date) {
@@ -156,6 +167,33 @@ std::vector<DosFiles::Entry> DosFiles::list(const fs::path& folder) const {
   return entries;
 }
 
+std::optional<DosFiles::Entry> DosFiles::find(const fs::path& folder, const dosNames::DosName& name) const {
+  // The entry list() would give for this name, without building the whole listing: a
+  // program opening one file in a big folder should not pay for every name in it.
+  const std::string text = name.text();
+  auto rank = [&](std::string_view host) { return std::make_pair(host != text, host); };
+  std::optional<Entry> best;
+  std::string bestHost;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return best;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string_view host(d->d_name);
+    // A host name that maps to `text` starts with it, in any case ("name.ext", "name.").
+    if (!startsWithUpper(host, text)) continue;
+    auto hostName = dosNames::fromHostName(host);
+    if (!hostName || hostName->text() != text) continue;
+    struct stat st {};
+    const fs::path path = folder / host;
+    if (::stat(path.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) continue;
+    // As list(): the upper-case host name first, then the smallest.
+    if (best && rank(bestHost) <= rank(host)) continue;
+    best = Entry{*hostName, path, S_ISDIR(st.st_mode)};
+    bestHost = host;
+  }
+  ::closedir(dir);
+  return best;
+}
+
 DosFiles::Location DosFiles::locate(std::string_view name) const { return locateIn(0, name); }
 
 DosFiles::Location DosFiles::locateIn(char drive, std::string_view name) const {
@@ -172,13 +210,10 @@ DosFiles::Location DosFiles::locateIn(char drive, std::string_view name) const {
   auto folder = folderOf(loc.drive, loc.error);
   if (!folder) return loc;
   loc.path = *folder / parsed.name->text();
-  for (const Entry& e : list(*folder)) {
-    if (e.name.text() == parsed.name->text()) {
-      loc.path = e.path;
-      loc.exists = true;
-      loc.isFolder = e.isFolder;
-      break;
-    }
+  if (auto e = find(*folder, *parsed.name)) {
+    loc.path = e->path;
+    loc.exists = true;
+    loc.isFolder = e->isFolder;
   }
   return loc;
 }
@@ -236,9 +271,9 @@ DosFiles::Result DosFiles::open(std::string_view name, uint8_t access) {
   dosNames::Parsed parsed = dosNames::parse(name, dosNames::NameKind::file);
   const fs::path& dataDir = machine_.config().dataDir;
   if (!dataDir.empty()) {
-    for (const Entry& e : list(dataDir)) {
-      if (e.isFolder || e.name.text() != parsed.name->text()) continue;
-      Result r = openHost(e.path, O_RDONLY, 0, loc.dosName, false);
+    auto e = find(dataDir, *parsed.name);
+    if (e && !e->isFolder) {
+      Result r = openHost(e->path, O_RDONLY, 0, loc.dosName, false);
       if (!r.error) machine_.trace("open", loc.dosName + " read (data folder)");
       return r;
     }

@@ -86,6 +86,8 @@ class DosFiles {
 
   std::optional<std::filesystem::path> folderOf(char drive, uint16_t& error) const;
   std::vector<Entry> list(const std::filesystem::path& folder) const;
+  // The entry of list(folder) that has this name, if any.
+  std::optional<Entry> find(const std::filesystem::path& folder, const dosNames::DosName& name) const;
   Result openHost(const std::filesystem::path& path, int flags, uint8_t access, std::string dosName,
                   bool traceWrites);
   OpenFile* handleEntry(uint16_t handle);

@@ -1,7 +1,6 @@
 #include "pc/parallel.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "pc/bios_data.h"
@@ -12,31 +11,8 @@ namespace pc {
 
 namespace {
 
-// How long nAck stays low after the printer took a byte.
-constexpr uint64_t ackPulseUs = 10;
-// The most bytes a port collects before it hands them to the printer.
-constexpr std::size_t blockBytes = 4096;
-
-struct Port {
-  std::shared_ptr<PrinterSink> owner;
-  PrinterSink* sink = nullptr;
-  Clock* clock = nullptr;
-  uint8_t data = 0;
-  uint8_t control = ParallelPorts::controlInit | ParallelPorts::controlSelectIn;
-  // The status lines as the printer showed them when last asked, and how many more
-  // bytes it promised to take as it is; 0: ask again at the next access.
-  uint8_t status = 0xFF;
-  std::size_t credit = 0;
-  uint64_t seenChanges = 0;
-  uint64_t ackUntilUs = 0;
-  // Bytes strobed but not yet handed to the printer, with their times.
-  std::size_t pending = 0;
-  std::array<uint8_t, blockBytes> bytes;
-  std::array<uint64_t, blockBytes> timesUs;
-};
-
 uint8_t statusFor(PrinterSink::Status status) {
-  using P = ParallelPorts;
+  using P = ParallelPort;
   switch (status) {
     case PrinterSink::Status::ready:
       return P::statusNotBusy | P::statusNotAck | P::statusSelected | P::statusNoError | P::statusUnused;
@@ -50,128 +26,85 @@ uint8_t statusFor(PrinterSink::Status status) {
   return 0xFF;
 }
 
-// The collected bytes to the printer, for as long as it takes some. What it does not
-// take stays first in line.
-void handOff(Port& p) {
+// The registers on the port bus too, for whoever reaches the bus itself.
+uint8_t busRead(void* context, uint16_t port) { return static_cast<ParallelPort*>(context)->read(port & 3u); }
+void busWrite(void* context, uint16_t port, uint8_t value) {
+  static_cast<ParallelPort*>(context)->write(port & 3u, value);
+}
+
+}  // namespace
+
+ParallelPort::ParallelPort(std::shared_ptr<PrinterSink> sink, Clock& clock)
+    : sink_(std::move(sink)), clock_(clock) {
+  for (std::size_t*& limit : sink_->portLimits_.at)
+    if (!limit) {
+      limit = &limit_;
+      break;
+    }
+}
+
+ParallelPort::~ParallelPort() {
+  for (std::size_t*& limit : sink_->portLimits_.at)
+    if (limit == &limit_) limit = nullptr;
+}
+
+void ParallelPort::handOff() {
   std::size_t done = 0;
-  while (done < p.pending) {
+  while (done < pending_) {
     const std::size_t taken =
-        std::min(p.sink->writeBlock(p.bytes.data() + done, p.timesUs.data() + done, p.pending - done), p.pending - done);
+        std::min(sink_->writeBlock(bytes_.data() + done, timesUs_.data() + done, pending_ - done), pending_ - done);
     if (taken == 0) break;
     done += taken;
   }
   if (done == 0) return;
-  std::copy(p.bytes.begin() + static_cast<std::ptrdiff_t>(done), p.bytes.begin() + static_cast<std::ptrdiff_t>(p.pending),
-            p.bytes.begin());
-  std::copy(p.timesUs.begin() + static_cast<std::ptrdiff_t>(done),
-            p.timesUs.begin() + static_cast<std::ptrdiff_t>(p.pending), p.timesUs.begin());
-  p.pending -= done;
+  ackUntilUs_ = timesUs_[pending_ - 1] + ackPulseUs;
+  const auto from = static_cast<std::ptrdiff_t>(done), to = static_cast<std::ptrdiff_t>(pending_);
+  std::copy(bytes_.begin() + from, bytes_.begin() + to, bytes_.begin());
+  std::copy(timesUs_.begin() + from, timesUs_.begin() + to, timesUs_.begin());
+  pending_ -= done;
 }
 
-// Hands over what is collected and asks the printer how it is now.
-[[gnu::noinline]] void refresh(Port& p) {
-  handOff(p);
-  p.seenChanges = p.sink->statusChanges();
-  const PrinterSink::Status s = p.sink->status();
-  p.status = statusFor(s);
-  p.credit = s == PrinterSink::Status::ready ? std::min(p.sink->readyBytes(), blockBytes - p.pending) : 0;
+void ParallelPort::refresh() {
+  handOff();
+  const PrinterSink::Status s = sink_->status();
+  status_ = statusFor(s);
+  limit_ = s == PrinterSink::Status::ready ? pending_ + std::min(sink_->readyBytes(), blockBytes - pending_) : 0;
 }
 
-bool stale(const Port& p) { return p.credit == 0 || p.sink->statusChanges() != p.seenChanges; }
-
-// The three registers of a port, each its own bus handler with the port as context.
-namespace reg {
-
-uint8_t readData(void* context, uint16_t) { return static_cast<Port*>(context)->data; }
-
-uint8_t readStatus(void* context, uint16_t) {
-  Port& p = *static_cast<Port*>(context);
-  if (stale(p)) [[unlikely]]
-    refresh(p);
-  uint8_t status = p.status;
-  if (p.ackUntilUs) {
-    if (p.clock->nowUs() < p.ackUntilUs)
-      status = static_cast<uint8_t>(status & ~ParallelPorts::statusNotAck);
-    else
-      p.ackUntilUs = 0;
-  }
-  return status;
+void ParallelPort::idle(uint64_t nowUs) {
+  handOff();
+  sink_->idle(nowUs);
+  // A printer may change as time passes: it is asked again at the next access.
+  limit_ = 0;
 }
 
-uint8_t readControl(void* context, uint16_t) {
-  return static_cast<uint8_t>(static_cast<Port*>(context)->control | 0xE0);
-}
-
-void writeData(void* context, uint16_t, uint8_t value) { static_cast<Port*>(context)->data = value; }
-
-// The rising strobe edge. A printer that is busy or off line does not answer it: the
-// byte is lost. A printer that promised no more bytes gets the collected ones at once,
-// so that it sees every byte before its status is read again.
-void strobe(Port& p) {
-  if (stale(p)) [[unlikely]] {
-    refresh(p);
-    if (p.credit == 0) return;
-  }
-  const uint64_t now = p.clock->nowUs();
-  p.bytes[p.pending] = p.data;
-  p.timesUs[p.pending] = now;
-  ++p.pending;
-  p.ackUntilUs = now + ackPulseUs;
-  if (--p.credit == 0) [[unlikely]]
-    handOff(p);
-}
-
-void writeControl(void* context, uint16_t, uint8_t value) {
-  Port& p = *static_cast<Port*>(context);
-  const bool strobeEdge = !(p.control & ParallelPorts::controlStrobe) && (value & ParallelPorts::controlStrobe);
-  p.control = static_cast<uint8_t>(value & 0x1F);
-  if (strobeEdge) strobe(p);
-}
-
-}  // namespace reg
-
-}  // namespace
-
-struct ParallelPorts::State {
-  Machine& machine;
-  std::array<Port, 2> ports;
-
-  explicit State(Machine& m) : machine(m) {}
-};
-
-ParallelPorts::ParallelPorts(Machine& machine) : state_(std::make_unique<State>(machine)) {
+ParallelPorts::ParallelPorts(Machine& machine) : machine_(machine) {
   const uint16_t bases[2] = {lpt1Base, lpt2Base};
   const uint16_t bdaWords[2] = {bda::lpt1Port, bda::lpt2Port};
-  for (int i = 0; i < 2; ++i) {
-    Port& port = state_->ports[i];
-    port.owner = machine.config().lpt[i];
-    port.sink = port.owner.get();
-    port.clock = &machine.clock();
-    uint16_t base = port.sink ? bases[i] : 0;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::shared_ptr<PrinterSink>& sink = machine.config().lpt[i];
+    const uint16_t base = sink ? bases[i] : 0;
     machine.memory().write16(layout::biosDataSegment, bdaWords[i], base);
-    if (!port.sink) continue;
+    if (!sink) continue;
+    ports_[i] = std::make_unique<ParallelPort>(sink, machine.clock());
+    ParallelPort* port = ports_[i].get();
     PortBus& bus = machine.ports();
-    bus.attach(base, reg::readData, reg::writeData, &port);
-    bus.attach(static_cast<uint16_t>(base + 1), reg::readStatus, nullptr, &port);
-    bus.attach(static_cast<uint16_t>(base + 2), reg::readControl, reg::writeControl, &port);
+    bus.attach(base, busRead, busWrite, port);
+    bus.attach(static_cast<uint16_t>(base + 1), busRead, nullptr, port);
+    bus.attach(static_cast<uint16_t>(base + 2), busRead, busWrite, port);
   }
 }
 
 ParallelPorts::~ParallelPorts() = default;
 
 void ParallelPorts::idle() {
-  for (Port& p : state_->ports) {
-    if (!p.sink) continue;
-    handOff(p);
-    p.sink->idle(state_->machine.clock().nowUs());
-    // A printer may change as time passes: it is asked again at the next access.
-    p.credit = 0;
-  }
+  for (auto& p : ports_)
+    if (p) p->idle(machine_.clock().nowUs());
 }
 
 void ParallelPorts::flush() {
-  for (Port& p : state_->ports)
-    if (p.sink) handOff(p);
+  for (auto& p : ports_)
+    if (p) p->handOff();
 }
 
 }  // namespace pc

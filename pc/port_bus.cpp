@@ -1,5 +1,8 @@
 #include "pc/port_bus.h"
 
+#include <cstdlib>
+#include <new>
+
 namespace pc {
 
 namespace {
@@ -20,7 +23,13 @@ struct Trampoline {
 uint8_t PortBus::floatingRead(void*, uint16_t) { return 0xFF; }
 void PortBus::ignoredWrite(void*, uint16_t, uint8_t) {}
 
-PortBus::PortBus() : slots_{Slot{floatingRead, ignoredWrite, nullptr}}, index_(0x10000, 0) {}
+void PortBus::Free::operator()(uint16_t* p) const { std::free(p); }
+
+PortBus::PortBus()
+    : slots_{Slot{floatingRead, ignoredWrite, nullptr}},
+      index_(static_cast<uint16_t*>(std::calloc(0x10000, sizeof(uint16_t)))) {
+  if (!index_) throw std::bad_alloc();
+}
 
 PortBus::Slot& PortBus::slotOf(uint16_t port) {
   uint16_t& i = index_[port];

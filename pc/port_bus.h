@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace pc {
@@ -62,11 +63,14 @@ class PortBus {
   static uint8_t floatingRead(void*, uint16_t);
   static void ignoredWrite(void*, uint16_t, uint8_t);
 
+  struct Free {
+    void operator()(uint16_t* p) const;
+  };
   // Slot 0 is the undecoded port; a port that was ever attached keeps its own slot.
   // The index of all 64 K ports starts as zeros, which costs the machine's start no
-  // writes of a table of handlers.
+  // writes of a table of handlers: the allocator's fresh pages are zero already.
   std::vector<Slot> slots_;
-  std::vector<uint16_t> index_;
+  std::unique_ptr<uint16_t[], Free> index_;
   // The std::function handlers; a map node keeps its address, which the slot holds.
   std::map<uint16_t, Handlers> functions_;
 };

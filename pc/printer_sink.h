@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,12 +37,24 @@ class PrinterSink {
   // The program ended: finish what is pending (eject the page, close the file).
   virtual void finish() {}
 
-  // Changes of the status that come from outside the port's accesses.
-  void statusChanged() { ++changes_; }
-  uint64_t statusChanges() const { return changes_; }
+  // The status changed from outside the port's accesses: the ports it is plugged
+  // into drop what they were promised and ask again at their next access.
+  void statusChanged() {
+    for (std::size_t* limit : portLimits_.at)
+      if (limit) *limit = 0;
+  }
 
  private:
-  uint64_t changes_ = 0;
+  friend class ParallelPort;
+  // What the ports this printer is plugged into were promised; a copy of the printer
+  // is plugged in nowhere.
+  struct PortLimits {
+    std::array<std::size_t*, 2> at{};
+    PortLimits() = default;
+    PortLimits(const PortLimits&) {}
+    PortLimits& operator=(const PortLimits&) { return *this; }
+  };
+  PortLimits portLimits_;
 };
 
 }  // namespace pc

@@ -96,6 +96,20 @@ bool supports(AdapterKind k, uint8_t mode) {
 
 uint8_t bootMode(AdapterKind k) { return k == AdapterKind::hercules || hasMonoMonitor(k) ? 0x07 : 0x03; }
 
+// The mode set's clear: `word` (low byte first) over `size` bytes from `base`.
+void clearWords(Memory& mem, uint32_t base, uint32_t size, uint16_t word) {
+  uint8_t* p = mem.span(base, size);
+  if (!p) return;
+  if (word == 0) {
+    std::memset(p, 0, size);
+    return;
+  }
+  for (uint32_t a = 0; a + 1 < size; a += 2) {
+    p[a] = static_cast<uint8_t>(word);
+    p[a + 1] = static_cast<uint8_t>(word >> 8);
+  }
+}
+
 constexpr uint8_t egaInfoMemory256k = 0x60;
 constexpr uint8_t egaInfoKeepMemory = 0x80;
 
@@ -107,10 +121,28 @@ struct VideoCard::State {
   Scanout scanout() const { return hercules ? hercules->scanout() : current->scanout; }
 
   // Keeps the picture before anything can change it, so the last graphics screen
-  // survives a return to text mode.
+  // survives a return to text mode. Only its memory is copied: a run that never asks
+  // for the picture does not pay for drawing it.
   void keepGraphicsFrame() {
     const Scanout s = scanout();
-    if (s.kind == Scanout::Kind::graphics) renderScanout(machine.memory(), s, last);
+    if (s.kind != Scanout::Kind::graphics) return;
+    const uint8_t* page = machine.memory().span(s.base, s.pageBytes());
+    if (page) {
+      keptMemory.assign(page, page + s.pageBytes());
+    } else {
+      keptMemory.clear();
+    }
+    keptScanout = s;
+    kept = true;
+  }
+  const Frame& lastGraphicsFrame() {
+    const Scanout s = scanout();
+    if (s.kind == Scanout::Kind::graphics) {
+      renderScanout(machine.memory(), s, last);
+    } else if (kept) {
+      renderGraphicsPage(keptMemory.empty() ? nullptr : keptMemory.data(), keptScanout, last);
+    }
+    return last;
   }
 
   void setMode(uint8_t requested);
@@ -122,6 +154,9 @@ struct VideoCard::State {
   uint8_t mode = 0x03;
   const ModeInfo* current = &modeTable[0];
   std::unique_ptr<HerculesCard> hercules;
+  bool kept = false;
+  Scanout keptScanout;
+  std::vector<uint8_t> keptMemory;
   Frame last;
 
   uint64_t changes = 0;
@@ -144,7 +179,7 @@ void VideoCard::State::setMode(uint8_t requested) {
     // mode 7 whatever was asked. It knows nothing of the Hercules configuration port.
     hercules->setTextMode();
     const ModeInfo& text = *findMode(0x07);
-    for (uint32_t a = 0; a < text.clearSize; a += 2) mem.write16(hercules::page0 + a, text.clearWord);
+    clearWords(mem, hercules::page0, text.clearSize, text.clearWord);
     mode = 0x07;
     writeBda(mode, video::monoCrtPort);
     return;
@@ -159,11 +194,7 @@ void VideoCard::State::setMode(uint8_t requested) {
   current = info;
   mode = number;
   if (!keepMemory) {
-    if (info->clearWord == 0) {
-      mem.fill(info->scanout.base, 0, info->clearSize);
-    } else {
-      for (uint32_t a = 0; a < info->clearSize; a += 2) mem.write16(info->scanout.base + a, info->clearWord);
-    }
+    clearWords(mem, info->scanout.base, info->clearSize, info->clearWord);
   }
   writeBda(number, info->crtPort);
   if (egaVga) {
@@ -222,12 +253,11 @@ AdapterKind VideoCard::kind() const { return state_->kind; }
 
 uint8_t VideoCard::biosMode() const { return state_->mode; }
 
+Scanout VideoCard::scanout() const { return state_->scanout(); }
+
 void VideoCard::render(Frame& out) const { renderScanout(state_->machine.memory(), state_->scanout(), out); }
 
-const Frame& VideoCard::lastGraphicsFrame() const {
-  state_->keepGraphicsFrame();
-  return state_->last;
-}
+const Frame& VideoCard::lastGraphicsFrame() const { return state_->lastGraphicsFrame(); }
 
 uint64_t VideoCard::changeCount() const {
   State& s = *state_;

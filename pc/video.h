@@ -5,6 +5,7 @@
 #include "pc/config.h"
 #include "pc/frame.h"
 #include "pc/registers.h"
+#include "pc/video_render.h"
 
 namespace pc {
 
@@ -59,6 +60,8 @@ class VideoCard {
   uint8_t biosMode() const;
   // The picture on the monitor now.
   void render(Frame& out) const;
+  // How the monitor is being sent it (pc/video_render.h).
+  Scanout scanout() const;
   // The last picture shown in a graphics mode, kept when a later mode set leaves
   // graphics (so that an exit to text mode still has a screenshot to give). While a
   // graphics mode is on, the current picture.

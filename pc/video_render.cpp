@@ -29,8 +29,15 @@ void sizeFrame(const Scanout& s, Frame& out) {
   out.graphics = s.graphicsMode;
 }
 
-void renderGraphics(const Memory& memory, const Scanout& s, Frame& out) {
-  const uint8_t* page = memory.span(s.base, size_t{s.bankSize} * s.banks);
+// Where pixel row y of a graphics scanout lies: its bank, and its first byte there.
+const uint8_t* rowBank(const uint8_t* page, const Scanout& s, int y) {
+  return page + size_t{s.bankSize} * ((y % s.linesPerRow) % s.banks);
+}
+uint32_t rowFirst(const Scanout& s, int y) {
+  return (s.start + uint32_t{s.bytesPerRow} * static_cast<uint32_t>(y / s.linesPerRow)) & (s.bankSize - 1);
+}
+
+void renderGraphics(const uint8_t* page, const Scanout& s, Frame& out) {
   if (!page) {
     std::fill(out.pixels.begin(), out.pixels.end(), 0);
     return;
@@ -39,9 +46,8 @@ void renderGraphics(const Memory& memory, const Scanout& s, Frame& out) {
   const int bytes = s.width / cellPixels;
   uint8_t* dst = out.pixels.data();
   for (int y = 0; y < s.height; ++y) {
-    const uint8_t* bank = page + size_t{s.bankSize} * ((y % s.linesPerRow) % s.banks);
-    const uint32_t first =
-        (s.start + uint32_t{s.bytesPerRow} * static_cast<uint32_t>(y / s.linesPerRow)) & mask;
+    const uint8_t* bank = rowBank(page, s, y);
+    const uint32_t first = rowFirst(s, y);
     if (first + bytes <= s.bankSize) {
       const uint8_t* src = bank + first;
       for (int b = 0; b < bytes; ++b, dst += cellPixels)
@@ -110,9 +116,33 @@ void renderScanout(const Memory& memory, const Scanout& s, Frame& out) {
       renderText(memory, s, out);
       break;
     case Scanout::Kind::graphics:
-      renderGraphics(memory, s, out);
+      renderGraphics(memory.span(s.base, s.pageBytes()), s, out);
       break;
   }
+}
+
+bool graphicsRowBytes(const Memory& memory, const Scanout& s, int y, int firstByte, int count, uint8_t* out) {
+  if (!s.graphicsMode || y < 0 || y >= s.height || firstByte < 0 || (firstByte + count) * cellPixels > s.width)
+    return false;
+  const uint8_t* page = s.kind == Scanout::Kind::graphics ? memory.span(s.base, s.pageBytes()) : nullptr;
+  if (!page) {
+    // A blank screen, or a page outside memory: dark, as renderScanout draws it.
+    std::fill(out, out + count, uint8_t{0});
+    return true;
+  }
+  const uint8_t* bank = rowBank(page, s, y);
+  const uint32_t first = (rowFirst(s, y) + static_cast<uint32_t>(firstByte)) & (s.bankSize - 1);
+  if (first + static_cast<uint32_t>(count) <= s.bankSize) {
+    std::memcpy(out, bank + first, static_cast<std::size_t>(count));
+  } else {
+    for (int b = 0; b < count; ++b) out[b] = bank[(first + b) & (s.bankSize - 1)];
+  }
+  return true;
+}
+
+void renderGraphicsPage(const uint8_t* page, const Scanout& s, Frame& out) {
+  sizeFrame(s, out);
+  renderGraphics(page, s, out);
 }
 
 }  // namespace pc

@@ -36,6 +36,8 @@ struct Scanout {
 
   // The displayed memory lies within [base, base + extent()).
   uint32_t extent() const;
+  // Graphics: the bytes of all banks from base, which rows address.
+  uint32_t pageBytes() const { return bankSize * banks; }
   // Height over width of one pixel when the picture fills a 4:3 monitor.
   double pixelAspect() const;
 };
@@ -47,5 +49,11 @@ constexpr uint32_t romFontAddress = 0xFFA6E;
 // Text is drawn in 8 x 8 cells with the ROM font; a cell's pixel is lit when its
 // foreground (glyph bit set) or background colour is not black.
 void renderScanout(const Memory& memory, const Scanout& scanout, Frame& out);
+// Bytes firstByte .. firstByte + count - 1 of pixel row y of a graphics-mode scanout,
+// eight pixels each with the leftmost in bit 7, a set bit lit: the pixels renderScanout
+// draws there. False, and nothing written, for a text mode or a range off the screen.
+bool graphicsRowBytes(const Memory& memory, const Scanout& scanout, int y, int firstByte, int count, uint8_t* out);
+// A graphics scanout from a copy of its page (scanout.pageBytes() bytes from its base).
+void renderGraphicsPage(const uint8_t* page, const Scanout& scanout, Frame& out);
 
 }  // namespace pc

@@ -1,11 +1,13 @@
 // A whole page printed at the top density of each printer: the editor's drivers
-// against netpbm's pbmtoepson, pbmtoescp2 and pbmtolj making a stream of the same page (their
-// whole-process time less the start-up time of the same tool on a 1 x 1 picture), and
-// the virtual printer turning such a stream into its PNG and PDF pages. Each
-// benchmark reports its time over the netpbm tool's as vs_netpbm (and over the tool's
-// whole process as vs_netpbm_process, since pbmtolj's work is close to its start-up).
-// Both sides count their fastest run: on a loaded machine the slower runs measure the
-// load, and the page less the start-up is a small difference of two noisy times.
+// against netpbm's pbmtoepson, pbmtoescp2 and pbmtolj making a stream of the same page
+// at the same density, and the virtual printer turning such a stream into its PNG and
+// PDF pages. The peer's work is its whole-process time less the same tool's on a 1 x 1
+// picture: netpbm_ms from 16 copies of the page in one picture, over 16, and
+// netpbm_one_page_ms from the page alone, which on a loaded machine is a small
+// difference of two noisy times. Each benchmark reports its time over the peer's work
+// as vs_netpbm (vs_netpbm_one_page) and over the tool's whole process as
+// vs_netpbm_process. Both sides count their fastest run: on a loaded machine the
+// slower runs measure the load.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "host/virtual_printer.h"
+#include "pc/parallel.h"
 #include "print/dot_matrix.h"
 #include "print/laserjet.h"
 #include "ui/editor.h"
@@ -47,30 +50,48 @@ struct CountingPrinter : pc::PrinterSink {
   }
 };
 
-fs::path workDir() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("tessaron-print-bench-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+// Removed when the program ends.
+struct WorkDir {
+  fs::path path = fs::temp_directory_path() / ("tessaron-print-bench-" + std::to_string(getpid()));
+  WorkDir() { fs::create_directories(path); }
+  ~WorkDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+const fs::path& workDir() {
+  static const WorkDir dir;
+  return dir.path;
 }
 
 // The page: text-like noise in bands, as a scanned letter.
 bool black(int x, int y) { return ((y / 24) % 2 == 0) && ((x * 7 + y * 13) % 11 < 4); }
 
-fs::path pagePbm() {
-  const fs::path file = workDir() / "page.pbm";
-  if (fs::exists(file)) return file;
+// The page's rows, `copies` times over in one picture.
+void writePbm(const fs::path& file, int copies) {
   std::ofstream out(file, std::ios::binary);
-  out << "P4\n1264 1242\n";
+  out << "P4\n1264 " << 1242 * copies << "\n";
+  std::string page;
   for (int y = 0; y < 1242; ++y)
     for (int c = 0; c < 158; ++c) {
       uint8_t b = 0;
       for (int i = 0; i < 8; ++i)
         if (black(c * 8 + i, y)) b = static_cast<uint8_t>(b | (0x80 >> i));
-      out.put(static_cast<char>(b));
+      page.push_back(static_cast<char>(b));
     }
+  for (int k = 0; k < copies; ++k) out << page;
+}
+
+// The peers' work on one page is a few tenths of a millisecond next to a start-up of
+// one or two: a run on this many pages in one picture tells it apart from the noise.
+constexpr int stackedPages = 16;
+
+fs::path pagePbm() {
+  const fs::path file = workDir() / "page.pbm";
+  if (fs::exists(file)) return file;
+  writePbm(file, 1);
+  writePbm(workDir() / "pages.pbm", stackedPages);
   std::ofstream(workDir() / "dot.pbm", std::ios::binary) << "P4\n1 1\n" << '\0';
   return file;
 }
@@ -88,33 +109,40 @@ double runSeconds(const std::vector<std::string>& args, const fs::path& output) 
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
+  const auto end = Clock::now();
   posix_spawn_file_actions_destroy(&actions);
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(end - start).count();
 }
 
 struct NetpbmTime {
   double process = 0;  // the whole process on the page
   double work = 0;     // less the same tool on a 1 x 1 picture
+  double perPage = 0;  // the same from the stacked pages, over their number
+  bool ran = true;     // false: the tool is missing or failed
 };
 
-// The fastest of several runs of the tool on the page and on a 1 x 1 picture.
+// The fastest of several runs of the tool on the page, on the stacked pages and on a
+// 1 x 1 picture, taken in turns, so that a change of the machine's load meets all
+// alike.
 NetpbmTime netpbmSeconds(const std::vector<std::string>& tool) {
   static std::map<std::vector<std::string>, NetpbmTime> known;
   if (auto it = known.find(tool); it != known.end()) return it->second;
-  auto fastest = [&](const fs::path& input) {
-    double best = 1e9;
-    for (int i = 0; i < 15; ++i) {
+  const fs::path page = pagePbm(), pages = workDir() / "pages.pbm", dot = workDir() / "dot.pbm";
+  double fastest[3] = {1e9, 1e9, 1e9};
+  for (int i = 0; i < 41; ++i) {
+    int k = 0;
+    for (const fs::path* input : {&page, &pages, &dot}) {
       std::vector<std::string> args = tool;
-      args.push_back(input.string());
+      args.push_back(input->string());
       const double t = runSeconds(args, workDir() / "netpbm.out");
-      if (t >= 0) best = std::min(best, t);
+      if (t < 0) return known[tool] = NetpbmTime{0, 0, 0, false};
+      fastest[k] = std::min(fastest[k], t);
+      ++k;
     }
-    return best;
-  };
-  const fs::path page = pagePbm();
-  const double floor = fastest(workDir() / "dot.pbm");
-  const double total = fastest(page);
-  return known[tool] = NetpbmTime{total, std::max(total - floor, 1e-6)};
+  }
+  const double floor = fastest[2];
+  return known[tool] = NetpbmTime{fastest[0], fastest[0] - floor, (fastest[1] - floor) / stackedPages};
 }
 
 std::vector<uint8_t> netpbmStream(const std::vector<std::string>& tool) {
@@ -142,10 +170,16 @@ const Printer printers[] = {
 void reportRatio(benchmark::State& state, Clock::duration best, const std::vector<std::string>& tool) {
   const double ours = std::chrono::duration<double>(best).count();
   const NetpbmTime theirs = netpbmSeconds(tool);
+  if (!theirs.ran) {
+    state.SkipWithError((tool[0] + " is missing or failed (Debian's netpbm)").c_str());
+    return;
+  }
   state.counters["fastest_ms"] = ours * 1000;
-  state.counters["netpbm_ms"] = theirs.work * 1000;
+  state.counters["netpbm_ms"] = theirs.perPage * 1000;
+  state.counters["netpbm_one_page_ms"] = theirs.work * 1000;
   state.counters["netpbm_process_ms"] = theirs.process * 1000;
-  state.counters["vs_netpbm"] = ours / theirs.work;
+  state.counters["vs_netpbm"] = ours / theirs.perPage;
+  state.counters["vs_netpbm_one_page"] = ours / theirs.work;
   state.counters["vs_netpbm_process"] = ours / theirs.process;
 }
 
@@ -175,6 +209,7 @@ void BM_DriverWholePage(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     const int16_t result = p.pins < 0 ? tess::printLaserJet(ed, job) : tess::printDotMatrix(ed, job);
+    machine.parallel().flush();
     best = std::min(best, Clock::now() - start);
     benchmark::DoNotOptimize(result);
   }

@@ -1,13 +1,10 @@
 // The 1-bit PNG writer of the browser build: the same files as the native one,
 // with the picture data in stored deflate blocks, since the build has no libpng.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/png1.h"
+#include "host/replace_file.h"
 #include "host/web/stored_deflate.h"
 
 namespace host {
@@ -67,27 +64,7 @@ bool writePng1(const fs::path& file, int width, int height, const uint8_t* rows,
     return false;
   }
   const std::vector<uint8_t> bytes = pngBytes(width, height, rows, stride, density);
-  fs::path temp = file;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      if (error) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) {
-    if (error) *error = "cannot write " + file.string() + ": " + ec.message();
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return replaceFile(file, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace host

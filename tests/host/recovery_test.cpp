@@ -150,6 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                               r.rest();
                             },
                             true},
+                    EndCase{"ErasedOnTheScreen",
+                            [](PageRun& r) {
+                              r.machine.memory().write8(r.rowAddress(18) + 4, 0x00);
+                              r.machine.memory().write8(r.rowAddress(19) + 5, 0x7F);
+                              for (int y = 10; y < 12; ++y)
+                                for (int x = 2; x < 4; ++x) r.screenByte(x, y, 0xFF);
+                              r.rest();
+                            },
+                            false},
                     EndCase{"ScreenNewerThanTheSave",
                             [](PageRun& r) {
                               r.call(pc::integration::pageMatchesFile);

@@ -58,6 +58,42 @@ TEST(DosFiles, LookupIgnoresCaseAndNewFilesAreUpperCase) {
   EXPECT_EQ(*f.m().dos().resolve(0, "Scan2.PCX"), f.dir.path() / "SCAN2.PCX");
 }
 
+// Which host file a DOS name opens when several host names fit it; "" for none.
+struct HostNameCase {
+  const char* label;
+  std::vector<std::pair<const char*, const char*>> files;  // host name, contents
+  const char* dosName;
+  const char* opened;
+};
+
+class DosHostNameChoice : public ::testing::TestWithParam<HostNameCase> {};
+
+TEST_P(DosHostNameChoice, OpensTheFileTheListingShows) {
+  const HostNameCase& c = GetParam();
+  DosFixture f;
+  for (const auto& [name, contents] : c.files) writeFile(f.dir.path() / name, contents);
+  pc::Registers open = f.nameCall(0x3D, c.dosName, 0);
+  if (*c.opened == 0) {
+    EXPECT_TRUE(open.carry());
+    EXPECT_EQ(open.ax, pc::dosError::fileNotFound);
+    return;
+  }
+  ASSERT_FALSE(open.carry());
+  EXPECT_EQ(f.readBytes(open.ax, 20), c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DosHostNameChoice,
+    ::testing::Values(
+        HostNameCase{"UpperCaseFirst", {{"page.tif", "lower"}, {"PAGE.TIF", "upper"}, {"Page.tif", "mixed"}},
+                     "page.tif", "upper"},
+        HostNameCase{"ThenTheSmallestName", {{"page.tif", "lower"}, {"Page.Tif", "mixed"}}, "PAGE.TIF", "mixed"},
+        HostNameCase{"TrailingDot", {{"notes.", "dotted"}}, "NOTES", "dotted"},
+        HostNameCase{"LongerNamesAreNotIt", {{"page.tiff", "long"}, {"page.tif.bak", "backup"}, {"pAge.tIf", "it"}},
+                     "page.tif", "it"},
+        HostNameCase{"NoDosNameFits", {{"page.tiff", "long"}, {"apage.tif", "other"}}, "PAGE.TIF", ""}),
+    dos_test::labelOf<HostNameCase>);
+
 struct RefusalCase {
   const char* label;
   uint8_t function;
