@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "pc/dos.h"
+#include "display/near_data.h"
 #include "pc/dos_errors.h"
 #include "pc/dos_stream.h"
 #include "ui/editor.h"
@@ -43,7 +43,16 @@ uint16_t lastDosError(pc::Machine& machine) {
 
 }  // namespace
 
-void startWrite(pc::Machine& machine) { machine.dos().setLastError(0); }
+void startWrite(pc::Machine& machine) {
+  // DOS 5D0Ah with a parameter list of zeros: no error, until a call fails.
+  constexpr uint16_t listBytes = 22;
+  machine.memory().fill(pc::Memory::linear(nearData::segment, nearData::errorList), 0, listBytes);
+  pc::Registers r;
+  r.ax = 0x5D0A;
+  r.ds = nearData::segment;
+  r.dx = nearData::errorList;
+  machine.interrupt(0x21, r);
+}
 
 int16_t writeFailureMessage(pc::Machine& machine) {
   return lastDosError(machine) == 0 ? saveDiskFull : saveWriteError;

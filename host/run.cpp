@@ -242,20 +242,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   std::optional<ScriptPlayer> player;
   Trace trace;
   Script script;
-  if (!options.script.empty()) {
-    std::string error;
-    auto text = readScriptFile(options.script, error);
-    if (!text) return refuse(error);
-    try {
-      script = parseScript(*text);
-    } catch (const ScriptError& e) {
-      return refuse(e.what());
-    }
-  }
-  if (!options.trace.empty()) {
-    std::string error;
-    if (!trace.open(options.trace, &error)) return refuse(error);
-  }
+  if (std::string error; !prepareRunFiles(options, script, trace, error)) return refuse(error);
   pc::MachineConfig config;
   try {
     config = machineConfig(options, program, trace, nativeSetting(options));

@@ -31,9 +31,7 @@ constexpr long ctrlXRepeatPolls = 1000;
 constexpr uint8_t ctrlX = 24;
 constexpr uint8_t scanCodeX = 0x2D;
 
-}  // namespace
-
-std::optional<std::string> readScriptFile(const fs::path& file, std::string& error) {
+std::optional<Script> loadScript(const fs::path& file, std::string& error) {
   std::error_code ec;
   if (fs::is_directory(file, ec)) {
     error = "cannot read script " + file.string() + ": it is a folder";
@@ -46,7 +44,23 @@ std::optional<std::string> readScriptFile(const fs::path& file, std::string& err
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return text.str();
+  try {
+    return parseScript(text.str());
+  } catch (const ScriptError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool prepareRunFiles(const Options& options, Script& script, Trace& trace, std::string& error) {
+  if (!options.script.empty()) {
+    auto loaded = loadScript(options.script, error);
+    if (!loaded) return false;
+    script = std::move(*loaded);
+  }
+  return options.trace.empty() || trace.open(options.trace, &error);
 }
 
 pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program, Trace& trace,
@@ -66,8 +80,9 @@ pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program, Tr
   if (!program.editorOptions) return config;
   for (int i = 0; i < 2; ++i) {
     try {
-      config.lpt[i] = makePrinterSink(o.lpt[i], o.paper,
-                                      [&trace](std::string_view kind, std::string_view text) { trace.event(kind, text); });
+      config.lpt[i] = makePrinterSink(
+          o.lpt[i], o.paper,
+          [&trace](std::string_view kind, std::string_view text) { trace.event(kind, text); });
     } catch (const std::exception& e) {
       throw std::runtime_error("--lpt" + std::to_string(i + 1) + ": " + e.what());
     }
@@ -128,8 +143,8 @@ void ScriptedHost::playScript(pc::Machine& machine) {
   // leave it running: Ctrl-X is given again whenever the type-ahead is empty.
   if (++pollsSinceEnd_ % ctrlXRepeatPolls == 0 && !machine.keyboard().available()) giveCtrlX(machine);
   if (pollsSinceEnd_ > pollsAfterScript)
-    throw HostStop{4, "the program did not end after the script (Ctrl-X given " + std::to_string(pollsAfterScript) +
-                          " polls ago)"};
+    throw HostStop{4, "the program did not end after the script (Ctrl-X given " +
+                          std::to_string(pollsAfterScript) + " polls ago)"};
 }
 
 void ScriptedHost::endScript(pc::Machine& machine) {
@@ -158,8 +173,9 @@ ProgramEnd runEntry(const ProgramSpec& program, pc::Machine& machine, Trace& tra
   return end;
 }
 
-int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& machine, pc::MachineConfig& config,
-              ScriptedHost& host, const std::optional<ScriptPlayer>& player, Trace& trace, const ProgramEnd& end) {
+int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& machine,
+              pc::MachineConfig& config, ScriptedHost& host, const std::optional<ScriptPlayer>& player,
+              Trace& trace, const ProgramEnd& end) {
   trace.flush();
   if (end.stopped) {
     std::cerr << program.name << ": " << end.stopped->reason << "\n";

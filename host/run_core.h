@@ -10,6 +10,7 @@
 #include "host/options.h"
 #include "host/run.h"
 #include "host/scan_sources.h"
+#include "host/script.h"
 #include "pc/clock.h"
 #include "pc/config.h"
 #include "pc/host_link.h"
@@ -33,8 +34,9 @@ struct HostStop {
   std::string reason;
 };
 
-// The text of a script file; nothing, with the reason in `error`, when it cannot be read.
-std::optional<std::string> readScriptFile(const std::filesystem::path& file, std::string& error);
+// Before anything runs: the --script file read whole and checked, the --trace file
+// made. False with the reason in `error` (the file, or "script:LINE: reason").
+bool prepareRunFiles(const Options& options, Script& script, Trace& trace, std::string& error);
 
 // What the front end decides of the machine.
 struct MachineSetting {
@@ -109,7 +111,8 @@ ProgramEnd runEntry(const ProgramSpec& program, pc::Machine& machine, Trace& tra
 // After the program ended: a stop said, the script's unplayed line, the last
 // graphics screen when the script took no picture, the printers' streams finished.
 // The exit status of the run.
-int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& machine, pc::MachineConfig& config,
-              ScriptedHost& host, const std::optional<ScriptPlayer>& player, Trace& trace, const ProgramEnd& end);
+int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& machine,
+              pc::MachineConfig& config, ScriptedHost& host, const std::optional<ScriptPlayer>& player,
+              Trace& trace, const ProgramEnd& end);
 
 }  // namespace host

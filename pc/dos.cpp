@@ -103,7 +103,10 @@ std::optional<std::filesystem::path> Dos::resolve(char drive, std::string_view n
 
 char Dos::currentDrive() const { return static_cast<char>('A' + state_->files.currentDrive()); }
 uint16_t Dos::lastError() const { return state_->lastError; }
-void Dos::setLastError(uint16_t error) { state_->lastError = error; }
+void Dos::setLastError(uint16_t error) {
+  state_->lastError = error;
+  state_->setDetail.reset();
+}
 void Dos::setFreeDiskBytes(std::optional<uint64_t> bytes) { state_->files.setFreeDiskBytes(bytes); }
 
 std::optional<int> Dos::claimStreamSlot() {
@@ -277,9 +280,26 @@ void Dos::service(Registers& r) {
       auto it = std::find_if(std::begin(errorInfo), std::end(errorInfo),
                              [&](const ErrorInfo& e) { return e.code == s.lastError; });
       ErrorInfo info = it != std::end(errorInfo) ? *it : ErrorInfo{s.lastError, 0x0D, 0x04, 0x01};
+      if (s.setDetail) info = {s.lastError, s.setDetail->errorClass, s.setDetail->action, s.setDetail->locus};
       r.setBh(info.errorClass);
       r.setBl(info.action);
       r.setCh(info.locus);
+      return;
+    }
+    case 0x5D: {
+      // 0Ah, set extended error: DS:DX points at a DOS parameter list whose words
+      // are the registers 59h is to report (AX the code, BH class, BL action, CH
+      // locus). The network functions of 5Dh are not here.
+      if (r.al() != 0x0A) {
+        s.fail(r, dosError::invalidFunction);
+        return;
+      }
+      const Memory& mem = s.machine.memory();
+      const uint32_t list = Memory::linear(r.ds, r.dx);
+      const uint16_t bx = mem.read16(list + 2), cx = mem.read16(list + 4);
+      s.lastError = mem.read16(list);
+      s.setDetail = Dos::State::ErrorDetail{static_cast<uint8_t>(bx >> 8), static_cast<uint8_t>(bx),
+                                            static_cast<uint8_t>(cx >> 8)};
       return;
     }
     case 0x51:

@@ -16,7 +16,7 @@ struct Registers;
 //
 //   console  01h 02h 06h 07h 08h 09h 0Bh 0Ch      memory  48h 49h 4Ah
 //   drives   0Eh 19h 47h                          files   3Ch-42h 41h 56h
-//   search   1Ah 2Fh 4Eh 4Fh                      other   00h 30h 4Ch 51h 59h 62h
+//   search   1Ah 2Fh 4Eh 4Fh                      other   00h 30h 4Ch 51h 59h 5D0Ah 62h
 class Dos {
  public:
   explicit Dos(Machine& machine);
@@ -37,7 +37,8 @@ class Dos {
   // host; nullopt (the default): the host's free space decides.
   void setFreeDiskBytes(std::optional<uint64_t> bytes);
 
-  // For pc::DosStream: its buffer slots, and the errors it finds before calling DOS.
+  // For pc::DosStream, the C runtime over these services: its buffer slots, and the
+  // errors it finds before calling DOS. A program sets the error through 5D0Ah.
   std::optional<int> claimStreamSlot();
   void releaseStreamSlot(int slot);
   void setLastError(uint16_t error);

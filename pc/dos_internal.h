@@ -20,6 +20,12 @@ struct Dos::State {
   uint16_t dtaSegment;
   uint16_t dtaOffset;
   uint16_t lastError = 0;
+  // Class, suggested action and locus as function 5D0Ah set them with lastError; a
+  // failed call drops them and 59h takes them from its table again.
+  struct ErrorDetail {
+    uint8_t errorClass, action, locus;
+  };
+  std::optional<ErrorDetail> setDetail;
   // The scan code still owed after an extended key came back as 0.
   std::optional<uint8_t> pendingScanCode;
   unsigned streamSlots = 0;  // bit per DosStream buffer in use
@@ -29,6 +35,7 @@ struct Dos::State {
     r.ax = error;
     r.setCarry(true);
     lastError = error;
+    setDetail.reset();
   }
 };
 

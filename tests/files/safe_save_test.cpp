@@ -138,6 +138,8 @@ TEST(SafeSave, TargetThatCannotBeWrittenIsRefused) {
 
 TEST(SafeSave, AnErrorCodeIsAWriteErrorAndAShortCountAFullDisk) {
   EditorFixture fx;
+  // The code an earlier call left (a probe for a name that is free) does not count.
+  EXPECT_FALSE(pc::DosStream::open(*fx.machine, "FREE.TIF", "rb"));
   tess::startWrite(*fx.machine);
   EXPECT_EQ(tess::writeFailureMessage(*fx.machine), tess::saveDiskFull);
   fx.machine->dos().setLastError(pc::dosError::accessDenied);

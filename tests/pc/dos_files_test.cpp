@@ -94,6 +94,31 @@ INSTANTIATE_TEST_SUITE_P(
         HostNameCase{"NoDosNameFits", {{"page.tiff", "long"}, {"apage.tif", "other"}}, "PAGE.TIF", ""}),
     dos_test::labelOf<HostNameCase>);
 
+// 59h reports what 5D0Ah set until a call fails again.
+TEST(DosErrors, SetExtendedErrorIsReportedUntilTheNextFailure) {
+  DosFixture f;
+  auto report = [&f] { return f.call(0x59); };
+  EXPECT_TRUE(f.nameCall(0x3D, "NONE.TIF", 0).carry());
+  EXPECT_EQ(report().ax, pc::dosError::fileNotFound);
+  // The parameter list: AX 0027h (disk full), BX class 01h action 04h, CX locus 02h.
+  const uint16_t list[11] = {0x0027, 0x0104, 0x0200};
+  f.m().memory().writeBlock(pc::Memory::linear(dos_test::dataSeg, dos_test::bufferOff), list, sizeof list);
+  pc::Registers set;
+  set.ax = 0x5D0A;
+  set.ds = dos_test::dataSeg;
+  set.dx = dos_test::bufferOff;
+  f.m().interrupt(0x21, set);
+  pc::Registers r = report();
+  EXPECT_EQ(r.ax, 0x0027);
+  EXPECT_EQ(r.bh(), 0x01);
+  EXPECT_EQ(r.bl(), 0x04);
+  EXPECT_EQ(r.ch(), 0x02);
+  EXPECT_TRUE(f.nameCall(0x3D, "NONE.TIF", 0).carry());
+  r = report();
+  EXPECT_EQ(r.ax, pc::dosError::fileNotFound);
+  EXPECT_EQ(r.bh(), 0x08) << "the class of the new failure";
+}
+
 struct RefusalCase {
   const char* label;
   uint8_t function;
