@@ -4,7 +4,9 @@
 # against the same peers run by xargs -P. Prints a Markdown table of median wall and
 # CPU times and the medians of the pairs' ratios converter / fastest peer (the goal:
 # at most 0.5). A wall time includes starting the process, which is most of a
-# one-page conversion.
+# one-page conversion. Both sides write their picture into a file of the work folder
+# (a peer that writes standard output into a file opened for it), as a conversion is
+# done; the converter replaces its output (--force) as a repeated conversion does.
 #
 #   bash bench/convert_speed.sh [BUILD_DIR]     (default build/release)
 set -euo pipefail
@@ -29,11 +31,12 @@ pnmtopng page.pbm > page.png
 mkdir -p pages out
 for i in $(seq -w 1 100); do cp page.pbm pages/p$i.pbm; cp page.tif pages/p$i.tif; done
 
-# pair LABEL OUTPUT -- OURS... -- PEER...: prints "wallOurs wallPeer ratio".
+# pair PEER_OUTPUT -- OURS... -- PEER...: prints the figures of process_pairs; the
+# peer's standard output goes to PEER_OUTPUT.
 pair() {
   local out=$1
   shift
-  "$pairs" -n "$runs" -o "$out" "$@"
+  "$pairs" -n "$runs" -b "$out" "$@"
 }
 
 row() {  # LABEL "ours" "peer" RESULT
@@ -44,15 +47,15 @@ row() {  # LABEL "ours" "peer" RESULT
 
 echo "| conversion | converter | wall (CPU) | fastest peer | wall (CPU) | wall ratio | CPU ratio |"
 echo "|---|---|---|---|---|---|---|"
-r=$(pair /dev/null -- "$conv" --force page.pbm out.tif -- pnmtotiff -none page.pbm)
+r=$(pair peer.tif -- "$conv" --force page.pbm out.tif -- pnmtotiff -none page.pbm)
 row "page to TIFF" "tessaron-convert page.pbm out.tif" "pnmtotiff -none" "$r"
 r=$(pair /dev/null -- "$conv" --force page.tif out.tif -- tiffcp -c none page.tif copy.tif)
 row "TIFF to TIFF" "tessaron-convert page.tif out.tif" "tiffcp -c none" "$r"
-r=$(pair /dev/null -- "$conv" --force page.pbm out.pcx -- ppmtopcx page.pbm)
+r=$(pair peer.pcx -- "$conv" --force page.pbm out.pcx -- ppmtopcx page.pbm)
 row "page to PCX" "tessaron-convert page.pbm out.pcx" "ppmtopcx" "$r"
-r=$(pair /dev/null -- "$conv" --force page.pbm out.img -- pbmtogem page.pbm)
+r=$(pair peer.img -- "$conv" --force page.pbm out.img -- pbmtogem page.pbm)
 row "page to IMG" "tessaron-convert page.pbm out.img" "pbmtogem" "$r"
-r=$(pair /dev/null -- "$conv" --force page.png out.tif -- sh -c 'pngtopnm page.png | pnmtotiff -none')
+r=$(pair peer.tif -- "$conv" --force page.png out.tif -- sh -c 'pngtopnm page.png | pnmtotiff -none')
 row "PNG to TIFF" "tessaron-convert page.png out.tif" "pngtopnm \| pnmtotiff -none" "$r"
 
 pbms=$(ls pages/*.pbm)

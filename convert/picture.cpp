@@ -1,6 +1,7 @@
 #include "convert/picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace convert {
 
@@ -25,6 +26,26 @@ Picture blankGrey(int width, int height) {
   p.width = width;
   p.height = height;
   p.grey.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
+  return p;
+}
+
+Picture lineArtInPlace(std::vector<uint8_t>&& file, std::size_t offset, int width, int height, bool inverted) {
+  checkSize(width, height);
+  Picture p;
+  p.width = width;
+  p.height = height;
+  const std::size_t size = p.stride() * static_cast<std::size_t>(height);
+  if (offset > file.size() || file.size() - offset < size) throw Error("the picture data end early");
+  p.bits = std::move(file);
+  uint8_t* bits = p.bits.data();
+  // Forwards, as the rows only move towards the start.
+  if (inverted) {
+    for (std::size_t i = 0; i < size; ++i) bits[i] = static_cast<uint8_t>(~bits[offset + i]);
+  } else if (offset) {
+    std::memmove(bits, bits + offset, size);
+  }
+  p.bits.resize(size);
+  whitenPadding(p);
   return p;
 }
 

@@ -56,6 +56,10 @@ struct Picture {
 Picture blankLineArt(int width, int height);
 // A grey page of the size, all white.
 Picture blankGrey(int width, int height);
+// A line-art page of the size made in the storage of `file` (bytes no longer needed),
+// from its rows of stride() bytes that start at `offset`, each byte inverted when
+// `inverted`; one copy of the page fewer in memory. The rows must lie within `file`.
+Picture lineArtInPlace(std::vector<uint8_t>&& file, std::size_t offset, int width, int height, bool inverted);
 // The part x, y, width, height of a picture (line art or grey), which must lie within it.
 Picture cropped(const Picture& p, int x, int y, int width, int height);
 // A grey picture of nothing but black and white becomes line art: no threshold could

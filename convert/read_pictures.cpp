@@ -10,4 +10,12 @@ std::vector<Picture> readPictures(std::span<const uint8_t> bytes) {
   return pages;
 }
 
+std::vector<Picture> readPictures(std::vector<uint8_t>&& file) {
+  const InputFormat format = sniffFormat(file);
+  if (format == InputFormat::tiff) return readTiff(std::move(file));
+  std::vector<Picture> pages;
+  pages.push_back(format == InputFormat::pnm ? readPnm(std::move(file)) : readPage(format, file));
+  return pages;
+}
+
 }  // namespace convert

@@ -62,7 +62,10 @@ class PnmParser {
 
 }  // namespace
 
-Picture readPnm(std::span<const uint8_t> bytes) {
+namespace {
+
+// `file`, when given, holds `bytes` and may be taken for the picture's storage.
+Picture readPnmFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* file) {
   if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') throw Error("not a netpbm picture");
   const char kind = static_cast<char>(bytes[1]);
   PnmParser p(bytes);
@@ -84,6 +87,7 @@ Picture readPnm(std::span<const uint8_t> bytes) {
                            : plain       ? samples
                                          : samples * (maxval > 255 ? 2 : 1);
   if (p.left() < need) throw Error("the picture data end early");
+  if (kind == '4' && file) return lineArtInPlace(std::move(*file), bytes.size() - p.left(), w, h, true);
   if (bitmap) {
     Picture picture = blankLineArt(w, h);
     const std::size_t stride = picture.stride();
@@ -128,5 +132,11 @@ Picture readPnm(std::span<const uint8_t> bytes) {
   }
   return picture;
 }
+
+}  // namespace
+
+Picture readPnm(std::span<const uint8_t> bytes) { return readPnmFrom(bytes, nullptr); }
+
+Picture readPnm(std::vector<uint8_t>&& file) { return readPnmFrom(file, &file); }
 
 }  // namespace convert

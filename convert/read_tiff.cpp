@@ -63,7 +63,8 @@ std::optional<double> rational(const TiffBytes& t, const Entry& e) {
   return static_cast<double>(t.u32(at)) / t.u32(at + 4);
 }
 
-std::optional<Picture> readPlainTiff(std::span<const uint8_t> bytes) {
+// `file`, when given, holds `bytes` and may be taken for the picture's storage.
+std::optional<Picture> readPlainTiff(std::span<const uint8_t> bytes, std::vector<uint8_t>* file) {
   if (bytes.size() < 8) return std::nullopt;
   const bool big = bytes[0] == 'M';
   TiffBytes t(bytes, big);
@@ -108,27 +109,42 @@ std::optional<Picture> readPlainTiff(std::span<const uint8_t> bytes) {
   for (uint32_t s = 1; s < strips; ++s)
     if (entryValue(t, offsets, s) != *first + s * rowsPerStrip * stride) return std::nullopt;
 
-  Picture p = blankLineArt(static_cast<int>(*width), static_cast<int>(*height));
-  const uint8_t* data = bytes.data() + *first;
-  if (*photometric == 1) {
-    std::memcpy(p.bits.data(), data, p.bits.size());
-  } else {
-    for (std::size_t i = 0; i < p.bits.size(); ++i) p.bits[i] = static_cast<uint8_t>(~data[i]);
-  }
-  whitenPadding(p);
+  // What the picture keeps of the directory, read before its storage may be taken.
+  double dpiX = 0;
+  double dpiY = 0;
   const auto unit = value(296, 2).value_or(2);
   if (seen[282] && unit != 1) {
     const double perInch = unit == 3 ? 2.54 : 1.0;
     const auto x = rational(t, entries[282]);
     const auto y = seen[283] ? rational(t, entries[283]) : x;
     if (x && *x > 0) {
-      p.dpiX = *x * perInch;
-      p.dpiY = (y && *y > 0 ? *y : *x) * perInch;
+      dpiX = *x * perInch;
+      dpiY = (y && *y > 0 ? *y : *x) * perInch;
     }
   }
   // The editor keeps a number of its own in tag 285; other programs put a page name there.
+  std::optional<uint32_t> pageTag;
   if (seen[285] && entries[285].count == 1 && (entries[285].type == 3 || entries[285].type == 4))
-    p.pageTag = entries[285].type == 3 ? t.u16(entries[285].field) : t.u32(entries[285].field);
+    pageTag = entries[285].type == 3 ? t.u16(entries[285].field) : t.u32(entries[285].field);
+
+  const int w = static_cast<int>(*width);
+  const int h = static_cast<int>(*height);
+  Picture p;
+  if (file) {
+    p = lineArtInPlace(std::move(*file), *first, w, h, *photometric == 0);
+  } else {
+    p = blankLineArt(w, h);
+    const uint8_t* data = bytes.data() + *first;
+    if (*photometric == 1) {
+      std::memcpy(p.bits.data(), data, p.bits.size());
+    } else {
+      for (std::size_t i = 0; i < p.bits.size(); ++i) p.bits[i] = static_cast<uint8_t>(~data[i]);
+    }
+    whitenPadding(p);
+  }
+  p.dpiX = dpiX;
+  p.dpiY = dpiY;
+  p.pageTag = pageTag;
   return p;
 }
 
@@ -243,9 +259,11 @@ Picture readDirectory(TIFF* tif, const std::string& error) {
 
 }  // namespace
 
-std::vector<Picture> readTiff(std::span<const uint8_t> bytes) {
+namespace {
+
+std::vector<Picture> readTiffFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* storage) {
   if (bytes.size() >= 8 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0*", 4) == 0))
-    if (auto plain = readPlainTiff(bytes)) {
+    if (auto plain = readPlainTiff(bytes, storage)) {
       std::vector<Picture> pages;
       pages.push_back(std::move(*plain));
       return pages;
@@ -271,5 +289,11 @@ std::vector<Picture> readTiff(std::span<const uint8_t> bytes) {
   if (pages.empty()) throw Error("the TIFF file holds no page");
   return pages;
 }
+
+}  // namespace
+
+std::vector<Picture> readTiff(std::span<const uint8_t> bytes) { return readTiffFrom(bytes, nullptr); }
+
+std::vector<Picture> readTiff(std::vector<uint8_t>&& file) { return readTiffFrom(file, &file); }
 
 }  // namespace convert

@@ -22,6 +22,10 @@ inline constexpr const char* unknownFormatMessage = "not a PNG, PBM, PGM, PPM, T
 // takes libtiff (the convert_tiff library); the editor reads it through its module.
 std::vector<Picture> readPictures(std::span<const uint8_t> bytes);
 
+// The same for a file whose bytes are no longer needed: an uncompressed line-art page
+// (raw PBM, the editor's TIFF) is made in their storage.
+std::vector<Picture> readPictures(std::vector<uint8_t>&& file);
+
 // The one page of a file of any format but TIFF. Throws Error.
 Picture readPage(InputFormat format, std::span<const uint8_t> bytes);
 
@@ -29,7 +33,9 @@ Picture readPage(InputFormat format, std::span<const uint8_t> bytes);
 // themselves; the rest hold one page.
 Picture readPng(std::span<const uint8_t> bytes);
 Picture readPnm(std::span<const uint8_t> bytes);
+Picture readPnm(std::vector<uint8_t>&& file);
 std::vector<Picture> readTiff(std::span<const uint8_t> bytes);
+std::vector<Picture> readTiff(std::vector<uint8_t>&& file);
 Picture readCut(std::span<const uint8_t> bytes);
 Picture readImg(std::span<const uint8_t> bytes);
 Picture readPcx(std::span<const uint8_t> bytes);

@@ -50,9 +50,14 @@ bool isEditorFormat(OutputFormat format) {
 bool holdsManyPages(OutputFormat format) { return format == OutputFormat::g4 || format == OutputFormat::pdf; }
 
 std::vector<uint8_t> encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings) {
+  tess::MemorySink sink;
+  encodeEditorFormat(format, page, settings, sink);
+  return sink.bytes();
+}
+
+void encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings, tess::ByteSink& sink) {
   auto memory = std::make_unique<pc::Memory>();
   const tess::PageRect rect = placeOnPage(*memory, page);
-  tess::MemorySink sink;
   bool ok = false;
   switch (format) {
     case OutputFormat::tif:
@@ -66,7 +71,6 @@ std::vector<uint8_t> encodeEditorFormat(OutputFormat format, const Picture& page
     default: throw Error("not one of the editor's formats");
   }
   if (!ok) throw Error("the picture does not fit the page");
-  return sink.bytes();
 }
 
 }  // namespace convert

@@ -6,6 +6,10 @@
 
 #include "convert/picture.h"
 
+namespace tess {
+class ByteSink;
+}
+
 namespace convert {
 
 // What the converter writes: the editor's six formats, byte for byte as the editor
@@ -33,6 +37,8 @@ struct WriteSettings {
 // page (1264 x 1242); a width that is not a multiple of 8 is filled out with white,
 // as the editor's rows are whole bytes. Throws Error.
 std::vector<uint8_t> encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings);
+// The same into a sink, as the writers make the bytes.
+void encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings, tess::ByteSink& out);
 
 // Today's formats, at the picture's own size: 1-bit PNG with its resolution, raw PBM,
 // and CCITT G4 TIFF of every page. Throws Error.

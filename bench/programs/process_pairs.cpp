@@ -2,10 +2,11 @@
 // wall and CPU time of each and the medians of the pairs' ratios A/B, so that
 // a drift in the machine's speed touches both sides alike.
 //
-//   process_pairs [-n RUNS] [-o FILE] -- COMMAND A ... -- COMMAND B ...
+//   process_pairs [-n RUNS] [-o FILE] [-b FILE] -- COMMAND A ... -- COMMAND B ...
 //
-// A command's standard output goes to FILE with -o (else /dev/null); a command that
-// needs a pipe is given as sh -c '...'.
+// A command's standard output goes to FILE with -o (else /dev/null); -b sends B's
+// alone to its FILE (a peer that writes its picture to standard output then writes a
+// file, as A does). A command that needs a pipe is given as sh -c '...'.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -67,6 +68,7 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   int runs = 21;
   std::string output = "/dev/null";
+  std::string outputB;
   int i = 1;
   for (; i < argc && std::string(argv[i]) != "--"; ++i) {
     const std::string a = argv[i];
@@ -74,8 +76,10 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else if (a == "-o" && i + 1 < argc) {
       output = argv[++i];
+    } else if (a == "-b" && i + 1 < argc) {
+      outputB = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: process_pairs [-n RUNS] [-o FILE] -- A ... -- B ...\n");
+      std::fprintf(stderr, "usage: process_pairs [-n RUNS] [-o FILE] [-b FILE] -- A ... -- B ...\n");
       return 2;
     }
   }
@@ -89,16 +93,18 @@ int main(int argc, char** argv) {
     commands[side].push_back(argv[i]);
   }
   if (commands[0].empty() || commands[1].empty()) {
-    std::fprintf(stderr, "usage: process_pairs [-n RUNS] [-o FILE] -- A ... -- B ...\n");
+    std::fprintf(stderr, "usage: process_pairs [-n RUNS] [-o FILE] [-b FILE] -- A ... -- B ...\n");
     return 2;
   }
+  if (outputB.empty()) outputB = output;
+  const char* outputs[2] = {output.c_str(), outputB.c_str()};
   for (auto& c : commands) c.push_back(nullptr);
   for (int w = 0; w < 2; ++w)
-    for (auto& c : commands) runOnce(c, output.c_str());
+    for (int c = 0; c < 2; ++c) runOnce(commands[c], outputs[c]);
   std::vector<double> wall[2], cpu[2], ratio, cpuRatio;
   for (int r = 0; r < runs; ++r) {
-    const Timing a = runOnce(commands[0], output.c_str());
-    const Timing b = runOnce(commands[1], output.c_str());
+    const Timing a = runOnce(commands[0], outputs[0]);
+    const Timing b = runOnce(commands[1], outputs[1]);
     wall[0].push_back(a.wall);
     wall[1].push_back(b.wall);
     cpu[0].push_back(a.cpu);

@@ -30,10 +30,15 @@ std::string pageName(const std::string& output, std::size_t page) {
   return hasExtension ? output.substr(0, dot) + number + output.substr(dot) : output + number;
 }
 
-std::vector<uint8_t> encodeOne(OutputFormat format, const Picture& page, const WriteSettings& settings) {
-  if (isEditorFormat(format)) return encodeEditorFormat(format, page, settings);
-  if (format == OutputFormat::png) return encodePng(page);
-  return encodePbm(page);
+// One page in a one-page format, written as it is made.
+void writeOne(const std::string& output, OutputFormat format, const Picture& page, const WriteSettings& settings,
+              Replace replace) {
+  if (isEditorFormat(format)) {
+    writeOutputFile(
+        output, [&](tess::ByteSink& sink) { encodeEditorFormat(format, page, settings, sink); }, replace);
+    return;
+  }
+  writeOutputFile(output, format == OutputFormat::png ? encodePng(page) : encodePbm(page), replace);
 }
 
 }  // namespace
@@ -74,7 +79,7 @@ void runJob(const Options& options, const Job& job) {
     return;
   }
   if (pages.size() == 1) {
-    writeOutputFile(job.output, encodeOne(format, pages[0], options.settings), replace);
+    writeOne(job.output, format, pages[0], options.settings, replace);
     return;
   }
   if (job.output == "-") {
@@ -91,7 +96,7 @@ void runJob(const Options& options, const Job& job) {
     return;
   }
   for (std::size_t n = 0; n < pages.size(); ++n)
-    writeOutputFile(pageName(job.output, n), encodeOne(format, pages[n], options.settings), replace);
+    writeOne(pageName(job.output, n), format, pages[n], options.settings, replace);
 }
 
 }  // namespace convert

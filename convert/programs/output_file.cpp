@@ -63,15 +63,57 @@ void removeTemporaryFiles() {
     if (const char* name = t.load()) ::unlink(name);
 }
 
-void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace) {
-  if (path == "-") {
-    if (!writeAll(STDOUT_FILENO, bytes.data(), bytes.size())) throw Error(reason("cannot write standard output"));
-    return;
+namespace {
+
+// Buffers the writers' rows into blocks for the file. A failed write is kept (its
+// errno) and takes nothing more.
+class FileSink final : public tess::ByteSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) {}
+  std::size_t write(const void* data, std::size_t count) override {
+    if (error_) return 0;
+    const auto* p = static_cast<const uint8_t*>(data);
+    if (used_ + count > sizeof buffer_ && !flush()) return 0;
+    if (count >= sizeof buffer_) {
+      if (!convert::writeAll(fd_, p, count)) {
+        error_ = errno;
+        return 0;
+      }
+      return count;
+    }
+    std::memcpy(buffer_ + used_, p, count);
+    used_ += count;
+    return count;
   }
+  bool flush() {
+    if (error_) return false;
+    if (used_ && !convert::writeAll(fd_, buffer_, used_)) {
+      error_ = errno;
+      return false;
+    }
+    used_ = 0;
+    return true;
+  }
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+  std::size_t used_ = 0;
+  uint8_t buffer_[32 * 1024];
+};
+
+void checkTarget(const std::string& path, Replace replace) {
   struct stat st {};
   if (replace == Replace::keep && ::lstat(path.c_str(), &st) == 0)
     throw Error(path + " exists (--force replaces it)");
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw Error(path + " is a folder");
+}
+
+// `fill` writes the temporary file (open as fd) and returns 0, or the errno of a
+// failed write; it may throw Error.
+void writeThroughTemporary(const std::string& path, Replace replace, const std::function<int(int fd)>& fill) {
+  checkTarget(path, replace);
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -83,10 +125,16 @@ void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes,
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  const bool written = writeAll(fd, bytes.data(), bytes.size());
-  const int writeErrno = errno;
-  if (::close(fd) != 0 || !written) {
-    errno = written ? errno : writeErrno;
+  int writeErrno = 0;
+  try {
+    writeErrno = fill(fd);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::close(fd) != 0 || writeErrno) {
+    if (writeErrno) errno = writeErrno;
     const Error e(reason("cannot write " + path));
     ::unlink(temp.c_str());
     throw e;
@@ -111,6 +159,36 @@ void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes,
   const Error e(errno == EEXIST ? Error(path + " exists (--force replaces it)") : Error(reason("cannot write " + path)));
   ::unlink(temp.c_str());
   throw e;
+}
+
+}  // namespace
+
+void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace) {
+  if (path == "-") {
+    if (!writeAll(STDOUT_FILENO, bytes.data(), bytes.size())) throw Error(reason("cannot write standard output"));
+    return;
+  }
+  writeThroughTemporary(path, replace, [&](int fd) { return writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; });
+}
+
+void writeOutputFile(const std::string& path, const std::function<void(tess::ByteSink&)>& encode, Replace replace) {
+  if (path == "-") {
+    tess::MemorySink sink;
+    encode(sink);
+    writeOutputFile(path, sink.bytes(), replace);
+    return;
+  }
+  writeThroughTemporary(path, replace, [&](int fd) {
+    FileSink sink(fd);
+    try {
+      encode(sink);
+    } catch (const Error&) {
+      // A writer that stopped because the file could not take its bytes says so.
+      if (sink.error()) return sink.error();
+      throw;
+    }
+    return sink.flush() ? 0 : sink.error();
+  });
 }
 
 }  // namespace convert

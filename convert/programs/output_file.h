@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "files/byte_io.h"
 
 namespace convert {
 
@@ -12,6 +15,11 @@ enum class Replace : uint8_t { keep, replace };
 // stands under the name. With Replace::keep an existing file is left alone and an
 // error reported. Throws Error.
 void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace);
+
+// The same for what `encode` writes into its sink, which goes to the temporary file
+// as it comes: the file's bytes are never all in memory at once. When `encode` throws,
+// nothing is left behind (and nothing reaches standard output).
+void writeOutputFile(const std::string& path, const std::function<void(tess::ByteSink&)>& encode, Replace replace);
 
 // Removes the temporary files still being written; safe in a signal handler.
 void removeTemporaryFiles();

@@ -98,6 +98,34 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"badFormat", "", "--format gif page.pbm out.gif", 2, "'gif' is not a format", "true"}),
     labelOf<CommandCase>);
 
+// A disk that cannot take the file: the write fails with its reason, the old file stays
+// and no temporary file is left, whether the file is written as it is made (the
+// editor's formats) or whole (PNG).
+struct FullDiskCase {
+  const char* label;
+  const char* output;
+};
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDisk, LeavesTheOldFile) {
+  testing_support::TempDir dir;
+  writeFile(dir.path() / "page.pbm", convert::encodePbm(textPage()));
+  const std::string output = GetParam().output;
+  ASSERT_EQ(shell(dir.path(), "echo old > " + output).status, 0);
+  // Files of at most 4 KB; the signal of a larger write ignored, so that the write fails.
+  const Outcome run = shell(dir.path(), "trap '' XFSZ; ulimit -f 8; $C --force page.pbm " + output);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write " + output + ": File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(shell(dir.path(), "cat " + output).out, "old\n");
+  EXPECT_EQ(shell(dir.path(), "find . -name '.*.*' -type f").out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FullDisk,
+                         ::testing::Values(FullDiskCase{"editorFormatAsItIsMade", "out.img"},
+                                           FullDiskCase{"wholeFile", "out.png"}),
+                         labelOf<FullDiskCase>);
+
 // Grey becomes line art by the threshold, or by error diffusion.
 struct GreyCase {
   const char* label;

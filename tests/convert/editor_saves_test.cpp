@@ -1,5 +1,7 @@
 // The editor's own saves of a page (and of sub-images) read back by the converter's
 // readers equal the page.
+#include <tiffio.h>
+
 #include <memory>
 
 #include "convert/page_memory.h"
@@ -79,6 +81,60 @@ TEST(EditorSaves, PageLayoutIsTheEditors) {
   EXPECT_EQ(memory->read8(pc::Memory::linear(convert::pageSegment + 0x1000, 0)), page.row(414)[0]);
   EXPECT_EQ(difference(page, convert::pictureFromPage(*memory, rect)), "");
 }
+
+// A file whose bytes are handed over is made a picture in their own storage; it is the
+// picture read from a copy, whatever the rows' offset, padding and polarity.
+struct InPlaceCase {
+  const char* label;
+  std::vector<uint8_t> (*file)();
+};
+
+std::vector<uint8_t> oddPbm() { return convert::encodePbm(convert::cropped(noisePage(), 3, 5, 13, 7)); }
+
+std::vector<uint8_t> editorTiff() { return convert::encodeEditorFormat(OutputFormat::tif, noisePage(), {}); }
+
+// Min-is-black in two strips, data after a description, as netpbm's pnmtotiff writes.
+std::vector<uint8_t> minIsBlackTiff() {
+  testing_support::TempDir dir;
+  const convert::Picture page = convert::cropped(noisePage(), 0, 0, 21, 9);
+  const fs::path file = dir.path() / "page.tif";
+  TIFF* t = TIFFOpen(file.c_str(), "w");
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 21u);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, 9u);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 5u);
+  TIFFSetField(t, TIFFTAG_IMAGEDESCRIPTION, "a page");
+  for (int y = 0; y < 9; ++y) TIFFWriteScanline(t, const_cast<uint8_t*>(page.row(y)), static_cast<uint32_t>(y), 0);
+  TIFFClose(t);
+  return readFile(file);
+}
+
+class InPlace : public ::testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(InPlace, ReadsAsACopyDoes) {
+  const std::vector<uint8_t> file = GetParam().file();
+  const std::vector<convert::Picture> fromCopy = convert::readPictures(std::span<const uint8_t>(file));
+  std::vector<uint8_t> handedOver = file;
+  const uint8_t* storage = handedOver.data();
+  const std::vector<convert::Picture> inPlace = convert::readPictures(std::move(handedOver));
+  ASSERT_EQ(fromCopy.size(), 1u);
+  ASSERT_EQ(inPlace.size(), 1u);
+  EXPECT_EQ(inPlace[0].bits.data(), storage) << "made in the file's storage";
+  EXPECT_EQ(difference(fromCopy[0], inPlace[0]), "");
+  EXPECT_EQ(inPlace[0].bits.size(), inPlace[0].stride() * static_cast<std::size_t>(inPlace[0].height));
+  EXPECT_EQ(inPlace[0].pageTag, fromCopy[0].pageTag);
+  EXPECT_EQ(inPlace[0].dpiX, fromCopy[0].dpiX);
+  for (int y = 0; y < inPlace[0].height; ++y)
+    for (int x = inPlace[0].width; x < static_cast<int>(inPlace[0].stride() * 8); ++x)
+      EXPECT_TRUE((inPlace[0].row(y)[x / 8] >> (7 - x % 8)) & 1) << "padding white at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InPlace,
+                         ::testing::Values(InPlaceCase{"pbmOddWidth", oddPbm}, InPlaceCase{"editorTiff", editorTiff},
+                                           InPlaceCase{"minIsBlackTiffInStrips", minIsBlackTiff}),
+                         labelOf<InPlaceCase>);
 
 }  // namespace
 }  // namespace convert_test
