@@ -58,7 +58,8 @@ std::unique_ptr<StreamPrinter> StreamPrinter::toFile(const std::string& path, Ti
 
 std::unique_ptr<StreamPrinter> StreamPrinter::toCommand(const std::string& command, Timing timing) {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot run " + command + ": " + std::strerror(errno));
+  if (::pipe2(ends, O_CLOEXEC) != 0)
+    throw std::runtime_error("cannot run " + command + ": " + std::strerror(errno));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
@@ -96,11 +97,24 @@ pc::PrinterSink::Status StreamPrinter::status() const {
   return stalled_ ? Status::busy : Status::ready;
 }
 
-void StreamPrinter::write(uint8_t byte, uint64_t) {
+std::size_t StreamPrinter::readyBytes() const {
+  // The byte that fills the buffer may stall the printer, so it ends the promise; a
+  // buffer still full after the reader came back promises the one byte that drains it.
+  return std::max<std::size_t>(capacity - std::min(capacity, buffer_.size() - sent_), 1);
+}
+
+void StreamPrinter::write(uint8_t byte, uint64_t timeUs) { writeBlock(&byte, &timeUs, 1); }
+
+std::size_t StreamPrinter::writeBlock(const uint8_t* bytes, const uint64_t*, std::size_t count) {
+  std::size_t taken = 0;
   // A busy printer takes no byte; the port does not strobe one into it.
-  if (failed_ || stalled_) return;
-  buffer_.push_back(byte);
-  if (buffer_.size() - sent_ >= capacity) drain(Wait::forRoom);
+  while (taken < count && !failed_ && !stalled_) {
+    const std::size_t n = std::min(count - taken, readyBytes());
+    buffer_.insert(buffer_.end(), bytes + taken, bytes + taken + n);
+    taken += n;
+    if (buffer_.size() - sent_ >= capacity) drain(Wait::forRoom);
+  }
+  return taken;
 }
 
 void StreamPrinter::idle(uint64_t) {

@@ -39,7 +39,10 @@ class StreamPrinter final : public pc::PrinterSink {
   ~StreamPrinter() override;
 
   Status status() const override;
+  // Its status changes only when the buffer fills: until then it takes every byte.
+  std::size_t readyBytes() const override;
   void write(uint8_t byte, uint64_t timeUs) override;
+  std::size_t writeBlock(const uint8_t* bytes, const uint64_t* timesUs, std::size_t count) override;
   void idle(uint64_t timeUs) override;
   // Sends the rest, closes the stream and waits for the command, all within
   // Timing::finish; a command still running then is stopped. Throws when the stream

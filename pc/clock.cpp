@@ -29,11 +29,13 @@ void Clock::setWatchdog(uint64_t limitUs, std::function<void()> expired) {
 
 void Clock::feedWatchdog() {
   watchdogFedUs_ = nowUs();
-  checkAtStep_ = steps_ + watchdogCheckSteps;
+  checkAtStep_ = steps() + watchdogCheckSteps;
+  stepsToCheck_ = watchdogCheckSteps;
 }
 
 void Clock::checkWatchdog() {
-  checkAtStep_ = steps_ + watchdogCheckSteps;
+  checkAtStep_ += watchdogCheckSteps;
+  stepsToCheck_ = watchdogCheckSteps;
   if (tickHook_) tickHook_();
   if (!watchdog_) return;
   if (nowUs() - watchdogFedUs_ > watchdogLimitUs_) {

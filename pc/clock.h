@@ -17,13 +17,13 @@ class Clock {
 
   Mode mode() const { return mode_; }
   uint64_t nowUs() const {
-    return mode_ == Mode::virtualSteps ? virtualOffsetUs_ + steps_ * virtualStepUs_ : wallNowUs();
+    return mode_ == Mode::virtualSteps ? virtualOffsetUs_ + steps() * virtualStepUs_ : wallNowUs();
   }
-  // One device access or service call: a count, and the watchdog's look every few
-  // hundred of them. Virtual time is the count times the step, so that a step is one
-  // store (a printed byte takes four).
+  // One device access or service call: a countdown to the watchdog's next look, every
+  // few hundred of them. Virtual time follows from the count, so that a step is one
+  // decrement in memory (a printed byte takes four).
   void step() {
-    if (++steps_ == checkAtStep_) checkWatchdog();
+    if (--stepsToCheck_ == 0) checkWatchdog();
   }
   // Time passing without accesses (a script's wait, a host sleep in virtual mode).
   void advance(uint64_t us);
@@ -44,9 +44,10 @@ class Clock {
   uint64_t wallNowUs() const;
 
   Mode mode_;
-  uint64_t virtualStepUs_;  // the step in virtual mode, 0 on the wall clock
+  uint64_t virtualStepUs_;        // the step in virtual mode, 0 on the wall clock
   uint64_t virtualOffsetUs_ = 0;  // what advance added
-  uint64_t steps_ = 0;
+  // The steps taken are checkAtStep_ - stepsToCheck_.
+  uint64_t steps() const { return checkAtStep_ - stepsToCheck_; }
   std::chrono::steady_clock::time_point start_;
   uint64_t wallOffsetUs_ = 0;
   std::function<void()> watchdog_;
@@ -54,6 +55,7 @@ class Clock {
   uint64_t watchdogLimitUs_ = 0;
   uint64_t watchdogFedUs_ = 0;
   uint64_t checkAtStep_ = watchdogCheckSteps;
+  uint64_t stepsToCheck_ = watchdogCheckSteps;
 };
 
 }  // namespace pc

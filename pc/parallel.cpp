@@ -51,13 +51,12 @@ ParallelPort::~ParallelPort() {
 void ParallelPort::handOff() {
   std::size_t done = 0;
   while (done < pending_) {
-    const std::size_t taken =
-        std::min(sink_->writeBlock(bytes_.data() + done, timesUs_.data() + done, pending_ - done), pending_ - done);
+    const std::size_t taken = std::min(
+        sink_->writeBlock(bytes_.data() + done, timesUs_.data() + done, pending_ - done), pending_ - done);
     if (taken == 0) break;
     done += taken;
   }
   if (done == 0) return;
-  ackUntilUs_ = timesUs_[pending_ - 1] + ackPulseUs;
   const auto from = static_cast<std::ptrdiff_t>(done), to = static_cast<std::ptrdiff_t>(pending_);
   std::copy(bytes_.begin() + from, bytes_.begin() + to, bytes_.begin());
   std::copy(timesUs_.begin() + from, timesUs_.begin() + to, timesUs_.begin());
@@ -68,7 +67,8 @@ void ParallelPort::refresh() {
   handOff();
   const PrinterSink::Status s = sink_->status();
   status_ = statusFor(s);
-  limit_ = s == PrinterSink::Status::ready ? pending_ + std::min(sink_->readyBytes(), blockBytes - pending_) : 0;
+  limit_ =
+      s == PrinterSink::Status::ready ? pending_ + std::min(sink_->readyBytes(), blockBytes - pending_) : 0;
 }
 
 void ParallelPort::idle(uint64_t nowUs) {

@@ -107,8 +107,7 @@ class ParallelPort {
   uint8_t readStatus() {
     if (pending_ >= limit_) [[unlikely]]
       refresh();
-    const uint64_t ackUntilUs = pending_ ? timesUs_[pending_ - 1] + ackPulseUs : ackUntilUs_;
-    const uint8_t ackLow = clock_.nowUs() < ackUntilUs ? statusNotAck : 0;
+    const uint8_t ackLow = clock_.nowUs() < ackUntilUs_ ? statusNotAck : 0;
     return static_cast<uint8_t>(status_ & ~ackLow);
   }
   // The printer takes the data byte on the rising edge of the strobe line.
@@ -133,8 +132,10 @@ class ParallelPort {
       refresh();
       if (pending_ >= limit_) return;
     }
+    const uint64_t now = clock_.nowUs();
     bytes_[pending_] = data_;
-    timesUs_[pending_] = clock_.nowUs();
+    timesUs_[pending_] = now;
+    ackUntilUs_ = now + ackPulseUs;
     if (++pending_ == limit_) [[unlikely]] {
       handOff();
       limit_ = 0;
@@ -154,7 +155,7 @@ class ParallelPort {
   // again at the next access.
   std::size_t pending_ = 0;
   std::size_t limit_ = 0;
-  // nAck's end for a byte already handed over.
+  // nAck goes high again at this time.
   uint64_t ackUntilUs_ = 0;
   std::array<uint8_t, blockBytes> bytes_;
   std::array<uint64_t, blockBytes> timesUs_;

@@ -59,19 +59,29 @@ void buildBand(const pc::Memory& memory, const std::vector<uint32_t>& rows, int 
                std::vector<uint8_t>& columns) {
   const int widthBytes = job.widthPixels / 8;
   const int present = std::min(8, job.rowCount - top);
-  std::fill(columns.begin(), columns.end(), 0);
-  for (int c = 0; c < widthBytes; ++c) {
+  // The rows in place where the address space holds them whole, else read byte by byte.
+  std::array<const uint8_t*, 8> row{};
+  bool direct = true;
+  for (int i = 0; i < present; ++i) {
+    row[static_cast<std::size_t>(i)] =
+        memory.span(rows[static_cast<std::size_t>(top + i)], static_cast<std::size_t>(widthBytes));
+    direct = direct && row[static_cast<std::size_t>(i)];
+  }
+  // A clear (black) bit prints unless inverted; missing rows print nothing.
+  const uint64_t flip = job.invert == 1 ? 0 : ~uint64_t{0} << (64 - 8 * present);
+  uint8_t* out = columns.data();
+  for (int c = 0; c < widthBytes; ++c, out += 8) {
     uint64_t block = 0;
     for (int i = 0; i < present; ++i) {
-      const uint8_t d = dots(memory.read8(rows[static_cast<std::size_t>(top + i)] + static_cast<uint32_t>(c)),
-                             job.invert);
-      block |= static_cast<uint64_t>(d) << (56 - 8 * i);
+      const uint8_t b =
+          direct ? row[static_cast<std::size_t>(i)][c]
+                 : memory.read8(rows[static_cast<std::size_t>(top + i)] + static_cast<uint32_t>(c));
+      block |= static_cast<uint64_t>(b) << (56 - 8 * i);
     }
-    if (!block) continue;
-    block = transpose8(block);
-    uint8_t* out = &columns[static_cast<std::size_t>(c) * 8];
+    block = transpose8(block ^ flip);
     for (int b = 0; b < 8; ++b) out[b] = static_cast<uint8_t>(block >> (56 - 8 * b));
   }
+  std::fill(columns.begin() + 8 * widthBytes, columns.end(), 0);
 }
 
 // Rotated: byte column c of every row, bottom row first, is one column each.
@@ -156,7 +166,7 @@ void printNinePinBand(BandLines& band) {
 }
 
 void printTwentyFourPinGroup(BandLines& band) {
-  std::array<std::vector<uint8_t>, 3> lines;
+  std::array<std::vector<uint8_t>, 3>& lines = band.placed;
   for (std::size_t s = 0; s < 3; ++s) {
     lines[s].resize(band.columns);
     placeLine(band.slots[s].data(), band.slots[s].size(), band.columns, band.alignment, lines[s].data());

@@ -112,8 +112,13 @@ void makeLaserJetJob(const pc::Memory& memory, const PrintJob& job, PrinterOutpu
   if (!rotated) {
     for (uint32_t r : rows) {
       if (output.stopped()) break;
-      for (std::size_t c = 0; c < rowBytes; ++c)
-        raster[c] = static_cast<uint8_t>(memory.read8(r + static_cast<uint32_t>(c)) ^ flip);
+      // The row a whole at a time where the address space holds it whole.
+      if (const uint8_t* row = memory.span(r, rowBytes))
+        std::transform(row, row + rowBytes, raster.begin(),
+                       [flip](uint8_t b) { return static_cast<uint8_t>(b ^ flip); });
+      else
+        for (std::size_t c = 0; c < rowBytes; ++c)
+          raster[c] = static_cast<uint8_t>(memory.read8(r + static_cast<uint32_t>(c)) ^ flip);
       j.row(raster);
     }
   } else {

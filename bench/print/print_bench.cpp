@@ -1,20 +1,21 @@
 // A whole page printed at the top density of each printer: the editor's drivers
 // against netpbm's pbmtoepson, pbmtoescp2 and pbmtolj making a stream of the same page
 // at the same density, and the virtual printer turning such a stream into its PNG and
-// PDF pages. The peer's work is its whole-process time less the same tool's on a 1 x 1
-// picture: netpbm_ms from 16 copies of the page in one picture, over 16, and
-// netpbm_one_page_ms from the page alone, which on a loaded machine is a small
-// difference of two noisy times. Each benchmark reports its time over the peer's work
-// as vs_netpbm (vs_netpbm_one_page) and over the tool's whole process as
-// vs_netpbm_process. Both sides count their fastest run: on a loaded machine the
-// slower runs measure the load.
+// PDF pages. The peer's work (netpbm_ms) is its processor time on the page less the
+// same tool's on a 1 x 1 picture (netpbm_wall_ms: the same in wall time). Each
+// benchmark reports its time over the peer's work as vs_netpbm and over the tool's
+// whole process as vs_netpbm_process. Both sides count their fastest run: on a loaded
+// machine the slower runs measure the load. BM_HandshakeFloor is the least the same
+// bytes' handshakes can cost, for comparison.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -68,35 +69,28 @@ const fs::path& workDir() {
 // The page: text-like noise in bands, as a scanned letter.
 bool black(int x, int y) { return ((y / 24) % 2 == 0) && ((x * 7 + y * 13) % 11 < 4); }
 
-// The page's rows, `copies` times over in one picture.
-void writePbm(const fs::path& file, int copies) {
+fs::path pagePbm() {
+  const fs::path file = workDir() / "page.pbm";
+  if (fs::exists(file)) return file;
   std::ofstream out(file, std::ios::binary);
-  out << "P4\n1264 " << 1242 * copies << "\n";
-  std::string page;
+  out << "P4\n1264 1242\n";
   for (int y = 0; y < 1242; ++y)
     for (int c = 0; c < 158; ++c) {
       uint8_t b = 0;
       for (int i = 0; i < 8; ++i)
         if (black(c * 8 + i, y)) b = static_cast<uint8_t>(b | (0x80 >> i));
-      page.push_back(static_cast<char>(b));
+      out.put(static_cast<char>(b));
     }
-  for (int k = 0; k < copies; ++k) out << page;
-}
-
-// The peers' work on one page is a few tenths of a millisecond next to a start-up of
-// one or two: a run on this many pages in one picture tells it apart from the noise.
-constexpr int stackedPages = 16;
-
-fs::path pagePbm() {
-  const fs::path file = workDir() / "page.pbm";
-  if (fs::exists(file)) return file;
-  writePbm(file, 1);
-  writePbm(workDir() / "pages.pbm", stackedPages);
   std::ofstream(workDir() / "dot.pbm", std::ios::binary) << "P4\n1 1\n" << '\0';
   return file;
 }
 
-double runSeconds(const std::vector<std::string>& args, const fs::path& output) {
+struct RunTime {
+  double wall = -1;  // seconds; negative: the run failed
+  double cpu = -1;   // the process's user and system time
+};
+
+RunTime runTool(const std::vector<std::string>& args, const fs::path& output) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -106,50 +100,59 @@ double runSeconds(const std::vector<std::string>& args, const fs::path& output) 
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto start = Clock::now();
   pid_t pid;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const auto end = Clock::now();
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(end - start).count();
+  if (error != 0) return {};
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const auto end = Clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return {std::chrono::duration<double>(end - start).count(),
+          seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 struct NetpbmTime {
-  double process = 0;  // the whole process on the page
-  double work = 0;     // less the same tool on a 1 x 1 picture
-  double perPage = 0;  // the same from the stacked pages, over their number
-  bool ran = true;     // false: the tool is missing or failed
+  double process = 0;   // the whole process on the page, wall time
+  double work = 0;      // its processor time less the same tool's on a 1 x 1 picture
+  double wallWork = 0;  // the same in wall time
+  bool ran = true;      // false: the tool is missing or failed
 };
 
-// The fastest of several runs of the tool on the page, on the stacked pages and on a
-// 1 x 1 picture, taken in turns, so that a change of the machine's load meets all
-// alike.
+// The fastest of several runs of the tool on the page and on a 1 x 1 picture, taken
+// in turns, so that a change of the machine's load meets both alike; its output goes
+// where ours goes, nowhere. The work is counted in processor time, which a loaded
+// machine's waits for a free processor do not lengthen: the page's work is a few
+// tenths of a millisecond to a few milliseconds next to a start-up of one or two.
 NetpbmTime netpbmSeconds(const std::vector<std::string>& tool) {
   static std::map<std::vector<std::string>, NetpbmTime> known;
   if (auto it = known.find(tool); it != known.end()) return it->second;
-  const fs::path page = pagePbm(), pages = workDir() / "pages.pbm", dot = workDir() / "dot.pbm";
-  double fastest[3] = {1e9, 1e9, 1e9};
+  const fs::path page = pagePbm(), dot = workDir() / "dot.pbm";
+  RunTime fastest[2] = {{1e9, 1e9}, {1e9, 1e9}};
   for (int i = 0; i < 41; ++i) {
     int k = 0;
-    for (const fs::path* input : {&page, &pages, &dot}) {
+    for (const fs::path* input : {&page, &dot}) {
       std::vector<std::string> args = tool;
       args.push_back(input->string());
-      const double t = runSeconds(args, workDir() / "netpbm.out");
-      if (t < 0) return known[tool] = NetpbmTime{0, 0, 0, false};
-      fastest[k] = std::min(fastest[k], t);
+      const RunTime t = runTool(args, "/dev/null");
+      if (t.wall < 0) return known[tool] = NetpbmTime{0, 0, 0, false};
+      fastest[k].wall = std::min(fastest[k].wall, t.wall);
+      fastest[k].cpu = std::min(fastest[k].cpu, t.cpu);
       ++k;
     }
   }
-  const double floor = fastest[2];
-  return known[tool] = NetpbmTime{fastest[0], fastest[0] - floor, (fastest[1] - floor) / stackedPages};
+  return known[tool] =
+             NetpbmTime{fastest[0].wall, fastest[0].cpu - fastest[1].cpu, fastest[0].wall - fastest[1].wall};
 }
 
 std::vector<uint8_t> netpbmStream(const std::vector<std::string>& tool) {
   std::vector<std::string> args = tool;
   args.push_back(pagePbm().string());
   const fs::path out = workDir() / "stream.out";
-  runSeconds(args, out);
+  runTool(args, out);
   std::ifstream in(out, std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -167,6 +170,27 @@ const Printer printers[] = {
     {"laserjet_300dpi", -1, 5, {"pbmtolj", "-resolution=300"}},
 };
 
+// The page in the editor's page buffer: a set bit is white.
+void fillPage(pc::Machine& machine, tess::Editor& ed) {
+  for (int y = 0; y < 1242; ++y)
+    for (int c = 0; c < 158; ++c) {
+      uint8_t b = 0xFF;
+      for (int i = 0; i < 8; ++i)
+        if (black(c * 8 + i, y)) b = static_cast<uint8_t>(b & ~(0x80 >> i));
+      machine.memory().write8(tess::pageRow(ed.display.work, static_cast<int16_t>(y)).linear() + c, b);
+    }
+}
+
+tess::PrintJob pageJob(const tess::Editor& ed, const Printer& p) {
+  tess::PrintJob job;
+  job.sourceAddress = tess::pageAddress(ed.display.work, 0, 0);
+  job.widthPixels = 1264;
+  job.rowCount = 1242;
+  job.density = p.density;
+  job.pins = p.pins < 0 ? int16_t{tess::pins9} : p.pins;
+  return job;
+}
+
 void reportRatio(benchmark::State& state, Clock::duration best, const std::vector<std::string>& tool) {
   const double ours = std::chrono::duration<double>(best).count();
   const NetpbmTime theirs = netpbmSeconds(tool);
@@ -175,11 +199,10 @@ void reportRatio(benchmark::State& state, Clock::duration best, const std::vecto
     return;
   }
   state.counters["fastest_ms"] = ours * 1000;
-  state.counters["netpbm_ms"] = theirs.perPage * 1000;
-  state.counters["netpbm_one_page_ms"] = theirs.work * 1000;
+  state.counters["netpbm_ms"] = theirs.work * 1000;
+  state.counters["netpbm_wall_ms"] = theirs.wallWork * 1000;
   state.counters["netpbm_process_ms"] = theirs.process * 1000;
-  state.counters["vs_netpbm"] = ours / theirs.perPage;
-  state.counters["vs_netpbm_one_page"] = ours / theirs.work;
+  state.counters["vs_netpbm"] = ours / theirs.work;
   state.counters["vs_netpbm_process"] = ours / theirs.process;
 }
 
@@ -192,19 +215,8 @@ void BM_DriverWholePage(benchmark::State& state) {
   pc::Machine machine(config);
   tess::Editor ed(machine);
   ed.display.work.segment = 0x2000;
-  for (int y = 0; y < 1242; ++y)
-    for (int c = 0; c < 158; ++c) {
-      uint8_t b = 0xFF;
-      for (int i = 0; i < 8; ++i)
-        if (black(c * 8 + i, y)) b = static_cast<uint8_t>(b & ~(0x80 >> i));
-      machine.memory().write8(tess::pageRow(ed.display.work, static_cast<int16_t>(y)).linear() + c, b);
-    }
-  tess::PrintJob job;
-  job.sourceAddress = tess::pageAddress(ed.display.work, 0, 0);
-  job.widthPixels = 1264;
-  job.rowCount = 1242;
-  job.density = p.density;
-  job.pins = p.pins < 0 ? int16_t{tess::pins9} : p.pins;
+  fillPage(machine, ed);
+  const tess::PrintJob job = pageJob(ed, p);
   Clock::duration best = Clock::duration::max();
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -217,6 +229,69 @@ void BM_DriverWholePage(benchmark::State& state) {
   reportRatio(state, best, p.tool);
 }
 BENCHMARK(BM_DriverWholePage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least a page's handshakes can cost: per byte the same four register accesses
+// (status read, data write, strobe on and off), each a volatile access that the compiler
+// must make, and the byte with its time collected in a block, but no clock, no port
+// decoding, no readiness kept and no printer behind. The bytes are the page's as the
+// driver sends them.
+struct BarePort {
+  volatile uint8_t status = 0xDF;
+  volatile uint8_t data = 0;
+  volatile uint8_t control = 0x0C;
+  std::size_t pending = 0;
+  std::array<uint8_t, 4096> bytes{};
+  std::array<uint64_t, 4096> timesUs{};
+};
+
+std::vector<uint8_t> driverStream(const Printer& p) {
+  struct Recorder : pc::PrinterSink {
+    std::vector<uint8_t> bytes;
+    Status status() const override { return Status::ready; }
+    std::size_t readyBytes() const override { return SIZE_MAX; }
+    void write(uint8_t b, uint64_t) override { bytes.push_back(b); }
+  };
+  auto printer = std::make_shared<Recorder>();
+  pc::MachineConfig config;
+  config.lpt[0] = printer;
+  pc::Machine machine(config);
+  tess::Editor ed(machine);
+  ed.display.work.segment = 0x2000;
+  fillPage(machine, ed);
+  const tess::PrintJob job = pageJob(ed, p);
+  p.pins < 0 ? tess::printLaserJet(ed, job) : tess::printDotMatrix(ed, job);
+  machine.parallel().flush();
+  return printer->bytes;
+}
+
+void BM_HandshakeFloor(benchmark::State& state) {
+  const Printer& p = printers[state.range(0)];
+  state.SetLabel(p.name);
+  const std::vector<uint8_t> stream = driverStream(p);
+  auto port = std::make_unique<BarePort>();
+  Clock::duration best = Clock::duration::max();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    uint64_t nowUs = 0;
+    for (uint8_t b : stream) {
+      if ((port->status & 0x98) != 0x98) break;
+      port->data = b;
+      port->control = 0x0D;
+      port->bytes[port->pending] = port->data;
+      port->timesUs[port->pending] = nowUs;
+      port->pending = (port->pending + 1) % port->bytes.size();
+      port->control = 0x0C;
+      nowUs += 80;
+    }
+    best = std::min(best, Clock::now() - start);
+    benchmark::DoNotOptimize(port->bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(stream.size());
+  state.counters["ns_per_byte"] =
+      std::chrono::duration<double, std::nano>(best).count() / static_cast<double>(stream.size());
+  reportRatio(state, best, p.tool);
+}
+BENCHMARK(BM_HandshakeFloor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VirtualPrinterPage(benchmark::State& state) {
   const Printer& p = printers[state.range(0)];

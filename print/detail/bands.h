@@ -19,6 +19,7 @@ struct BandLines {
   // Column bytes of the band (9 pins: slot 0) or of the group of three bands, L each
   // before placement; bit 7 is the top row.
   std::array<std::vector<uint8_t>, 3> slots;
+  std::array<std::vector<uint8_t>, 3> placed;  // the slots placed in N-byte lines
   PrinterOutput* output = nullptr;
   std::vector<uint8_t> out;  // the bytes of one graphics line and its spacing
   uint16_t realSizeRow = 0;  // where the real-size sizes are in their vertical pattern

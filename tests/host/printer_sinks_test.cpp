@@ -13,6 +13,8 @@
 
 #include "host/stream_printer.h"
 #include "host/virtual_printer.h"
+#include "pc/machine.h"
+#include "pc/parallel.h"
 #include "support/test_support.h"
 
 namespace {
@@ -158,6 +160,73 @@ TEST(PrinterSinks, NamedPipeWithoutReaderDoesNotHoldTheStart) {
   std::vector<char> got(host::StreamPrinter::capacity);
   EXPECT_GT(::read(reader, got.data(), got.size()), 0);
   ::close(reader);
+}
+
+// A stream printer on a port, driven as the drivers drive it: bytes go in blocks, yet
+// the printer still turns busy at the very byte that fills its buffer.
+struct PortRig {
+  std::unique_ptr<pc::Machine> machine;
+  explicit PortRig(std::shared_ptr<pc::PrinterSink> sink) {
+    pc::MachineConfig config;
+    config.lpt[0] = std::move(sink);
+    machine = std::make_unique<pc::Machine>(config);
+  }
+  // Status, data, strobe for each byte while the printer is ready; how many went.
+  std::size_t send(const std::string& bytes) {
+    pc::Machine& m = *machine;
+    std::size_t i = 0;
+    for (; i < bytes.size() && (m.inp(0x379) & 0x98) == 0x98; ++i) {
+      m.outp(0x378, static_cast<uint8_t>(bytes[i]));
+      m.outp(0x37A, 0x0D);
+      m.outp(0x37A, 0x0C);
+    }
+    return i;
+  }
+};
+
+TEST(StreamPrinterOnAPort, TurnsBusyAtTheByteThatFillsItsBuffer) {
+  testing_support::TempDir tmp;
+  const fs::path fifo = tmp.path() / "lpt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const host::StreamPrinter::Timing quick{std::chrono::milliseconds(100), std::chrono::milliseconds(200),
+                                          std::chrono::milliseconds(100)};
+  PortRig rig(host::StreamPrinter::toFile(fifo.string(), quick));
+  const std::size_t capacity = host::StreamPrinter::capacity;
+  // A pause after a few bytes: the port's next promise is what is left of the buffer.
+  EXPECT_EQ(rig.send("abc"), 3u);
+  rig.machine->parallel().idle();
+  EXPECT_EQ(rig.send(std::string(capacity, 'x')), capacity - 3) << "nobody reads";
+  EXPECT_EQ(rig.machine->inp(0x379), 0x5F);
+  // A reader comes: the printer takes bytes again, and the reader gets them all.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(rig.machine->inp(0x379) & 0x98, 0x98);
+  EXPECT_EQ(rig.send("yz"), 2u);
+  // The rest goes out as the program polls, while the reader makes room.
+  std::string got;
+  char chunk[4096];
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (got.size() < capacity + 2 && std::chrono::steady_clock::now() < until) {
+    rig.machine->parallel().idle();
+    const ssize_t n = ::read(reader, chunk, sizeof chunk);
+    if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(reader);
+  EXPECT_EQ(got, "abc" + std::string(capacity - 3, 'x') + "yz");
+}
+
+TEST(StreamPrinterOnAPort, AFileGetsTheWholeStreamAcrossItsBuffer) {
+  testing_support::TempDir tmp;
+  const fs::path file = tmp.path() / "print.prn";
+  std::shared_ptr<host::StreamPrinter> sink = host::StreamPrinter::toFile(file.string());
+  PortRig rig(sink);
+  std::string stream;
+  for (std::size_t i = 0; i < 3 * host::StreamPrinter::capacity + 17; ++i)
+    stream.push_back(static_cast<char>(i * 31 + i / 256));
+  EXPECT_EQ(rig.send(stream), stream.size());
+  rig.machine->parallel().flush();
+  sink->finish();
+  EXPECT_EQ(readText(file), stream);
 }
 
 TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {
