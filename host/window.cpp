@@ -15,6 +15,7 @@
 
 #include "host/bell_sound.h"
 #include "host/button_pace.h"
+#include "host/cursor_view.h"
 #include "host/frame_convert.h"
 #include "host/keymap.h"
 #include "host/window_layout.h"
@@ -44,26 +45,6 @@ const char* const releaseHint = " - Ctrl+F10 releases the mouse";
 const char* const captureHint = " - click to capture the mouse";
 const char* const endedHint = " - ended, press a key to close";
 const char* const scanHint = " - F9 is the scanner's button";
-
-// What of the mouse cursor is on the screen.
-struct CursorView {
-  bool visible = false;
-  int x = 0, y = 0;
-  pc::CursorImage image{};
-
-  bool operator==(const CursorView& o) const {
-    if (visible != o.visible) return false;
-    if (!visible) return true;
-    return x == o.x && y == o.y && image.hotX == o.image.hotX && image.hotY == o.image.hotY &&
-           std::memcmp(image.screenMask, o.image.screenMask, sizeof image.screenMask) == 0 &&
-           std::memcmp(image.cursorMask, o.image.cursorMask, sizeof image.cursorMask) == 0;
-  }
-};
-
-bool isNormalRatio(const pc::MouseDriver& m) {
-  return m.mickeysPerEightX() == pc::mouse::defaultMickeysPerEightX &&
-         m.mickeysPerEightY() == pc::mouse::defaultMickeysPerEightY;
-}
 
 uint8_t buttonBit(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -356,16 +337,7 @@ struct Window::State {
   }
 
   CursorView cursorOf(pc::Machine& machine, const pc::Frame& f) const {
-    const pc::MouseDriver& m = machine.mouse();
-    CursorView c;
-    // The graphics cursor exists only over a graphics screen.
-    c.visible = m.cursorVisible() && f.graphics;
-    if (c.visible) {
-      c.x = m.x();
-      c.y = m.y();
-      c.image = m.cursor();
-    }
-    return c;
+    return cursorOver(machine.mouse(), f.graphics);
   }
 
   // Presents the machine's screen when the picture or the cursor changed since the

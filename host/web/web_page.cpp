@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/button_pace.h"
+#include "host/cursor_view.h"
 #include "host/frame_convert.h"
 #include "host/keymap.h"
 #include "host/window_layout.h"
@@ -70,27 +71,6 @@ constexpr double deepRestAfterMs = 5000;
 constexpr double deepRestIntervalMs = 250;
 // A busy program (a script, a scan, a print job) gives the browser a turn this often.
 constexpr double busyYieldMs = 16;
-
-struct CursorView {
-  bool visible = false;
-  int x = 0, y = 0;
-  pc::CursorImage image{};
-  uint64_t pictureChanges = 0;
-
-  bool operator==(const CursorView& o) const {
-    if (visible != o.visible) return false;
-    if (!visible) return true;
-    return x == o.x && y == o.y && pictureChanges == o.pictureChanges && image.hotX == o.image.hotX &&
-           image.hotY == o.image.hotY &&
-           std::memcmp(image.screenMask, o.image.screenMask, sizeof image.screenMask) == 0 &&
-           std::memcmp(image.cursorMask, o.image.cursorMask, sizeof image.cursorMask) == 0;
-  }
-};
-
-bool isNormalRatio(const pc::MouseDriver& m) {
-  return m.mickeysPerEightX() == pc::mouse::defaultMickeysPerEightX &&
-         m.mickeysPerEightY() == pc::mouse::defaultMickeysPerEightY;
-}
 
 }  // namespace
 
@@ -179,15 +159,8 @@ struct WebPage::State {
   }
 
   CursorView cursorOf(pc::Machine& machine) const {
-    const pc::MouseDriver& m = machine.mouse();
-    CursorView c;
-    c.visible = m.cursorVisible() && shown.graphics && shown.width > 0;
-    if (c.visible) {
-      c.x = m.x();
-      c.y = m.y();
-      c.image = m.cursor();
-      c.pictureChanges = presents;
-    }
+    CursorView c = cursorOver(machine.mouse(), shown.graphics && shown.width > 0);
+    if (c.visible) c.pictureChanges = presents;
     return c;
   }
 
