@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "files/detail/cut_line.h"
+
 namespace tess {
 namespace {
 
@@ -37,7 +39,7 @@ uint64_t pixelWord(const uint8_t* row, std::size_t at, std::size_t rowBytes) {
 // code. The pixel masks find both: a run start is a pixel that differs from the one
 // before, and a pixel whose start bit differs from the next pixel's either begins a
 // run of two or more or ends one, alternately.
-std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
+std::size_t detail::encodeCutLinePlain(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
   const std::size_t capacity = cutLineCapacity(widthPixels);
   std::size_t n = 2;
   auto stretch = [&](uint32_t count, uint32_t white) {
@@ -120,6 +122,12 @@ std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out
   out[0] = static_cast<uint8_t>(length);
   out[1] = static_cast<uint8_t>(length >> 8);
   return n;
+}
+
+std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
+  if (detail::wideCutCoderAvailable() && widthPixels > 0 && detail::wideCutCoderPays(row, widthPixels))
+    if (const std::size_t n = detail::encodeCutLineWide(row, widthPixels, out)) return n;
+  return detail::encodeCutLinePlain(row, widthPixels, out);
 }
 
 bool encodeCutImage(const pc::Memory& memory, const PageRect& rect, ByteSink& out) {

@@ -25,8 +25,14 @@ void PageImage::compose(uint8_t* out) const {
 bool PageImage::blank() const {
   uint8_t row[maxRowBytes];
   for (uint32_t r = 0; r < layout.height; ++r) {
-    composeRow(r, row);
-    if (!pictureBlank(row, fileRowBytes(), layout.width, 1)) return false;
+    // Only the rows the screen lies over need composing.
+    const bool covered = screen && r >= screen->view.pageRow && r - screen->view.pageRow < screen->view.height;
+    const uint8_t* bytes = memory + layout.rowAddress(r);
+    if (covered) {
+      composeRow(r, row);
+      bytes = row;
+    }
+    if (!pictureBlank(bytes, fileRowBytes(), layout.width, 1)) return false;
   }
   return true;
 }

@@ -5,9 +5,11 @@
 // of one core). busyPoll: the time of one poll while the screen changes on every
 // poll, so the window never sleeps (goal: well under 1 ms). movingPointer: xdotool
 // moves the pointer over the window without a pause for 10 s; cpuPercent (goal: at
-// most 15 % of one core) and residentMB (goal: at most 40) beside idleWindow's figure,
-// and cursorLagMs, the longest time from the pointer reaching a place to the program's
-// cursor being there (the window presents it at its next frame, 16 ms at the most).
+// most 15 % of one core), then idleCpuPercent of the same window at rest (goal: 0.5 %)
+// and residentMB (goal: at most 40); then the pointer jumps 20 times and cursorLagMs
+// is the longest time until what the window shows has the cursor under the pointer
+// (goal: the next frame, frameMs, give or take lookMs, the time one look at the picture
+// takes).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -174,6 +176,53 @@ class PointerMover {
   pid_t pid_ = 0;
 };
 
+// Runs xdotool once with these arguments and waits for it: false when it cannot run.
+bool xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"xdotool"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The top-left corner of the dark pixels of what the window shows: on the white page
+// of this benchmark, the cursor's.
+bool darkCorner(const host::Window::Capture& c, int& x, int& y) {
+  x = c.width;
+  y = c.height;
+  for (int row = 0; row < c.height; ++row)
+    for (int col = 0; col < c.width; ++col) {
+      if ((c.pixels[static_cast<size_t>(row) * c.width + col] & 0xFFFFFF) == 0xFFFFFF) continue;
+      x = std::min(x, col);
+      y = std::min(y, row);
+    }
+  return x < c.width;
+}
+
+// How long after the pointer jumps the window's picture shows the cursor under it, in
+// ms, or a negative number when it does not within half a second. The window shows
+// the page at scale 1, so a window pixel is a screen pixel.
+double frameLagMs(WindowedMachine& w, int wx, int wy, int x, int y, int cornerX, int cornerY) {
+  if (!xdotool({"mousemove", "--sync", std::to_string(wx + x), std::to_string(wy + y)})) return -1;
+  const auto start = std::chrono::steady_clock::now();
+  const auto until = start + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < until) {
+    readMouse(w.machine);
+    const host::Window::Capture c = w.window->capture();
+    int cx = 0, cy = 0;
+    if (c.width == 640 && c.height == 480 && darkCorner(c, cx, cy) && cx - cornerX == x && cy - cornerY == y)
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  return -1;
+}
+
+// Goals: 15 % of a core while the pointer moves, 0.5 % idle, 40 MB resident, and the
+// cursor under the pointer in the next frame (a frame is 16.7 ms at 60 a second).
 void movingPointer(benchmark::State& state) {
   auto w = openWindow(state);
   if (!w) return;
@@ -185,49 +234,69 @@ void movingPointer(benchmark::State& state) {
   int wx = 0, wy = 0;
   if (sdl) SDL_GetWindowPosition(sdl, &wx, &wy);
   const double seconds = static_cast<double>(state.range(0));
-  double cpu = 0, wall = 0, lagMs = 0;
-  int caughtUp = 0;
+  double cpu = 0, wall = 0, idleCpu = 0, idleWall = 0, worstLag = 0;
+  std::vector<double> lags, lookMs;
+  // A look at the picture takes time of its own, by which the lag is coarser.
+  for (int i = 0; i < 20; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(w->window->capture());
+    lookMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(lookMs.begin(), lookMs.end());
   for (auto _ : state) {
-    PointerMover mover(wx + 320, wy + 240, 150);
-    if (!mover.running()) {
+    {
+      PointerMover mover(wx + 320, wy + 240, 150);
+      if (!mover.running()) {
+        state.SkipWithError("needs xdotool");
+        return;
+      }
+      w->pollFor(0.3);
+      const double cpu0 = cpuSeconds();
+      const auto wall0 = std::chrono::steady_clock::now();
+      w->pollFor(seconds);
+      wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+      cpu = cpuSeconds() - cpu0;
+    }
+    // The same window once the pointer stopped, after its rest began.
+    w->pollFor(1.5);
+    const double idle0 = cpuSeconds();
+    const auto idleWall0 = std::chrono::steady_clock::now();
+    w->pollFor(seconds / 2);
+    idleWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - idleWall0).count();
+    idleCpu = cpuSeconds() - idle0;
+    // Where the cursor's dark corner lies from the driver's position, read at rest.
+    if (!xdotool({"mousemove", "--sync", std::to_string(wx + 100), std::to_string(wy + 100)})) {
       state.SkipWithError("needs xdotool");
       return;
     }
-    w->pollFor(0.3);
-    const double cpu0 = cpuSeconds();
-    const auto wall0 = std::chrono::steady_clock::now();
-    w->pollFor(seconds);
-    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    cpu = cpuSeconds() - cpu0;
-    // How long the cursor takes to reach where the pointer is: the pointer is asked
-    // for on every poll here, which costs time of its own, so apart from the above.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int wantX = -1, wantY = -1;
-    auto since = std::chrono::steady_clock::now();
-    bool waiting = false;
-    while (std::chrono::steady_clock::now() < until) {
-      readMouse(w->machine);
-      int gx = 0, gy = 0;
-      SDL_GetGlobalMouseState(&gx, &gy);
-      const int x = gx - wx, y = gy - wy;
-      const auto now = std::chrono::steady_clock::now();
-      if (x != wantX || y != wantY) {
-        if (!waiting) since = now;
-        wantX = x;
-        wantY = y;
-        waiting = true;
+    w->pollFor(0.2);
+    int cornerX = 0, cornerY = 0;
+    if (!darkCorner(w->window->capture(), cornerX, cornerY)) {
+      state.SkipWithError("no cursor in the window's picture");
+      return;
+    }
+    cornerX -= w->machine.mouse().x();
+    cornerY -= w->machine.mouse().y();
+    // Jumps across the page, each after a rest of its own and after a quick move.
+    for (int i = 0; i < 20; ++i) {
+      w->pollFor(i % 2 ? 0.02 : 1.2);
+      const double lag = frameLagMs(*w, wx, wy, 60 + (i * 97) % 500, 60 + (i * 61) % 340, cornerX, cornerY);
+      if (lag < 0) {
+        state.SkipWithError("the window never showed the cursor under the pointer");
+        return;
       }
-      if (waiting && w->machine.mouse().x() == wantX && w->machine.mouse().y() == wantY) {
-        lagMs = std::max(lagMs, std::chrono::duration<double, std::milli>(now - since).count());
-        waiting = false;
-        ++caughtUp;
-      }
+      lags.push_back(lag);
+      worstLag = std::max(worstLag, lag);
     }
   }
+  std::sort(lags.begin(), lags.end());
   state.counters["cpuPercent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+  state.counters["idleCpuPercent"] = idleWall > 0 ? 100.0 * idleCpu / idleWall : 0;
   state.counters["residentMB"] = residentMb();
-  state.counters["cursorLagMs"] = lagMs;
-  state.counters["cursorMoves"] = caughtUp;
+  state.counters["cursorLagMs"] = worstLag;
+  state.counters["cursorLagMedianMs"] = lags.empty() ? 0 : lags[lags.size() / 2];
+  state.counters["lookMs"] = lookMs.empty() ? 0 : lookMs[lookMs.size() / 2];
+  state.counters["frameMs"] = 1000.0 / 60;
 }
 BENCHMARK(movingPointer)->ArgName("seconds")->Arg(10)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 

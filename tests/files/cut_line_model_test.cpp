@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/cut_writer.h"
+#include "files/detail/cut_line.h"
 
 namespace {
 
@@ -67,9 +68,20 @@ TEST_P(CutLineModel, MatchesThePixelRules) {
       if (white) row[x / 8] = static_cast<uint8_t>(row[x / 8] | 0x80 >> (x % 8));
     }
     row.pop_back();
+    const Bytes model = modelLine(row, c.width);
     Bytes line(tess::cutLineCapacity(c.width));
     line.resize(tess::encodeCutLine(row.data(), c.width, line.data()));
-    ASSERT_EQ(line, modelLine(row, c.width)) << "trial " << trial;
+    ASSERT_EQ(line, model) << "trial " << trial;
+    // Both coders, whichever of them encodeCutLine takes on this processor.
+    line.assign(tess::cutLineCapacity(c.width), 0);
+    line.resize(tess::detail::encodeCutLinePlain(row.data(), c.width, line.data()));
+    ASSERT_EQ(line, model) << "plain, trial " << trial;
+    if (!tess::detail::wideCutCoderAvailable()) continue;
+    line.assign(tess::cutLineCapacity(c.width), 0);
+    if (const std::size_t n = tess::detail::encodeCutLineWide(row.data(), c.width, line.data())) {
+      line.resize(n);
+      ASSERT_EQ(line, model) << "wide, trial " << trial;
+    }
   }
 }
 
@@ -79,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, CutLineModel,
                                          RowCase{"NoisePage", 1264, 0.5}, RowCase{"MostlySingles", 1001, 0.9},
                                          RowCase{"AllSingles", 700, 1.0}, RowCase{"Text", 1264, 0.05},
                                          RowCase{"LongRuns", 2000, 0.004}, RowCase{"Plain", 1264, 0.0},
-                                         RowCase{"WidestRow", 65535, 0.01}),
+                                         RowCase{"WidestRow", 65535, 0.01}, RowCase{"SinglesPage", 1264, 0.97},
+                                         RowCase{"RunsNear127", 1264, 0.008}, RowCase{"Noise128", 128, 0.5}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -1,0 +1,199 @@
+// The CUT line coder 64 pixels at a step, with AVX-512 (VBMI2's byte compress and
+// expand). Bit masks of the word find where runs and groups of single pixels begin and
+// end; vector lanes, one a pixel, make every code byte at once, and a compress packs
+// the bytes the pixels give (0, 1 or 2 each) into the line.
+#include <bit>
+#include <cstring>
+
+#include "files/detail/cut_line.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+namespace tess::detail {
+namespace {
+
+#define TESS_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+
+bool detectWide() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+         __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+}
+const bool haveWide = detectWide();
+
+// Lane numbers, and the orders that interleave a pixel's two bytes: the first 32 pixels
+// of two 64-lane vectors, then the last 32.
+struct Lanes {
+  uint8_t iota[64], low[64], high[64];
+};
+constexpr Lanes makeLanes() {
+  Lanes t{};
+  for (int j = 0; j < 64; ++j) t.iota[j] = static_cast<uint8_t>(j);
+  for (int j = 0; j < 32; ++j) {
+    t.low[2 * j] = static_cast<uint8_t>(j);
+    t.low[2 * j + 1] = static_cast<uint8_t>(64 + j);
+    t.high[2 * j] = static_cast<uint8_t>(32 + j);
+    t.high[2 * j + 1] = static_cast<uint8_t>(96 + j);
+  }
+  return t;
+}
+alignas(64) constexpr Lanes lanes = makeLanes();
+
+constexpr uint64_t evenBits = 0x5555555555555555u, oddBits = 0xAAAAAAAAAAAAAAAAu;
+
+// 64 pixels of the row from byte `at` on, pixel i in bit i; bytes past the row's end
+// read as 0.
+uint64_t pixelWord(const uint8_t* row, std::size_t at, std::size_t rowBytes) {
+  uint64_t w = 0;
+  std::memcpy(&w, row + at, rowBytes - at >= 8 ? 8 : rowBytes - at);
+  // The first pixel of a byte is its top bit.
+  w = (w >> 1 & evenBits) | (w & evenBits) << 1;
+  w = (w >> 2 & 0x3333333333333333u) | (w & 0x3333333333333333u) << 2;
+  w = (w >> 4 & 0x0F0F0F0F0F0F0F0Fu) | (w & 0x0F0F0F0F0F0F0F0Fu) << 4;
+  return w;
+}
+
+TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
+  const std::size_t rowBytes = (widthPixels + 7u) / 8u;
+  const std::size_t words = (widthPixels + 63u) / 64u;
+  const uint32_t tail = widthPixels % 64u;
+  // A stretch of 127 singles or more holds a whole word of them, which alternates;
+  // shorter ones never fill a group, so no group here is ever split.
+  for (std::size_t k = 0; k < (tail ? words - 1 : words); ++k) {
+    uint64_t w;
+    std::memcpy(&w, row + 8 * k, 8);
+    if (w == evenBits || w == oddBits) return 0;
+  }
+  const __m512i iota = _mm512_load_si512(lanes.iota);
+  const __m512i low = _mm512_load_si512(lanes.low), high = _mm512_load_si512(lanes.high);
+  const __m512i one = _mm512_set1_epi8(1), codeBase = _mm512_set1_epi8(static_cast<char>(0x81));
+
+  uint8_t* const line = out;
+  out += 2;
+  uint8_t scratch = 0;
+  uint8_t* groupCount = &scratch;  // the count byte of the group still open
+  uint32_t groupStart = 0;         // and its first pixel
+  uint32_t runLength = 0;          // pixels of the run going on into the next word
+  uint64_t before = (row[0] & 0x80) ? 0 : 1;  // the pixel before: none, so unlike the first
+  uint64_t beforeSingle = 0;
+  for (std::size_t k = 0; k < words; ++k) {
+    const bool last = k + 1 == words;
+    const uint64_t w = pixelWord(row, 8 * k, rowBytes);
+    const uint64_t inRow = last && tail ? (uint64_t{1} << tail) - 1 : ~uint64_t{0};
+    const uint64_t after = last ? 0 : (row[8 * (k + 1)] >> 7) & 1u;
+    // Run starts and ends; the row's last pixel ends whatever follows it.
+    const uint64_t s = (w ^ (w << 1 | before)) & inRow;
+    uint64_t e = w ^ (w >> 1 | after << 63);
+    if (last) e |= uint64_t{1} << ((tail ? tail : 64) - 1);
+    e &= inRow;
+    const uint64_t single = s & e;
+    const uint64_t groupStarts = single & ~(single << 1 | beforeSingle);
+    const uint64_t runEnds = e & ~s;          // of runs of two or more
+    const uint64_t twoBytes = groupStarts | runEnds;  // a count or code before the value
+    const uint32_t base = static_cast<uint32_t>(64 * k);
+
+    // The group open from before ends at the first pixel here that is no single.
+    if (beforeSingle) *groupCount = static_cast<uint8_t>(base + std::countr_zero(~single) - groupStart);
+    if (e == 0) {
+      // All of the word goes on with one run: no code yet.
+      runLength = s ? 64 : runLength + 64;
+      before = w >> 63;
+      beforeSingle = 0;
+      continue;
+    }
+    // The run from before ends at the first end here, with repeat codes for all but
+    // the last 127 or fewer of its pixels.
+    const bool carried = !(s & 1) && e != 0;
+    uint32_t length = runLength + static_cast<uint32_t>(std::countr_zero(e)) + 1;
+    if (carried && length > 127) {
+      const uint8_t value = (w & 1) ? 0xFF : 0x00;
+      for (; length > 127; length -= 127) {
+        out[0] = 0xFF;
+        out[1] = value;
+        out += 2;
+      }
+    }
+
+    // The k-th run end here ends the k-th run start (a run from before counts as one
+    // starting at 0: its code is put right below); the same for the groups, the last
+    // of which may go on into the next word (its count is put right then).
+    const __m512i values = _mm512_movm_epi8(w);
+    const __m512i runFrom = _mm512_maskz_compress_epi8(s | 1, iota);
+    const __m512i runTo = _mm512_maskz_compress_epi8(e, iota);
+    const __m512i codes = _mm512_maskz_expand_epi8(e, _mm512_add_epi8(_mm512_sub_epi8(runTo, runFrom), codeBase));
+    const uint64_t groupFrom = groupStarts | (beforeSingle & single & 1);
+    const uint64_t groupEnds = single & ~(single >> 1);
+    const __m512i counts = _mm512_maskz_expand_epi8(
+        groupFrom, _mm512_sub_epi8(_mm512_maskz_compress_epi8(groupEnds, iota),
+                                   _mm512_maskz_compress_epi8(groupFrom, _mm512_sub_epi8(iota, one))));
+    __m512i first = _mm512_mask_mov_epi8(values, runEnds, codes);
+    first = _mm512_mask_mov_epi8(first, groupStarts, counts);
+
+    // Each pixel's first and second byte side by side, the ones it gives packed.
+    const uint64_t keepLow = _pdep_u64(e, evenBits) | _pdep_u64(twoBytes, oddBits);
+    const uint64_t keepHigh = _pdep_u64(e >> 32, evenBits) | _pdep_u64(twoBytes >> 32, oddBits);
+    uint8_t* const wordOut = out;
+    const uint32_t lowCount = static_cast<uint32_t>(std::popcount(keepLow));
+    const uint32_t highCount = static_cast<uint32_t>(std::popcount(keepHigh));
+    _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, lowCount),
+                            _mm512_maskz_compress_epi8(keepLow, _mm512_permutex2var_epi8(first, low, values)));
+    out += lowCount;
+    _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, highCount),
+                            _mm512_maskz_compress_epi8(keepHigh, _mm512_permutex2var_epi8(first, high, values)));
+    out += highCount;
+    if (carried) wordOut[0] = static_cast<uint8_t>(0x80 + length);
+
+    // What goes on into the next word: the last run, and the last group.
+    if (!(e >> 63)) runLength = s ? 1 + static_cast<uint32_t>(std::countl_zero(s)) : runLength + 64;
+    if ((single >> 63) && groupStarts) {
+      const uint32_t at = 63 - static_cast<uint32_t>(std::countl_zero(groupStarts));
+      const uint64_t below = (uint64_t{1} << at) - 1;
+      groupCount = wordOut + std::popcount(e & below) + std::popcount(twoBytes & below);
+      groupStart = base + at;
+    }
+    before = w >> 63;
+    beforeSingle = single >> 63;
+  }
+  *out++ = 0;
+  const std::size_t length = static_cast<std::size_t>(out - line) - 2;
+  line[0] = static_cast<uint8_t>(length);
+  line[1] = static_cast<uint8_t>(length >> 8);
+  return static_cast<std::size_t>(out - line);
+}
+
+}  // namespace
+
+bool wideCutCoderAvailable() { return haveWide; }
+
+bool wideCutCoderPays(const uint8_t* row, uint16_t widthPixels) {
+  // The plain coder costs by the run, the wide one by the word: a row of few runs goes
+  // to the plain one. Neighbouring bits of the bytes tell about how many runs there are.
+  const std::size_t fullWords = widthPixels / 64u;
+  std::size_t changes = 0;
+  for (std::size_t k = 0; k < fullWords; ++k) {
+    uint64_t w;
+    std::memcpy(&w, row + 8 * k, 8);
+    changes += static_cast<std::size_t>(std::popcount(w ^ (w >> 1)));
+  }
+  return changes >= 4 * fullWords + 4;
+}
+
+std::size_t encodeCutLineWide(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
+  return haveWide && widthPixels > 0 ? encodeWide(row, widthPixels, out) : 0;
+}
+
+}  // namespace tess::detail
+
+#else
+
+namespace tess::detail {
+
+bool wideCutCoderAvailable() { return false; }
+bool wideCutCoderPays(const uint8_t*, uint16_t) { return false; }
+std::size_t encodeCutLineWide(const uint8_t*, uint16_t, uint8_t*) { return 0; }
+
+}  // namespace tess::detail
+
+#endif

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The two CUT line coders behind encodeCutLine (files/cut_writer.h), which give the
+// same bytes: the plain one, and a wide one that takes 64 pixels at a step with
+// AVX-512 where the processor has it.
+namespace tess::detail {
+
+std::size_t encodeCutLinePlain(const uint8_t* row, uint16_t widthPixels, uint8_t* out);
+
+bool wideCutCoderAvailable();
+// Whether the row has runs enough for the wide coder to be the quicker.
+bool wideCutCoderPays(const uint8_t* row, uint16_t widthPixels);
+// 0 for a row it leaves to the plain coder (one with a stretch of 127 single pixels or
+// more, whose groups it does not split); otherwise the line's length.
+std::size_t encodeCutLineWide(const uint8_t* row, uint16_t widthPixels, uint8_t* out);
+
+}  // namespace tess::detail
