@@ -53,6 +53,7 @@ class PnmParser {
     return p;
   }
   void skipMagic() { at_ = 2; }
+  void skipTo(std::size_t at) { at_ = at; }
   std::size_t left() const { return bytes_.size() - at_; }
 
  private:
@@ -64,43 +65,69 @@ class PnmParser {
 
 namespace {
 
-// `file`, when given, holds `bytes` and may be taken for the picture's storage.
-Picture readPnmFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* file) {
+struct PnmHeader {
+  char kind = 0;
+  int width = 0;
+  int height = 0;
+  long maxval = 1;
+  std::size_t dataAt = 0;  // the first byte after the header
+};
+
+// The header, checked against the data that follow it.
+PnmHeader readHeader(std::span<const uint8_t> bytes) {
   if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') throw Error("not a netpbm picture");
-  const char kind = static_cast<char>(bytes[1]);
+  PnmHeader h;
+  h.kind = static_cast<char>(bytes[1]);
   PnmParser p(bytes);
   p.skipMagic();
   const long width = p.number();
   const long height = p.number();
-  const bool bitmap = kind == '1' || kind == '4';
-  const long maxval = bitmap ? 1 : p.number();
+  const bool bitmap = h.kind == '1' || h.kind == '4';
+  h.maxval = bitmap ? 1 : p.number();
   checkSize(width, height);
-  if (maxval < 1 || maxval > 65535) throw Error("the netpbm maximum value is out of range");
-  const int w = static_cast<int>(width);
-  const int h = static_cast<int>(height);
-  const bool plain = kind <= '3';
+  if (h.maxval < 1 || h.maxval > 65535) throw Error("the netpbm maximum value is out of range");
+  h.width = static_cast<int>(width);
+  h.height = static_cast<int>(height);
+  const bool plain = h.kind <= '3';
   if (!plain) p.endOfHeader();
   // The data of a raw picture must all be there; a plain one takes a byte a sample at least.
-  const std::size_t samples = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
-                              (kind == '3' || kind == '6' ? 3 : 1);
-  const std::size_t need = kind == '4'   ? (static_cast<std::size_t>(w) + 7) / 8 * static_cast<std::size_t>(h)
+  const std::size_t samples = static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height) *
+                              (h.kind == '3' || h.kind == '6' ? 3 : 1);
+  const std::size_t need = h.kind == '4' ? (static_cast<std::size_t>(h.width) + 7) / 8 * static_cast<std::size_t>(h.height)
                            : plain       ? samples
-                                         : samples * (maxval > 255 ? 2 : 1);
+                                         : samples * (h.maxval > 255 ? 2 : 1);
   if (p.left() < need) throw Error("the picture data end early");
-  if (kind == '4' && file) return lineArtInPlace(std::move(*file), bytes.size() - p.left(), w, h, true);
+  h.dataAt = bytes.size() - p.left();
+  return h;
+}
+
+RawRows rowsOf(const PnmHeader& h) {
+  RawRows rows;
+  rows.offset = h.dataAt;
+  rows.width = h.width;
+  rows.height = h.height;
+  rows.inverted = true;  // PBM ink is a set bit
+  return rows;
+}
+
+// `file`, when given, holds `bytes` and may be taken for the picture's storage.
+Picture readPnmFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* file) {
+  const PnmHeader header = readHeader(bytes);
+  const char kind = header.kind;
+  const int w = header.width;
+  const int h = header.height;
+  const long maxval = header.maxval;
+  const bool bitmap = kind == '1' || kind == '4';
+  const bool plain = kind <= '3';
+  if (kind == '4') return pictureOfRows(rowsOf(header), bytes, file);
+  PnmParser p(bytes);
+  p.skipTo(header.dataAt);
   if (bitmap) {
     Picture picture = blankLineArt(w, h);
-    const std::size_t stride = picture.stride();
     for (int y = 0; y < h; ++y) {
       uint8_t* out = picture.row(y);
-      if (kind == '4') {
-        // PBM ink is a set bit.
-        const uint8_t* in = p.raw(stride);
-        for (std::size_t i = 0; i < stride; ++i) out[i] = static_cast<uint8_t>(~in[i]);
-      } else {
-        for (int x = 0; x < w; ++x)
-          if (p.plainBit()) out[x / 8] &= static_cast<uint8_t>(~(0x80u >> (x % 8)));
-      }
+      for (int x = 0; x < w; ++x)
+        if (p.plainBit()) out[x / 8] &= static_cast<uint8_t>(~(0x80u >> (x % 8)));
     }
     whitenPadding(picture);
     return picture;
@@ -136,6 +163,15 @@ Picture readPnmFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* file) 
 }  // namespace
 
 Picture readPnm(std::span<const uint8_t> bytes) { return readPnmFrom(bytes, nullptr); }
+
+std::optional<RawRows> rawPbmRows(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '4') return std::nullopt;
+  try {
+    return rowsOf(readHeader(bytes));
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
 
 Picture readPnm(std::vector<uint8_t>&& file) { return readPnmFrom(file, &file); }
 

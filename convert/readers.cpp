@@ -125,7 +125,18 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
         throw Error("the input is too large");
       }
     }
-    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    const std::size_t n = readUpTo(fd, bytes.data() + have, bytes.size() - have);
+    if (n == 0) break;
+    have += n;
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+std::size_t readUpTo(int fd, uint8_t* into, std::size_t count) {
+  std::size_t have = 0;
+  while (have < count) {
+    const ssize_t n = ::read(fd, into + have, count - have);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw Error(std::strerror(errno));
@@ -133,8 +144,7 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
   }
-  bytes.resize(have);
-  return bytes;
+  return have;
 }
 
 }  // namespace convert

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,27 @@ std::vector<Picture> readPictures(std::span<const uint8_t> bytes);
 // (raw PBM, the editor's TIFF) is made in their storage.
 std::vector<Picture> readPictures(std::vector<uint8_t>&& file);
 
+// Where the rows of an uncompressed one-bit page lie in its file: a raw PBM, or a TIFF
+// of one page whose rows are one block (as the editor, most scanners and netpbm write
+// them). Rows of stride() bytes from `offset`; `inverted`: a set bit is ink.
+struct RawRows {
+  std::size_t offset = 0;
+  int width = 0;
+  int height = 0;
+  bool inverted = false;
+  double dpiX = 0;
+  double dpiY = 0;
+  std::optional<uint32_t> pageTag;
+  std::size_t stride() const { return (static_cast<std::size_t>(width) + 7) / 8; }
+};
+std::optional<RawRows> rawRowsOf(std::span<const uint8_t> file);
+std::optional<RawRows> plainTiffRows(std::span<const uint8_t> file);
+std::optional<RawRows> rawPbmRows(std::span<const uint8_t> file);
+
+// The picture of the rows of `bytes`: made in the storage of `file` when given (it holds
+// `bytes`, which are no longer needed), else copied.
+Picture pictureOfRows(const RawRows& rows, std::span<const uint8_t> bytes, std::vector<uint8_t>* file);
+
 // The one page of a file of any format but TIFF. Throws Error.
 Picture readPage(InputFormat format, std::span<const uint8_t> bytes);
 
@@ -44,5 +66,8 @@ Picture readMsp(std::span<const uint8_t> bytes);
 
 // A whole file, or standard input for "-". Throws Error.
 std::vector<uint8_t> readFileBytes(const std::string& path);
+// Up to `count` bytes of `fd` into `into`, fewer at its end; returns how many. Throws
+// Error.
+std::size_t readUpTo(int fd, uint8_t* into, std::size_t count);
 
 }  // namespace convert

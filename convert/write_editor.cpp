@@ -58,16 +58,21 @@ std::vector<uint8_t> encodeEditorFormat(OutputFormat format, const Picture& page
 void encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings, tess::ByteSink& sink) {
   auto memory = std::make_unique<pc::Memory>();
   const tess::PageRect rect = placeOnPage(*memory, page);
+  encodePlacedPage(format, *memory, rect, page.pageTag, settings, sink);
+}
+
+void encodePlacedPage(OutputFormat format, const pc::Memory& memory, const tess::PageRect& rect,
+                      std::optional<uint32_t> pageTag, const WriteSettings& settings, tess::ByteSink& sink) {
   bool ok = false;
   switch (format) {
     case OutputFormat::tif:
-      ok = tess::encodeTiffImage(*memory, rect, settings.pageTag.value_or(page.pageTag.value_or(0)), sink);
+      ok = tess::encodeTiffImage(memory, rect, settings.pageTag.value_or(pageTag.value_or(0)), sink);
       break;
-    case OutputFormat::cut: ok = tess::encodeCutImage(*memory, rect, sink); break;
-    case OutputFormat::img: ok = tess::encodeImgImage(*memory, rect, sink); break;
-    case OutputFormat::pcx: ok = tess::encodePcxImage(*memory, rect, settings.adapter, sink); break;
-    case OutputFormat::ocr: ok = tess::encodeOcrImage(*memory, rect, sink); break;
-    case OutputFormat::msp: ok = tess::encodeMspImage(*memory, rect, sink); break;
+    case OutputFormat::cut: ok = tess::encodeCutImage(memory, rect, sink); break;
+    case OutputFormat::img: ok = tess::encodeImgImage(memory, rect, sink); break;
+    case OutputFormat::pcx: ok = tess::encodePcxImage(memory, rect, settings.adapter, sink); break;
+    case OutputFormat::ocr: ok = tess::encodeOcrImage(memory, rect, sink); break;
+    case OutputFormat::msp: ok = tess::encodeMspImage(memory, rect, sink); break;
     default: throw Error("not one of the editor's formats");
   }
   if (!ok) throw Error("the picture does not fit the page");

@@ -1,7 +1,15 @@
 #include "convert_job.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <set>
 
+#include "convert/page_memory.h"
 #include "convert/readers.h"
 #include "convert_pdf.h"
 #include "output_file.h"
@@ -41,6 +49,46 @@ void writeOne(const std::string& output, OutputFormat format, const Picture& pag
   writeOutputFile(output, format == OutputFormat::png ? encodePng(page) : encodePbm(page), replace);
 }
 
+// A raw PBM or an uncompressed one-bit TIFF that fits the page, into one of the
+// editor's formats: the file is read into page memory at the page's place and its rows
+// moved into the banks, so that the page is in memory once, not three times. Any other
+// input comes back in `otherwise` for the readers.
+bool convertInPageMemory(const Options& options, const Job& job, Replace replace, std::vector<uint8_t>& otherwise) {
+  if (job.input == "-") {
+    otherwise = readFileBytes(job.input);
+    return false;
+  }
+  const int fd = ::open(job.input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Error(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw Error(std::strerror(errno));
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > pageFileBytes) {
+    otherwise = readFileBytes(job.input);
+    return false;
+  }
+  auto memory = std::make_unique<pc::Memory>();
+  uint8_t* at = memory->span(pageStart, pageFileBytes);
+  const std::size_t size = readUpTo(fd, at, static_cast<std::size_t>(st.st_size));
+  const std::span<const uint8_t> bytes(at, size);
+  const std::optional<RawRows> rows = rawRowsOf(bytes);
+  if (!rows || rows->width > tess::page::width || rows->height > tess::page::height) {
+    otherwise.assign(bytes.begin(), bytes.end());
+    return false;
+  }
+  const tess::PageRect rect = placeFileRows(*memory, *rows, size);
+  writeOutputFile(
+      job.output,
+      [&](tess::ByteSink& sink) {
+        encodePlacedPage(*options.format, *memory, rect, rows->pageTag, options.settings, sink);
+      },
+      replace);
+  return true;
+}
+
 }  // namespace
 
 Plan planJobs(const Options& options) {
@@ -65,7 +113,14 @@ Plan planJobs(const Options& options) {
 
 void runJob(const Options& options, const Job& job) {
   const OutputFormat format = *options.format;
-  std::vector<Picture> pages = readPictures(readFileBytes(job.input));
+  const Replace replace = options.force ? Replace::replace : Replace::keep;
+  std::vector<uint8_t> file;
+  if (isEditorFormat(format) && !options.crop) {
+    if (convertInPageMemory(options, job, replace, file)) return;
+  } else {
+    file = readFileBytes(job.input);
+  }
+  std::vector<Picture> pages = readPictures(std::move(file));
   for (Picture& page : pages) {
     if (options.crop) page = cropped(page, options.crop->x, options.crop->y, options.crop->width, options.crop->height);
     if (page.width > 1264 || page.height > 1242)
@@ -73,7 +128,6 @@ void runJob(const Options& options, const Job& job) {
                   " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
     makeLineArt(page, options.threshold, options.halftone);
   }
-  const Replace replace = options.force ? Replace::replace : Replace::keep;
   if (holdsManyPages(format)) {
     writeOutputFile(job.output, format == OutputFormat::pdf ? encodePdf(pages) : encodeG4Tiff(pages), replace);
     return;

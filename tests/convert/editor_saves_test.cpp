@@ -91,6 +91,11 @@ struct InPlaceCase {
 
 std::vector<uint8_t> oddPbm() { return convert::encodePbm(convert::cropped(noisePage(), 3, 5, 13, 7)); }
 
+std::vector<uint8_t> pagePbm() { return convert::encodePbm(textPage()); }
+
+// Rows of whole page width less three pixels, past the first bank.
+std::vector<uint8_t> nearlyPageWidePbm() { return convert::encodePbm(convert::cropped(noisePage(), 3, 0, 1261, 415)); }
+
 std::vector<uint8_t> editorTiff() { return convert::encodeEditorFormat(OutputFormat::tif, noisePage(), {}); }
 
 // Min-is-black in two strips, data after a description, as netpbm's pnmtotiff writes.
@@ -131,10 +136,47 @@ TEST_P(InPlace, ReadsAsACopyDoes) {
       EXPECT_TRUE((inPlace[0].row(y)[x / 8] >> (7 - x % 8)) & 1) << "padding white at " << x << "," << y;
 }
 
+// Read into page memory at the page's place, the rows moved into the banks: the page
+// the editor's writers see is the picture's.
+TEST_P(InPlace, PlacesOnThePageAsThePictureDoes) {
+  const std::vector<uint8_t> file = GetParam().file();
+  const convert::Picture picture = convert::readPictures(std::span<const uint8_t>(file)).front();
+  auto memory = std::make_unique<pc::Memory>();
+  // What the page memory held before is no part of the page.
+  memory->fill(convert::pageStart, 0x5A, convert::pageFileBytes);
+  ASSERT_LE(file.size(), convert::pageFileBytes);
+  memory->writeBlock(convert::pageStart, file.data(), file.size());
+  const auto rows = convert::rawRowsOf(file);
+  ASSERT_TRUE(rows);
+  const tess::PageRect rect = convert::placeFileRows(*memory, *rows, file.size());
+  auto expected = std::make_unique<pc::Memory>();
+  const tess::PageRect expectedRect = convert::placeOnPage(*expected, picture);
+  EXPECT_EQ(rect.widthPixels, expectedRect.widthPixels);
+  EXPECT_EQ(rect.rows, expectedRect.rows);
+  const convert::Picture placed = convert::pictureFromPage(*memory, rect);
+  EXPECT_EQ(difference(convert::pictureFromPage(*expected, expectedRect), placed), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, InPlace,
-                         ::testing::Values(InPlaceCase{"pbmOddWidth", oddPbm}, InPlaceCase{"editorTiff", editorTiff},
+                         ::testing::Values(InPlaceCase{"pbmOddWidth", oddPbm}, InPlaceCase{"pbmPage", pagePbm},
+                                           InPlaceCase{"pbmNearlyPageWidePastABank", nearlyPageWidePbm},
+                                           InPlaceCase{"editorTiff", editorTiff},
                                            InPlaceCase{"minIsBlackTiffInStrips", minIsBlackTiff}),
                          labelOf<InPlaceCase>);
+
+// Files whose rows do not fit the page, or lie past the file's end, are refused.
+TEST(PageFiles, RowsOutsideThePageOrFileAreRefused) {
+  auto memory = std::make_unique<pc::Memory>();
+  convert::RawRows wide;
+  wide.width = 1265;
+  wide.height = 1;
+  EXPECT_THROW(convert::placeFileRows(*memory, wide, 1000), convert::Error);
+  convert::RawRows past;
+  past.width = 64;
+  past.height = 10;
+  past.offset = 40;
+  EXPECT_THROW(convert::placeFileRows(*memory, past, 100), convert::Error);
+}
 
 }  // namespace
 }  // namespace convert_test
