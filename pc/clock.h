@@ -16,6 +16,8 @@ class Clock {
   explicit Clock(Mode mode = Mode::virtualSteps, uint64_t stepUs = defaultStepUs);
 
   Mode mode() const { return mode_; }
+  // The time an access takes in virtual mode.
+  uint64_t stepUs() const { return virtualStepUs_; }
   uint64_t nowUs() const {
     return mode_ == Mode::virtualSteps ? virtualOffsetUs_ + steps() * virtualStepUs_ : wallNowUs();
   }

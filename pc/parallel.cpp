@@ -35,7 +35,9 @@ void busWrite(void* context, uint16_t port, uint8_t value) {
 }  // namespace
 
 ParallelPort::ParallelPort(std::shared_ptr<PrinterSink> sink, Clock& clock)
-    : sink_(std::move(sink)), clock_(clock) {
+    : sink_(std::move(sink)),
+      clock_(clock),
+      ackSeen_(clock.mode() == Clock::Mode::wallClock || clock.stepUs() < ackPulseUs) {
   for (std::size_t*& limit : sink_->portLimits_.at)
     if (!limit) {
       limit = &limit_;

@@ -107,6 +107,7 @@ class ParallelPort {
   uint8_t readStatus() {
     if (pending_ >= limit_) [[unlikely]]
       refresh();
+    if (!ackSeen_) return status_;
     const uint8_t ackLow = clock_.nowUs() < ackUntilUs_ ? statusNotAck : 0;
     return static_cast<uint8_t>(status_ & ~ackLow);
   }
@@ -155,8 +156,10 @@ class ParallelPort {
   // again at the next access.
   std::size_t pending_ = 0;
   std::size_t limit_ = 0;
-  // nAck goes high again at this time.
+  // nAck goes high again at this time. In virtual time an access is a step longer
+  // than the pulse, so that no later access sees it low.
   uint64_t ackUntilUs_ = 0;
+  bool ackSeen_;
   std::array<uint8_t, blockBytes> bytes_;
   std::array<uint64_t, blockBytes> timesUs_;
 };
