@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 conv=$(realpath "$build/tessaron-convert")
 pairs=$(realpath "$build/bench/process_pairs")
-runs=${RUNS:-21}
+runs=${RUNS:-41}
 cores=$(nproc)
 for tool in pnmtotiff tiffcp ppmtopcx pbmtogem pngtopnm pnmtopng pbmtext pnmpad xargs; do
   command -v "$tool" >/dev/null || { echo "convert_speed: $tool is not installed" >&2; exit 1; }
