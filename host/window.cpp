@@ -18,6 +18,7 @@
 #include "host/cursor_view.h"
 #include "host/frame_convert.h"
 #include "host/keymap.h"
+#include "host/pointer_motion.h"
 #include "host/window_layout.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"
@@ -177,7 +178,7 @@ struct Window::State {
   bool hostCursorShown = true;
   uint32_t programMoves = 0;
   bool wasNormal = true;
-  double pendingMickeysX = 0, pendingMickeysY = 0;
+  RelativeMotion relativeMotion;
   bool suppressText = false;
 
   bool closeRequested = false;
@@ -419,35 +420,24 @@ struct Window::State {
     return true;
   }
 
-  // Seamless pointer at the normal ratio: the cursor goes to the screen pixel under
-  // the host pointer, within the driver's limits, by as many mickeys as that takes,
-  // so that the motion counters see the movement too.
+  // The seamless pointer: the cursor to the screen pixel under the host pointer.
   void followPointer(pc::Machine& machine, int windowX, int windowY) {
     if (shown.width <= 0) return;
     pc::MouseDriver& m = machine.mouse();
     const Placement p = placement(shown);
     const ScreenPoint s = toScreen(p, shown.width, shown.height, (windowX + 0.5) * pointScaleX(),
                                    (windowY + 0.5) * pointScaleY());
-    const int tx = std::clamp(static_cast<int>(std::floor(s.x)), m.minX(), m.maxX());
-    const int ty = std::clamp(static_cast<int>(std::floor(s.y)), m.minY(), m.maxY());
-    const int dx = tx - m.x(), dy = ty - m.y();
-    if (dx || dy)
-      m.hostMotion(dx * pc::mouse::defaultMickeysPerEightX / 8, dy * pc::mouse::defaultMickeysPerEightY / 8);
+    movePointerTo(m, static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(s.y)));
   }
 
-  // Relative motion (capture, or a slowed mouse): the hand's movement in screen
-  // pixels becomes mickeys at the normal ratio, and the driver's own ratio decides
-  // how far the cursor goes.
+  // Relative motion (capture, or a slowed mouse): the hand's movement from window
+  // points into screen pixels.
   void moveRelative(pc::Machine& machine, int relX, int relY) {
     if (shown.width <= 0) return;
     const Placement p = placement(shown);
     if (p.w <= 0 || p.h <= 0) return;
-    pendingMickeysX += relX * pointScaleX() * shown.width / p.w * pc::mouse::defaultMickeysPerEightX / 8.0;
-    pendingMickeysY += relY * pointScaleY() * shown.height / p.h * pc::mouse::defaultMickeysPerEightY / 8.0;
-    const int mx = static_cast<int>(pendingMickeysX), my = static_cast<int>(pendingMickeysY);
-    pendingMickeysX -= mx;
-    pendingMickeysY -= my;
-    if (mx || my) machine.mouse().hostMotion(mx, my);
+    relativeMotion.move(machine.mouse(), relX * pointScaleX() * shown.width / p.w,
+                        relY * pointScaleY() * shown.height / p.h);
   }
 
   void warpToCursor(pc::Machine& machine) {
@@ -475,7 +465,7 @@ struct Window::State {
     if (wantRelative != relative) {
       SDL_SetRelativeMouseMode(wantRelative ? SDL_TRUE : SDL_FALSE);
       relative = wantRelative;
-      pendingMickeysX = pendingMickeysY = 0;
+      relativeMotion.reset();
     }
     const uint32_t moves = m.programMoveCount();
     const bool programMoved = moves != programMoves;

@@ -13,6 +13,7 @@
 #include "host/cursor_view.h"
 #include "host/frame_convert.h"
 #include "host/keymap.h"
+#include "host/pointer_motion.h"
 #include "host/window_layout.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"
@@ -100,7 +101,7 @@ struct WebPage::State {
   uint8_t buttons = 0;
   ButtonPace pace;
   bool relative = false;
-  double pendingMickeysX = 0, pendingMickeysY = 0;
+  RelativeMotion relativeMotion;
 
   std::function<void(bool)> onPicture;
 
@@ -215,25 +216,9 @@ struct WebPage::State {
 
   bool feedingPointer(pc::Machine& machine) const { return userInput && machine.mouse().installed(); }
 
-  void pointerTo(pc::Machine& machine, int x, int y) {
-    pc::MouseDriver& m = machine.mouse();
-    const int tx = std::clamp(x, m.minX(), m.maxX());
-    const int ty = std::clamp(y, m.minY(), m.maxY());
-    const int dx = tx - m.x(), dy = ty - m.y();
-    if (dx || dy)
-      m.hostMotion(dx * pc::mouse::defaultMickeysPerEightX / 8, dy * pc::mouse::defaultMickeysPerEightY / 8);
-  }
+  void pointerTo(pc::Machine& machine, int x, int y) { movePointerTo(machine.mouse(), x, y); }
 
-  // Relative motion (captured, or a slowed mouse): screen pixels become mickeys at
-  // the normal ratio, and the driver's own ratio decides how far the cursor goes.
-  void pointerBy(pc::Machine& machine, double dx, double dy) {
-    pendingMickeysX += dx * pc::mouse::defaultMickeysPerEightX / 8.0;
-    pendingMickeysY += dy * pc::mouse::defaultMickeysPerEightY / 8.0;
-    const int mx = static_cast<int>(pendingMickeysX), my = static_cast<int>(pendingMickeysY);
-    pendingMickeysX -= mx;
-    pendingMickeysY -= my;
-    if (mx || my) machine.mouse().hostMotion(mx, my);
-  }
+  void pointerBy(pc::Machine& machine, double dx, double dy) { relativeMotion.move(machine.mouse(), dx, dy); }
 
   void setButtons(pc::Machine& machine, uint8_t b) {
     if (userInput && b != buttons) pace.changed(machine.mouse());
@@ -257,7 +242,7 @@ struct WebPage::State {
                       (options.captureMouse || !isNormalRatio(machine.mouse()));
     if (want == relative) return;
     relative = want;
-    pendingMickeysX = pendingMickeysY = 0;
+    relativeMotion.reset();
     web_pointer_mode(want ? 1 : 0);
   }
 
