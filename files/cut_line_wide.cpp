@@ -13,12 +13,13 @@
 namespace tess::detail {
 namespace {
 
-#define TESS_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+#define TESS_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,gfni,bmi,bmi2,popcnt")))
 
 bool detectWide() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+         __builtin_cpu_supports("gfni") &&
          __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }
 const bool haveWide = detectWide();
@@ -42,18 +43,7 @@ constexpr Lanes makeLanes() {
 alignas(64) constexpr Lanes lanes = makeLanes();
 
 constexpr uint64_t evenBits = 0x5555555555555555u, oddBits = 0xAAAAAAAAAAAAAAAAu;
-
-// 64 pixels of the row from byte `at` on, pixel i in bit i; bytes past the row's end
-// read as 0.
-uint64_t pixelWord(const uint8_t* row, std::size_t at, std::size_t rowBytes) {
-  uint64_t w = 0;
-  std::memcpy(&w, row + at, rowBytes - at >= 8 ? 8 : rowBytes - at);
-  // The first pixel of a byte is its top bit.
-  w = (w >> 1 & evenBits) | (w & evenBits) << 1;
-  w = (w >> 2 & 0x3333333333333333u) | (w & 0x3333333333333333u) << 2;
-  w = (w >> 4 & 0x0F0F0F0F0F0F0F0Fu) | (w & 0x0F0F0F0F0F0F0F0Fu) << 4;
-  return w;
-}
+constexpr std::size_t maxWords = (0xFFFFu + 63) / 64;
 
 TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
   const std::size_t rowBytes = (widthPixels + 7u) / 8u;
@@ -65,6 +55,24 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
     uint64_t w;
     std::memcpy(&w, row + 8 * k, 8);
     if (w == evenBits || w == oddBits) return 0;
+  }
+  // The row with each byte's bits reversed: pixel i of a word in bit i.
+  alignas(64) uint64_t bits[maxWords + 1];
+  for (std::size_t i = 0; i < rowBytes; i += 64) {
+    const __mmask64 take = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(rowBytes - i < 64 ? rowBytes - i : 64));
+    const __m512i bytes = _mm512_maskz_loadu_epi8(take, row + i);
+    _mm512_store_si512(reinterpret_cast<uint8_t*>(bits) + i,
+                       _mm512_gf2p8affine_epi64_epi8(bytes, _mm512_set1_epi64(0x8040201008040201), 0));
+  }
+  // Past the row, pixels unlike its last one: the last pixel ends whatever it is in,
+  // and nothing after it starts or ends anything but a run that gives no code.
+  if (tail) {
+    const uint64_t inRow = (uint64_t{1} << tail) - 1;
+    const uint64_t fill = (bits[words - 1] >> (tail - 1) & 1) ? 0 : ~uint64_t{0};
+    bits[words - 1] = (bits[words - 1] & inRow) | (fill & ~inRow);
+    bits[words] = fill & 1;
+  } else {
+    bits[words] = (bits[words - 1] >> 63 & 1) ^ 1;
   }
   const __m512i iota = _mm512_load_si512(lanes.iota);
   const __m512i low = _mm512_load_si512(lanes.low), high = _mm512_load_si512(lanes.high);
@@ -79,15 +87,10 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
   uint64_t before = (row[0] & 0x80) ? 0 : 1;  // the pixel before: none, so unlike the first
   uint64_t beforeSingle = 0;
   for (std::size_t k = 0; k < words; ++k) {
-    const bool last = k + 1 == words;
-    const uint64_t w = pixelWord(row, 8 * k, rowBytes);
-    const uint64_t inRow = last && tail ? (uint64_t{1} << tail) - 1 : ~uint64_t{0};
-    const uint64_t after = last ? 0 : (row[8 * (k + 1)] >> 7) & 1u;
-    // Run starts and ends; the row's last pixel ends whatever follows it.
-    const uint64_t s = (w ^ (w << 1 | before)) & inRow;
-    uint64_t e = w ^ (w >> 1 | after << 63);
-    if (last) e |= uint64_t{1} << ((tail ? tail : 64) - 1);
-    e &= inRow;
+    const uint64_t w = bits[k];
+    // Run starts and ends.
+    const uint64_t s = w ^ (w << 1 | before);
+    const uint64_t e = w ^ (w >> 1 | (bits[k + 1] & 1) << 63);
     const uint64_t single = s & e;
     const uint64_t groupStarts = single & ~(single << 1 | beforeSingle);
     const uint64_t runEnds = e & ~s;          // of runs of two or more

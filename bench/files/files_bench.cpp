@@ -21,6 +21,7 @@
 #include "bench/support/world.h"
 #include "files/byte_io.h"
 #include "files/cut_writer.h"
+#include "files/detail/cut_line.h"
 #include "files/image_files.h"
 #include "files/img_writer.h"
 #include "files/msp_writer.h"
@@ -118,6 +119,33 @@ void BM_Encode(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(sink.bytes().size());
 }
 BENCHMARK(BM_Encode)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {white, text, noise}})->Unit(benchmark::kMillisecond);
+
+// The two CUT line coders on the page's rows, the lines into one buffer: the plain one
+// (0) beside the wide one (1), which encodeCutLine takes where the processor has it.
+void BM_CutCoder(benchmark::State& state) {
+  const bool wide = state.range(0) == 1;
+  if (wide && !tess::detail::wideCutCoderAvailable()) {
+    state.SkipWithError("no AVX-512 here");
+    return;
+  }
+  const std::vector<uint8_t> page = makePage(static_cast<PageKind>(state.range(1)));
+  std::vector<uint8_t> lines(pageRows * tess::cutLineCapacity(pageWidth));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (int y = 0; y < pageRows; ++y) {
+      const uint8_t* row = page.data() + static_cast<size_t>(y) * rowBytes;
+      uint8_t* out = lines.data() + bytes;
+      std::size_t n = wide ? tess::detail::encodeCutLineWide(row, pageWidth, out) : 0;
+      if (n == 0) n = tess::detail::encodeCutLinePlain(row, pageWidth, out);
+      bytes += n;
+    }
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetLabel(std::string(wide ? "wide/" : "plain/") + pageNames[state.range(1)]);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CutCoder)->ArgsProduct({{0, 1}, {text, noise}})->Unit(benchmark::kMillisecond);
 
 // ---- TIFF through the emulated DOS against libtiff in-process, on files
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "convert/picture.h"
 
@@ -103,6 +104,29 @@ class FileSink final : public tess::ByteSink {
   uint8_t buffer_[32 * 1024];
 };
 
+// A new file PREFIX and six letters, made with the mode a plain new file gets (no
+// change of mode afterwards, which would be one more update of the file system's
+// journal). O_EXCL makes it ours alone: a name that exists, even as a link, is never
+// opened. Returns the descriptor, or -1 with errno.
+int createTemporary(const std::string& prefix, std::string& name) {
+  static std::atomic<uint64_t> counter{0};
+  uint64_t seed = static_cast<uint64_t>(::getpid()) << 32 ^ static_cast<uint64_t>(::time(nullptr)) ^
+                  reinterpret_cast<uintptr_t>(&name);
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // splitmix64 of the seed and a count: a different name each try and each thread.
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull * (counter.fetch_add(1) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    name = prefix;
+    for (int i = 0; i < 6; ++i, z /= 62) name += letters[z % 62];
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 void checkTarget(const std::string& path, Replace replace) {
   struct stat st {};
   if (replace == Replace::keep && ::lstat(path.c_str(), &st) == 0)
@@ -117,14 +141,10 @@ void writeThroughTemporary(const std::string& path, Replace replace, const std::
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = dir + "." + base + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = createTemporary(dir + "." + base + ".", temp);
   if (fd < 0) throw Error(reason("cannot write " + path));
   TemporaryName registered(temp);
-  // mkstemp makes the file private; give it the mode a plain new file would get.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   int writeErrno = 0;
   try {
     writeErrno = fill(fd);

@@ -129,6 +129,33 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FullDisk,
                                            FullDiskCase{"wholeFile", "out.png"}),
                          labelOf<FullDiskCase>);
 
+// A new file gets the mode any new file gets under the caller's umask, in the editor's
+// formats (written as made) and the others.
+struct ModeCase {
+  const char* label;
+  const char* umask;
+  const char* output;
+  const char* mode;
+};
+
+class NewFileMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(NewFileMode, FollowsTheUmask) {
+  testing_support::TempDir dir;
+  writeFile(dir.path() / "page.pbm", convert::encodePbm(textPage()));
+  const ModeCase& c = GetParam();
+  const Outcome run =
+      shell(dir.path(), std::string("umask ") + c.umask + "; $C page.pbm " + c.output + " && stat -c %a " + c.output);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, std::string(c.mode) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, NewFileMode,
+                         ::testing::Values(ModeCase{"groupReadable", "022", "out.tif", "644"},
+                                           ModeCase{"private", "077", "out.img", "600"},
+                                           ModeCase{"groupWritablePng", "002", "out.png", "664"}),
+                         labelOf<ModeCase>);
+
 // Grey becomes line art by the threshold, or by error diffusion.
 struct GreyCase {
   const char* label;
