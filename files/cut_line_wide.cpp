@@ -24,14 +24,17 @@ bool detectWide() {
 }
 const bool haveWide = detectWide();
 
-// Lane numbers, and the orders that interleave a pixel's two bytes: the first 32 pixels
-// of two 64-lane vectors, then the last 32.
+// Lane numbers plus one, each lane's previous lane, and the orders that interleave a
+// pixel's two bytes: the first 32 pixels of two 64-lane vectors, then the last 32.
 struct Lanes {
-  uint8_t iota[64], low[64], high[64];
+  uint8_t after[64], previous[64], low[64], high[64];
 };
 constexpr Lanes makeLanes() {
   Lanes t{};
-  for (int j = 0; j < 64; ++j) t.iota[j] = static_cast<uint8_t>(j);
+  for (int j = 0; j < 64; ++j) {
+    t.after[j] = static_cast<uint8_t>(j + 1);
+    t.previous[j] = static_cast<uint8_t>(j == 0 ? 0 : j - 1);
+  }
   for (int j = 0; j < 32; ++j) {
     t.low[2 * j] = static_cast<uint8_t>(j);
     t.low[2 * j + 1] = static_cast<uint8_t>(64 + j);
@@ -74,14 +77,14 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
   } else {
     bits[words] = (bits[words - 1] >> 63 & 1) ^ 1;
   }
-  const __m512i iota = _mm512_load_si512(lanes.iota);
+  const __m512i after = _mm512_load_si512(lanes.after), previous = _mm512_load_si512(lanes.previous);
   const __m512i low = _mm512_load_si512(lanes.low), high = _mm512_load_si512(lanes.high);
-  const __m512i one = _mm512_set1_epi8(1), codeBase = _mm512_set1_epi8(static_cast<char>(0x81));
+  const __m512i codeBase = _mm512_set1_epi8(static_cast<char>(0x80));
 
   uint8_t* const line = out;
   out += 2;
   uint8_t scratch = 0;
-  uint8_t* groupCount = &scratch;  // the count byte of the group still open
+  uint8_t* groupCount = &scratch;  // the count byte of the group still open, or scratch
   uint32_t groupStart = 0;         // and its first pixel
   uint32_t runLength = 0;          // pixels of the run going on into the next word
   uint64_t before = (row[0] & 0x80) ? 0 : 1;  // the pixel before: none, so unlike the first
@@ -97,13 +100,15 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
     const uint64_t twoBytes = groupStarts | runEnds;  // a count or code before the value
     const uint32_t base = static_cast<uint32_t>(64 * k);
 
-    // The group open from before ends at the first pixel here that is no single.
-    if (beforeSingle) *groupCount = static_cast<uint8_t>(base + std::countr_zero(~single) - groupStart);
+    // The group open from before ends at the first pixel here that is no single. Such
+    // turns go without branches: on noise they are a toss of a coin.
+    *groupCount = static_cast<uint8_t>(base + std::countr_zero(~single) - groupStart);
     if (e == 0) {
       // All of the word goes on with one run: no code yet.
       runLength = s ? 64 : runLength + 64;
       before = w >> 63;
       beforeSingle = 0;
+      groupCount = &scratch;
       continue;
     }
     // The run from before ends at the first end here, with repeat codes for all but
@@ -119,20 +124,21 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
       }
     }
 
-    // The k-th run end here ends the k-th run start (a run from before counts as one
-    // starting at 0: its code is put right below); the same for the groups, the last
-    // of which may go on into the next word (its count is put right then).
+    // The runs of two or more and the groups of singles tile the word from pixel 0, so
+    // each one starts where the one before ends: one compress of the ends gives every
+    // length. Each gets its code at one lane, a run at its end and a group at its start,
+    // in the same order; a run going on into the next word is the last and has none. An
+    // open group's count is put right later, one from before is never written here.
     const __m512i values = _mm512_movm_epi8(w);
-    const __m512i runFrom = _mm512_maskz_compress_epi8(s | 1, iota);
-    const __m512i runTo = _mm512_maskz_compress_epi8(e, iota);
-    const __m512i codes = _mm512_maskz_expand_epi8(e, _mm512_add_epi8(_mm512_sub_epi8(runTo, runFrom), codeBase));
     const uint64_t groupFrom = groupStarts | (beforeSingle & single & 1);
     const uint64_t groupEnds = single & ~(single >> 1);
-    const __m512i counts = _mm512_maskz_expand_epi8(
-        groupFrom, _mm512_sub_epi8(_mm512_maskz_compress_epi8(groupEnds, iota),
-                                   _mm512_maskz_compress_epi8(groupFrom, _mm512_sub_epi8(iota, one))));
-    __m512i first = _mm512_mask_mov_epi8(values, runEnds, codes);
-    first = _mm512_mask_mov_epi8(first, groupStarts, counts);
+    const __m512i ends = _mm512_maskz_compress_epi8(runEnds | groupEnds, after);
+    const __m512i lengths = _mm512_sub_epi8(ends, _mm512_maskz_permutexvar_epi8(~uint64_t{1}, previous, ends));
+    const __m512i codes = _mm512_maskz_expand_epi8(runEnds | groupFrom, lengths);
+    __m512i first = _mm512_mask_add_epi8(values, runEnds, codes, codeBase);
+    first = _mm512_mask_mov_epi8(first, groupStarts, codes);
+    const uint64_t carriedEnd = e & (uint64_t{0} - e) & (uint64_t{0} - carried);
+    first = _mm512_mask_mov_epi8(first, carriedEnd, _mm512_set1_epi8(static_cast<char>(0x80 + length)));
 
     // Each pixel's first and second byte side by side, the ones it gives packed.
     const uint64_t keepLow = _pdep_u64(e, evenBits) | _pdep_u64(twoBytes, oddBits);
@@ -146,16 +152,17 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
     _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, highCount),
                             _mm512_maskz_compress_epi8(keepHigh, _mm512_permutex2var_epi8(first, high, values)));
     out += highCount;
-    if (carried) wordOut[0] = static_cast<uint8_t>(0x80 + length);
 
     // What goes on into the next word: the last run, and the last group.
-    if (!(e >> 63)) runLength = s ? 1 + static_cast<uint32_t>(std::countl_zero(s)) : runLength + 64;
-    if ((single >> 63) && groupStarts) {
-      const uint32_t at = 63 - static_cast<uint32_t>(std::countl_zero(groupStarts));
-      const uint64_t below = (uint64_t{1} << at) - 1;
-      groupCount = wordOut + std::popcount(e & below) + std::popcount(twoBytes & below);
-      groupStart = base + at;
-    }
+    // A run ending at the last pixel leaves the next word to start afresh; a word here
+    // with no start at all ends at its last pixel. A group at the end started in this
+    // word, since no word but the last is all singles.
+    runLength = 1 + static_cast<uint32_t>(std::countl_zero(s | 1));
+    const uint32_t at = 63 - static_cast<uint32_t>(std::countl_zero(groupStarts | 1));
+    const uint64_t below = (uint64_t{1} << at) - 1;
+    uint8_t* const openCount = wordOut + std::popcount(e & below) + std::popcount(twoBytes & below);
+    groupCount = (single >> 63) ? openCount : &scratch;
+    groupStart = base + at;
     before = w >> 63;
     beforeSingle = single >> 63;
   }
@@ -166,11 +173,7 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
   return static_cast<std::size_t>(out - line);
 }
 
-}  // namespace
-
-bool wideCutCoderAvailable() { return haveWide; }
-
-bool wideCutCoderPays(const uint8_t* row, uint16_t widthPixels) {
+TESS_WIDE bool runsPay(const uint8_t* row, uint16_t widthPixels) {
   // The plain coder costs by the run, the wide one by the word: a row of few runs goes
   // to the plain one. Neighbouring bits of the bytes tell about how many runs there are.
   const std::size_t fullWords = widthPixels / 64u;
@@ -182,6 +185,12 @@ bool wideCutCoderPays(const uint8_t* row, uint16_t widthPixels) {
   }
   return changes >= 4 * fullWords + 4;
 }
+
+}  // namespace
+
+bool wideCutCoderAvailable() { return haveWide; }
+
+bool wideCutCoderPays(const uint8_t* row, uint16_t widthPixels) { return haveWide && runsPay(row, widthPixels); }
 
 std::size_t encodeCutLineWide(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
   return haveWide && widthPixels > 0 ? encodeWide(row, widthPixels, out) : 0;

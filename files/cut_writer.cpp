@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "files/detail/cut_line.h"
 
@@ -132,17 +133,27 @@ std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out
 
 bool encodeCutImage(const pc::Memory& memory, const PageRect& rect, ByteSink& out) {
   if (!fitsPage(rect)) return false;
+  // Lines gather in one block that goes to the sink when the next line might not fit:
+  // a few large writes instead of one a row.
+  constexpr std::size_t blockSize = 16 * 1024;
+  constexpr std::size_t lineCapacity = cutLineCapacity(page::width);
+  static_assert(blockSize >= 6 + lineCapacity);
+  const std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
   const uint8_t header[6] = {static_cast<uint8_t>(rect.widthPixels), static_cast<uint8_t>(rect.widthPixels >> 8),
                              static_cast<uint8_t>(rect.rows), static_cast<uint8_t>(rect.rows >> 8), 0, 0};
-  if (!out.writeAll(header, sizeof header)) return false;
+  std::memcpy(block.get(), header, sizeof header);
+  std::size_t used = sizeof header;
   PageRowSource source(memory, rect);
   std::array<uint8_t, page::bytesPerRow> row;
-  std::array<uint8_t, cutLineCapacity(page::width)> line;
   for (uint16_t i = 0; i < rect.rows; ++i) {
+    if (blockSize - used < lineCapacity) {
+      if (!out.writeAll(block.get(), used)) return false;
+      used = 0;
+    }
     source.readRow(row.data());
-    if (!out.writeAll(line.data(), encodeCutLine(row.data(), rect.widthPixels, line.data()))) return false;
+    used += encodeCutLine(row.data(), rect.widthPixels, block.get() + used);
   }
-  return true;
+  return out.writeAll(block.get(), used);
 }
 
 }  // namespace tess

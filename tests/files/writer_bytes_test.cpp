@@ -285,6 +285,26 @@ TEST_P(CutLineTest, Codes) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, CutLineTest, ::testing::ValuesIn(kCutLines), labelOf<CutLineCase>);
 
+// A whole page of noise gives far more bytes than one write takes at a time: the file
+// is still the header and every row's line in order, and a disk that fills up halfway
+// is still told.
+TEST_F(WriterTest, CutNoisePageIsHeaderAndLines) {
+  page.scramble();
+  const PageRect r = wholePage();
+  Bytes expected = {0xF0, 0x04, 0xDA, 0x04, 0x00, 0x00};
+  tess::PageRowSource rows(memory, r);
+  Bytes row(r.rowBytes()), line(tess::cutLineCapacity(r.widthPixels));
+  for (uint16_t y = 0; y < r.rows; ++y) {
+    rows.readRow(row.data());
+    const size_t n = tess::encodeCutLine(row.data(), r.widthPixels, line.data());
+    expected.insert(expected.end(), line.begin(), line.begin() + static_cast<long>(n));
+  }
+  EXPECT_EQ(encode(encodeCut, r), expected);
+  MemorySink half(expected.size() / 2);
+  EXPECT_FALSE(encodeCut(memory, r, half));
+  EXPECT_EQ(half.bytes(), Bytes(expected.begin(), expected.begin() + static_cast<long>(expected.size() / 2)));
+}
+
 struct PcxLineCase {
   const char* label;
   Bytes in, out;
