@@ -126,6 +126,9 @@ Picture readDirectory(TIFF* tif, const std::string& error) {
 
 namespace {
 
+// Room for the largest picture allowed, one byte a sample in one strip.
+constexpr tmsize_t maxTiffAllocation = tmsize_t{1} << 28;
+
 std::vector<Picture> readTiffFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* storage) {
   if (bytes.size() >= 8 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0*", 4) == 0))
     // Uncompressed one-bit files with the rows in one block, as the editor and most
@@ -139,6 +142,9 @@ std::vector<Picture> readTiffFrom(std::span<const uint8_t> bytes, std::vector<ui
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, tiffFailed, &file.error);
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarned, nullptr);
+  // A header may claim strips of many gigabytes; libtiff refuses such an allocation
+  // with an error instead of trying it.
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, maxTiffAllocation);
   std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("picture", "r", &file, memRead, memWrite, memSeek,
                                                           memClose, memSize, memMap, memUnmap, options));
   TIFFOpenOptionsFree(options);
