@@ -16,10 +16,11 @@ void PageSink::setPaper(Paper paper) {
 
 void PageSink::advance(int64_t units) {
   y += units;
-  while (pageLength > 0 && y >= pageLength) {
-    ejectPage(Eject::pageEnd);
-    y -= pageLength;
-  }
+  if (pageLength <= 0 || y < pageLength) return;
+  ejectPage(Eject::pageEnd);
+  // The whole pages a skip passes over beyond this one would be blank sheets: a skip of
+  // billions of dots must not feed out billions of them.
+  y = (y - pageLength) % pageLength;
 }
 
 void PageSink::ejectPage(Eject why) {

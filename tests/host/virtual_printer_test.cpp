@@ -76,6 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                               }(),
                               2},
                     EjectCase{"PclPageLength", concat({pclReset, pclRows(11 * 75 + 1)}), 2},
+                    // A skip of 66 inches ejects its page; the blank pages it passes over
+                    // are not fed out.
+                    EjectCase{"PclSkipOverPages", concat({pclReset, pclRows(1), [] {
+                                std::string s = "\x1B*b4950Y";
+                                return Bytes(s.begin(), s.end());
+                              }(), pclRows(1), pclReset}),
+                              2},
                     EjectCase{"NothingPrinted", Bytes{0x0D, 0x0A, 0x1B, '@'}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
