@@ -170,26 +170,43 @@ const Printer printers[] = {
     {"laserjet_300dpi", -1, 5, {"pbmtolj", "-resolution=300"}},
 };
 
-// The page in the editor's page buffer: a set bit is white.
-void fillPage(pc::Machine& machine, tess::Editor& ed) {
-  for (int y = 0; y < 1242; ++y)
-    for (int c = 0; c < 158; ++c) {
-      uint8_t b = 0xFF;
-      for (int i = 0; i < 8; ++i)
-        if (black(c * 8 + i, y)) b = static_cast<uint8_t>(b & ~(0x80 >> i));
-      machine.memory().write8(tess::pageRow(ed.display.work, static_cast<int16_t>(y)).linear() + c, b);
-    }
-}
-
-tess::PrintJob pageJob(const tess::Editor& ed, const Printer& p) {
+// A machine with the page in the editor's page buffer (a set bit is white), the printer
+// on LPT1 and the job that prints the page.
+struct PageRig {
+  pc::Machine machine;
+  tess::Editor ed;
   tess::PrintJob job;
-  job.sourceAddress = tess::pageAddress(ed.display.work, 0, 0);
-  job.widthPixels = 1264;
-  job.rowCount = 1242;
-  job.density = p.density;
-  job.pins = p.pins < 0 ? int16_t{tess::pins9} : p.pins;
-  return job;
-}
+  const Printer& p;
+
+  PageRig(const Printer& printer, std::shared_ptr<pc::PrinterSink> sink)
+      : machine([&] {
+          pc::MachineConfig config;
+          config.lpt[0] = std::move(sink);
+          return config;
+        }()),
+        ed(machine), p(printer) {
+    ed.display.work.segment = 0x2000;
+    for (int y = 0; y < 1242; ++y)
+      for (int c = 0; c < 158; ++c) {
+        uint8_t b = 0xFF;
+        for (int i = 0; i < 8; ++i)
+          if (black(c * 8 + i, y)) b = static_cast<uint8_t>(b & ~(0x80 >> i));
+        machine.memory().write8(tess::pageRow(ed.display.work, static_cast<int16_t>(y)).linear() + c, b);
+      }
+    job.sourceAddress = tess::pageAddress(ed.display.work, 0, 0);
+    job.widthPixels = 1264;
+    job.rowCount = 1242;
+    job.density = p.density;
+    job.pins = p.pins < 0 ? int16_t{tess::pins9} : p.pins;
+  }
+
+  // The whole job, its last bytes handed to the printer.
+  int16_t print() {
+    const int16_t result = p.pins < 0 ? tess::printLaserJet(ed, job) : tess::printDotMatrix(ed, job);
+    machine.parallel().flush();
+    return result;
+  }
+};
 
 void reportRatio(benchmark::State& state, Clock::duration best, const std::vector<std::string>& tool) {
   const double ours = std::chrono::duration<double>(best).count();
@@ -210,18 +227,11 @@ void BM_DriverWholePage(benchmark::State& state) {
   const Printer& p = printers[state.range(0)];
   state.SetLabel(p.name);
   auto printer = std::make_shared<CountingPrinter>();
-  pc::MachineConfig config;
-  config.lpt[0] = printer;
-  pc::Machine machine(config);
-  tess::Editor ed(machine);
-  ed.display.work.segment = 0x2000;
-  fillPage(machine, ed);
-  const tess::PrintJob job = pageJob(ed, p);
+  PageRig rig(p, printer);
   Clock::duration best = Clock::duration::max();
   for (auto _ : state) {
     const auto start = Clock::now();
-    const int16_t result = p.pins < 0 ? tess::printLaserJet(ed, job) : tess::printDotMatrix(ed, job);
-    machine.parallel().flush();
+    const int16_t result = rig.print();
     best = std::min(best, Clock::now() - start);
     benchmark::DoNotOptimize(result);
   }
@@ -252,15 +262,7 @@ std::vector<uint8_t> driverStream(const Printer& p) {
     void write(uint8_t b, uint64_t) override { bytes.push_back(b); }
   };
   auto printer = std::make_shared<Recorder>();
-  pc::MachineConfig config;
-  config.lpt[0] = printer;
-  pc::Machine machine(config);
-  tess::Editor ed(machine);
-  ed.display.work.segment = 0x2000;
-  fillPage(machine, ed);
-  const tess::PrintJob job = pageJob(ed, p);
-  p.pins < 0 ? tess::printLaserJet(ed, job) : tess::printDotMatrix(ed, job);
-  machine.parallel().flush();
+  PageRig(p, printer).print();
   return printer->bytes;
 }
 
