@@ -24,7 +24,7 @@ std::string drivePrefix(std::string_view name) {
 std::string freeTemporaryName(pc::Machine& m, std::string_view beside) {
   const std::string prefix = drivePrefix(beside);
   for (int i = 0; i < temporaryNameTries; ++i) {
-    char base[16];
+    char base[24];  // room for any int, as the compiler cannot always see the bound
     std::snprintf(base, sizeof base, "~SAVE%03d.TMP", i);
     std::string candidate = prefix + base;
     if (!exists(m, candidate)) return candidate;

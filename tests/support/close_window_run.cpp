@@ -27,6 +27,15 @@ long msSince(Clock::time_point t) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
+// A window listed by XQueryTree may be gone by the time it is asked about (SDL opens and
+// destroys a probe window at start): such errors are expected, not fatal as Xlib's own
+// handler makes them.
+int ignoreGoneWindows(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
+  std::fprintf(stderr, "close_window_run: X error %d (request %d)\n", e->error_code, e->request_code);
+  std::exit(2);
+}
+
 // The viewable top-level window of the process, or 0.
 Window windowOf(Display* d, pid_t pid) {
   const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
@@ -89,6 +98,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "close_window_run: no X display\n");
     return 2;
   }
+  XSetErrorHandler(ignoreGoneWindows);
   // The pointer away in a corner: a window that opens under it would see it move in.
   XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
   XSync(d, False);
@@ -103,9 +113,11 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   Window w = 0;
   while (!(w = windowOf(d, child))) {
-    if (ended() || msSince(start) > 20000) {
+    const bool done = ended();
+    if (done || msSince(start) > 20000) {
       std::fprintf(stderr, "close_window_run: %s showed no window\n", argv[3]);
-      if (msSince(start) > 20000) kill(child, SIGKILL);
+      // Once reaped, its pid may belong to another process.
+      if (!done) kill(child, SIGKILL);
       return 1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
