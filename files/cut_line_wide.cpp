@@ -6,40 +6,25 @@
 #include <cstring>
 
 #include "files/detail/cut_line.h"
+#include "files/detail/wide_bytes.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if TESS_HAVE_WIDE_BYTES
 #include <immintrin.h>
 
 namespace tess::detail {
 namespace {
 
-#define TESS_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,gfni,bmi,bmi2,popcnt")))
+const bool haveWide = wideBytesAvailable();
 
-bool detectWide() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-         __builtin_cpu_supports("gfni") &&
-         __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-}
-const bool haveWide = detectWide();
-
-// Lane numbers plus one, each lane's previous lane, and the orders that interleave a
-// pixel's two bytes: the first 32 pixels of two 64-lane vectors, then the last 32.
+// Lane numbers plus one and each lane's previous lane.
 struct Lanes {
-  uint8_t after[64], previous[64], low[64], high[64];
+  uint8_t after[64], previous[64];
 };
 constexpr Lanes makeLanes() {
   Lanes t{};
   for (int j = 0; j < 64; ++j) {
     t.after[j] = static_cast<uint8_t>(j + 1);
     t.previous[j] = static_cast<uint8_t>(j == 0 ? 0 : j - 1);
-  }
-  for (int j = 0; j < 32; ++j) {
-    t.low[2 * j] = static_cast<uint8_t>(j);
-    t.low[2 * j + 1] = static_cast<uint8_t>(64 + j);
-    t.high[2 * j] = static_cast<uint8_t>(32 + j);
-    t.high[2 * j + 1] = static_cast<uint8_t>(96 + j);
   }
   return t;
 }
@@ -78,7 +63,7 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
     bits[words] = (bits[words - 1] >> 63 & 1) ^ 1;
   }
   const __m512i after = _mm512_load_si512(lanes.after), previous = _mm512_load_si512(lanes.previous);
-  const __m512i low = _mm512_load_si512(lanes.low), high = _mm512_load_si512(lanes.high);
+  const __m512i low = _mm512_load_si512(byteLanes.low), high = _mm512_load_si512(byteLanes.high);
   const __m512i codeBase = _mm512_set1_epi8(static_cast<char>(0x80));
 
   uint8_t* const line = out;

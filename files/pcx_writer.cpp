@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "files/detail/pcx_line.h"
+
 namespace tess {
 namespace {
 
@@ -55,7 +57,7 @@ std::array<uint8_t, 128> pcxHeader(uint16_t adapter, uint16_t right, uint16_t bo
   return h;
 }
 
-std::size_t encodePcxLine(const uint8_t* bytes, std::size_t count, uint8_t* out) {
+std::size_t detail::encodePcxLinePlain(const uint8_t* bytes, std::size_t count, uint8_t* out) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < count;) {
     const uint8_t v = bytes[i];
@@ -76,6 +78,11 @@ std::size_t encodePcxLine(const uint8_t* bytes, std::size_t count, uint8_t* out)
     i += run;
   }
   return n;
+}
+
+std::size_t encodePcxLine(const uint8_t* bytes, std::size_t count, uint8_t* out) {
+  if (const std::size_t n = detail::encodePcxLineWide(bytes, count, out)) return n;
+  return detail::encodePcxLinePlain(bytes, count, out);
 }
 
 bool encodePcxImage(const pc::Memory& memory, const PageRect& rect, uint16_t adapter, ByteSink& out) {
