@@ -29,7 +29,9 @@ for t in $targets; do
     picture_*) seeds+=(tests/fuzz/seeds/pictures) ;;
   esac
   echo "== fuzz_$t (${seconds}s)"
-  "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+  # libFuzzer looks at the total time only between inputs: one input that hangs is a
+  # failure of its own after 30 s, rather than holding the run for the default 20 minutes.
+  "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$build/fuzz_$t-" "$corpus" "${seeds[@]}" >"$build/fuzz_$t.log" 2>&1 &
   pids+=($!)
 done
