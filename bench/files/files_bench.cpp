@@ -22,6 +22,7 @@
 #include "files/byte_io.h"
 #include "files/cut_writer.h"
 #include "files/detail/cut_line.h"
+#include "files/detail/pcx_line.h"
 #include "files/image_files.h"
 #include "files/img_writer.h"
 #include "files/msp_writer.h"
@@ -146,6 +147,30 @@ void BM_CutCoder(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_CutCoder)->ArgsProduct({{0, 1}, {text, noise}})->Unit(benchmark::kMillisecond);
+
+// The two PCX line coders the same way: plain (0) beside wide (1), one plane of each row.
+void BM_PcxCoder(benchmark::State& state) {
+  const bool wide = state.range(0) == 1;
+  if (wide && !tess::detail::widePcxCoderAvailable()) {
+    state.SkipWithError("no AVX-512 here");
+    return;
+  }
+  const std::vector<uint8_t> page = makePage(static_cast<PageKind>(state.range(1)));
+  std::vector<uint8_t> lines(2 * page.size());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (int y = 0; y < pageRows; ++y) {
+      const uint8_t* row = page.data() + static_cast<size_t>(y) * rowBytes;
+      bytes += wide ? tess::detail::encodePcxLineWide(row, rowBytes, lines.data() + bytes)
+                    : tess::detail::encodePcxLinePlain(row, rowBytes, lines.data() + bytes);
+    }
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetLabel(std::string(wide ? "wide/" : "plain/") + pageNames[state.range(1)]);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PcxCoder)->ArgsProduct({{0, 1}, {white, text, noise}})->Unit(benchmark::kMillisecond);
 
 // ---- TIFF through the emulated DOS against libtiff in-process, on files
 
