@@ -219,52 +219,50 @@ void restoreRect(Display& ed, int16_t x, int16_t y, int16_t width, int16_t heigh
 // A region row in the buffer is one unused byte, then the pixels from x, most
 // significant bit first, then zero bits up to the row's (w div 8) + 3 bytes. On the
 // screen the w + 1 pixels from x touch at most (w + 8) / 8 + 1 bytes.
-void saveRegion(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
+struct RegionRow {
+  uint32_t pitch;  // bytes of a buffer row
+  int pixels, chunks, shift;
+};
+
+// Each row of the region: its screen bytes and its buffer row.
+template <class Fn>
+void forEachRegionRow(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer, Fn&& fn) {
   if (w < 0 || h < 0) return;
   CursorHidden hidden(ed);
-  const uint32_t pitch = static_cast<uint32_t>(w / 8 + 3);
   const int pixels = w + 1;
-  const int chunks = (pixels + 7) / 8;
-  const int shift = x & 7;
+  const RegionRow r{static_cast<uint32_t>(w / 8 + 3), pixels, (pixels + 7) / 8, x & 7};
   for (int row = 0; row <= h; ++row) {
     const PixelAddress at = pixelAddress(ed.display, x, static_cast<int16_t>(y + row));
-    const SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset,
-                              static_cast<uint32_t>(chunks + 1));
+    SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset, static_cast<uint32_t>(r.chunks + 1));
     SegmentBytes saved(ed.pc.memory(), buffer.segment,
-                       static_cast<uint16_t>(buffer.offset + pitch * static_cast<uint32_t>(row)), pitch);
+                       static_cast<uint16_t>(buffer.offset + r.pitch * static_cast<uint32_t>(row)), r.pitch);
+    fn(screen, saved, r);
+  }
+}
+
+void saveRegion(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
+  forEachRegionRow(ed, x, y, w, h, buffer, [](const SegmentBytes& screen, SegmentBytes& saved, const RegionRow& r) {
     saved.set(0, 0);
-    for (int i = 0; i < chunks; ++i) {
+    for (int i = 0; i < r.chunks; ++i) {
       const unsigned pair = static_cast<unsigned>(screen.get(static_cast<uint32_t>(i)) << 8 |
                                                   screen.get(static_cast<uint32_t>(i + 1)));
-      auto bits = static_cast<uint8_t>(pair << shift >> 8);
-      const int left = pixels - 8 * i;
+      auto bits = static_cast<uint8_t>(pair << r.shift >> 8);
+      const int left = r.pixels - 8 * i;
       if (left < 8) bits = static_cast<uint8_t>(bits & (0xFF00u >> left));
       saved.set(static_cast<uint32_t>(i + 1), bits);
     }
-    for (uint32_t i = static_cast<uint32_t>(chunks + 1); i < pitch; ++i) saved.set(i, 0);
-  }
+    for (uint32_t i = static_cast<uint32_t>(r.chunks + 1); i < r.pitch; ++i) saved.set(i, 0);
+  });
 }
 
 // Black first, then the saved pixels or'ed back: the same as replacing the region's
 // pixels with the saved ones, which is what is done here, a screen byte at a time.
 void restoreRegion(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarPointer buffer) {
-  if (w < 0 || h < 0) return;
-  CursorHidden hidden(ed);
-  const uint32_t pitch = static_cast<uint32_t>(w / 8 + 3);
-  const int pixels = w + 1;
-  const int chunks = (pixels + 7) / 8;
-  const int shift = x & 7;
-  for (int row = 0; row <= h; ++row) {
-    const PixelAddress at = pixelAddress(ed.display, x, static_cast<int16_t>(y + row));
-    SegmentBytes screen(ed.pc.memory(), ed.display.geometry.segment, at.offset,
-                        static_cast<uint32_t>(chunks + 1));
-    const SegmentBytes saved(ed.pc.memory(), buffer.segment,
-                             static_cast<uint16_t>(buffer.offset + pitch * static_cast<uint32_t>(row)),
-                             pitch);
-    for (int i = 0; i < chunks; ++i) {
-      const int n = std::min(8, pixels - 8 * i);
-      const auto mask = static_cast<uint16_t>(((0xFF00u << (8 - n)) & 0xFF00u) >> shift);
-      const auto bits = static_cast<uint16_t>((saved.get(static_cast<uint32_t>(i + 1)) << 8) >> shift);
+  forEachRegionRow(ed, x, y, w, h, buffer, [](SegmentBytes& screen, const SegmentBytes& saved, const RegionRow& r) {
+    for (int i = 0; i < r.chunks; ++i) {
+      const int n = std::min(8, r.pixels - 8 * i);
+      const auto mask = static_cast<uint16_t>(((0xFF00u << (8 - n)) & 0xFF00u) >> r.shift);
+      const auto bits = static_cast<uint16_t>((saved.get(static_cast<uint32_t>(i + 1)) << 8) >> r.shift);
       const auto first = static_cast<uint32_t>(i);
       screen.set(first, static_cast<uint8_t>((screen.get(first) & ~(mask >> 8)) | ((bits & mask) >> 8)));
       if (mask & 0xFF) {
@@ -272,7 +270,7 @@ void restoreRegion(Display& ed, int16_t x, int16_t y, int16_t w, int16_t h, FarP
         screen.set(first + 1, static_cast<uint8_t>((screen.get(first + 1) & ~lo) | (bits & lo)));
       }
     }
-  }
+  });
 }
 
 void drawLine(Display& ed, int16_t x1, int16_t y1, int16_t x2, int16_t y2, DrawMode mode, Ink ink) {
