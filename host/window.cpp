@@ -17,6 +17,7 @@
 #include "host/button_pace.h"
 #include "host/cursor_view.h"
 #include "host/frame_convert.h"
+#include "host/frame_pace.h"
 #include "host/keymap.h"
 #include "host/pointer_motion.h"
 #include "host/window_layout.h"
@@ -30,11 +31,9 @@
 namespace host {
 namespace {
 
-constexpr Uint64 frameIntervalMs = 16;  // about 60 pictures a second
-// After a second with no input and a still screen the window looks less often; input
-// still wakes it at once, only a change the program makes on its own waits longer.
-constexpr Uint64 restAfterMs = 1000;
-constexpr Uint64 restIntervalMs = 50;
+using pace::frameIntervalMs;
+using pace::restAfterMs;
+using pace::restIntervalMs;
 // Room left on the desktop for the window's frame and title bar when the scale is chosen.
 constexpr int desktopMarginW = 32;
 constexpr int desktopMarginH = 80;

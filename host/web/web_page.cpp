@@ -12,6 +12,7 @@
 #include "host/button_pace.h"
 #include "host/cursor_view.h"
 #include "host/frame_convert.h"
+#include "host/frame_pace.h"
 #include "host/keymap.h"
 #include "host/pointer_motion.h"
 #include "host/window_layout.h"
@@ -61,11 +62,9 @@ enum class EventType : int32_t {
   squarePixels = 9,  // 1 on, 0 off
 };
 
-constexpr double frameIntervalMs = 16;  // about 60 pictures a second
-// After a second with no input and a still screen the page looks less often; input
-// still wakes it at once, only a change the program makes on its own waits longer.
-constexpr double restAfterMs = 1000;
-constexpr double restIntervalMs = 50;
+constexpr double frameIntervalMs = pace::frameIntervalMs;
+constexpr double restAfterMs = pace::restAfterMs;
+constexpr double restIntervalMs = pace::restIntervalMs;
 // In the browser each look costs a turn of its event loop and an unwinding of the
 // program's stack; after longer without activity it looks only a few times a second.
 constexpr double deepRestAfterMs = 5000;
