@@ -9,7 +9,6 @@
 #include "files/detail/wide_bytes.h"
 
 #if TESS_HAVE_WIDE_BYTES
-#include <immintrin.h>
 
 namespace tess::detail {
 namespace {
@@ -63,7 +62,6 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
     bits[words] = (bits[words - 1] >> 63 & 1) ^ 1;
   }
   const __m512i after = _mm512_load_si512(lanes.after), previous = _mm512_load_si512(lanes.previous);
-  const __m512i low = _mm512_load_si512(byteLanes.low), high = _mm512_load_si512(byteLanes.high);
   const __m512i codeBase = _mm512_set1_epi8(static_cast<char>(0x80));
 
   uint8_t* const line = out;
@@ -126,17 +124,8 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* row, uint16_t widthPixels, uint8
     first = _mm512_mask_mov_epi8(first, carriedEnd, _mm512_set1_epi8(static_cast<char>(0x80 + length)));
 
     // Each pixel's first and second byte side by side, the ones it gives packed.
-    const uint64_t keepLow = _pdep_u64(e, evenBits) | _pdep_u64(twoBytes, oddBits);
-    const uint64_t keepHigh = _pdep_u64(e >> 32, evenBits) | _pdep_u64(twoBytes >> 32, oddBits);
     uint8_t* const wordOut = out;
-    const uint32_t lowCount = static_cast<uint32_t>(std::popcount(keepLow));
-    const uint32_t highCount = static_cast<uint32_t>(std::popcount(keepHigh));
-    _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, lowCount),
-                            _mm512_maskz_compress_epi8(keepLow, _mm512_permutex2var_epi8(first, low, values)));
-    out += lowCount;
-    _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, highCount),
-                            _mm512_maskz_compress_epi8(keepHigh, _mm512_permutex2var_epi8(first, high, values)));
-    out += highCount;
+    out = packPairs(out, first, values, e, twoBytes);
 
     // What goes on into the next word: the last run, and the last group.
     // A run ending at the last pixel leaves the next word to start afresh; a word here

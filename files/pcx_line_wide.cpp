@@ -9,16 +9,13 @@
 #include "files/detail/wide_bytes.h"
 
 #if TESS_HAVE_WIDE_BYTES
-#include <immintrin.h>
 
 namespace tess::detail {
 namespace {
 
 constexpr std::size_t maxRun = 63;
-constexpr uint64_t evenBits = 0x5555555555555555u, oddBits = 0xAAAAAAAAAAAAAAAAu;
 
 TESS_WIDE std::size_t encodeWide(const uint8_t* bytes, std::size_t count, uint8_t* out) {
-  const __m512i low = _mm512_load_si512(byteLanes.low), high = _mm512_load_si512(byteLanes.high);
   const __m512i counts = _mm512_set1_epi8(static_cast<char>(0xC1));
   const __m512i marked = _mm512_set1_epi8(static_cast<char>(0xC0));
   uint8_t* const start = out;
@@ -34,16 +31,7 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* bytes, std::size_t count, uint8_
     const uint32_t singles = equal ? static_cast<uint32_t>(std::countr_zero(equal)) : static_cast<uint32_t>(_mm_popcnt_u64(take));
     const uint64_t single = _bzhi_u64(~uint64_t{0}, singles);
     const uint64_t counted = _mm512_mask_cmpge_epu8_mask(single, v, marked);
-    const uint64_t keepLow = _pdep_u64(counted, evenBits) | _pdep_u64(single, oddBits);
-    const uint64_t keepHigh = _pdep_u64(counted >> 32, evenBits) | _pdep_u64(single >> 32, oddBits);
-    const uint32_t lowCount = static_cast<uint32_t>(_mm_popcnt_u64(keepLow));
-    const uint32_t highCount = static_cast<uint32_t>(_mm_popcnt_u64(keepHigh));
-    _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, lowCount),
-                            _mm512_maskz_compress_epi8(keepLow, _mm512_permutex2var_epi8(counts, low, v)));
-    out += lowCount;
-    _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, highCount),
-                            _mm512_maskz_compress_epi8(keepHigh, _mm512_permutex2var_epi8(counts, high, v)));
-    out += highCount;
+    out = packPairs(out, counts, v, counted, single);
     i += singles;
     if (equal) {
       // The run's length as far as this step saw it, then past the step if it went on.
