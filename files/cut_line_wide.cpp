@@ -13,8 +13,6 @@
 namespace tess::detail {
 namespace {
 
-const bool haveWide = wideBytesAvailable();
-
 // Lane numbers plus one and each lane's previous lane.
 struct Lanes {
   uint8_t after[64], previous[64];
@@ -162,12 +160,12 @@ TESS_WIDE bool runsPay(const uint8_t* row, uint16_t widthPixels) {
 
 }  // namespace
 
-bool wideCutCoderAvailable() { return haveWide; }
+bool wideCutCoderAvailable() { return wideBytesAvailable(); }
 
-bool wideCutCoderPays(const uint8_t* row, uint16_t widthPixels) { return haveWide && runsPay(row, widthPixels); }
+bool wideCutCoderPays(const uint8_t* row, uint16_t widthPixels) { return wideBytesAvailable() && runsPay(row, widthPixels); }
 
 std::size_t encodeCutLineWide(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
-  return haveWide && widthPixels > 0 ? encodeWide(row, widthPixels, out) : 0;
+  return wideBytesAvailable() && widthPixels > 0 ? encodeWide(row, widthPixels, out) : 0;
 }
 
 }  // namespace tess::detail

@@ -6,6 +6,7 @@
 #define TESS_HAVE_WIDE_BYTES 1
 #define TESS_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,gfni,bmi,bmi2,popcnt")))
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <cstdint>
@@ -30,13 +31,23 @@ constexpr InterleaveLanes makeInterleaveLanes() {
 }
 alignas(64) inline constexpr InterleaveLanes byteLanes = makeInterleaveLanes();
 
+// Asked of the processor directly and only when a coder first runs: the compiler's own
+// check is a constructor that queries the processor at every start of every program
+// linked with it, which costs in a virtual machine, where each query traps.
 inline bool wideBytesAvailable() {
   static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("gfni") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("popcnt");
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool popcnt = (c >> 23 & 1) != 0, osxsave = (c >> 27 & 1) != 0;
+    if (!popcnt || !osxsave) return false;
+    // The system saves the vector state, the mask registers and all 512 bits.
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 0xE6) != 0xE6) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    const bool bmi = (b >> 3 & 1) != 0, bmi2 = (b >> 8 & 1) != 0, f = (b >> 16 & 1) != 0, bw = (b >> 30 & 1) != 0;
+    const bool vbmi = (c >> 1 & 1) != 0, vbmi2 = (c >> 6 & 1) != 0, gfni = (c >> 8 & 1) != 0;
+    return f && bw && vbmi && vbmi2 && gfni && bmi && bmi2;
   }();
   return have;
 }
