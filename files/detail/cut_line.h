@@ -12,8 +12,9 @@ std::size_t encodeCutLinePlain(const uint8_t* row, uint16_t widthPixels, uint8_t
 bool wideCutCoderAvailable();
 // Whether the row has runs enough for the wide coder to be the quicker.
 bool wideCutCoderPays(const uint8_t* row, uint16_t widthPixels);
-// 0 for a row it leaves to the plain coder (one with a stretch of 127 single pixels or
-// more, whose groups it does not split); otherwise the line's length.
+// 0 (nothing written) for a row it leaves to the plain coder: one wider than 8192 pixels,
+// or with a run or a stretch of single pixels over 127, which takes more than one code;
+// otherwise the line's length.
 std::size_t encodeCutLineWide(const uint8_t* row, uint16_t widthPixels, uint8_t* out);
 
 }  // namespace tess::detail

@@ -50,7 +50,8 @@ Bytes modelLine(const Bytes& row, uint16_t width) {
 struct RowCase {
   const char* name;
   uint16_t width;
-  double flip;  // chance that a pixel differs from the one before
+  double flip;        // chance that a pixel differs from the one before
+  bool wide = false;  // a row the wide coder takes (none of its runs or stretches over 127)
 };
 
 class CutLineModel : public testing::TestWithParam<RowCase> {};
@@ -78,7 +79,11 @@ TEST_P(CutLineModel, MatchesThePixelRules) {
     ASSERT_EQ(line, model) << "plain, trial " << trial;
     if (!tess::detail::wideCutCoderAvailable()) continue;
     line.assign(tess::cutLineCapacity(c.width), 0);
-    if (const std::size_t n = tess::detail::encodeCutLineWide(row.data(), c.width, line.data())) {
+    const std::size_t n = tess::detail::encodeCutLineWide(row.data(), c.width, line.data());
+    if (c.wide) {
+      ASSERT_NE(n, 0u) << "wide coder refused, trial " << trial;
+    }
+    if (n) {
       line.resize(n);
       ASSERT_EQ(line, model) << "wide, trial " << trial;
     }
@@ -86,13 +91,14 @@ TEST_P(CutLineModel, MatchesThePixelRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CutLineModel,
-                         testing::Values(RowCase{"OnePixel", 1, 0.5}, RowCase{"Noise63", 63, 0.5},
-                                         RowCase{"Noise64", 64, 0.5}, RowCase{"Noise65", 65, 0.5},
-                                         RowCase{"NoisePage", 1264, 0.5}, RowCase{"MostlySingles", 1001, 0.9},
+                         testing::Values(RowCase{"OnePixel", 1, 0.5, true}, RowCase{"Noise63", 63, 0.5, true},
+                                         RowCase{"Noise64", 64, 0.5, true}, RowCase{"Noise65", 65, 0.5, true},
+                                         RowCase{"NoisePage", 1264, 0.5, true}, RowCase{"MostlySingles", 1001, 0.9},
                                          RowCase{"AllSingles", 700, 1.0}, RowCase{"Text", 1264, 0.05},
                                          RowCase{"LongRuns", 2000, 0.004}, RowCase{"Plain", 1264, 0.0},
                                          RowCase{"WidestRow", 65535, 0.01}, RowCase{"SinglesPage", 1264, 0.97},
-                                         RowCase{"RunsNear127", 1264, 0.008}, RowCase{"Noise128", 128, 0.5}),
+                                         RowCase{"RunsNear127", 1264, 0.008}, RowCase{"Noise128", 128, 0.5, true},
+                                         RowCase{"WidestWide", 8192, 0.5, true}, RowCase{"Noise8193", 8193, 0.5}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
