@@ -15,10 +15,7 @@ namespace convert_test {
 
 namespace fs = std::filesystem;
 
-template <class Case>
-std::string labelOf(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.label;
-}
+using testing_support::labelOf;
 
 struct Outcome {
   int status = -1;

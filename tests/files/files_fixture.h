@@ -22,10 +22,7 @@
 
 namespace files_test {
 
-template <class Case>
-std::string labelOf(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.label;
-}
+using testing_support::labelOf;
 
 // Where the tests keep WorkMemory: the same paragraph offsets as the real block.
 inline tess::WorkMemory testWorkMemory() {

@@ -12,11 +12,7 @@
 
 namespace dos_test {
 
-// Test names for the TEST_P tables, from each case's label.
-template <class Case>
-std::string labelOf(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.label;
-}
+using testing_support::labelOf;
 
 // A host that records what the machine tells it and can feed keys while polled.
 struct RecordingHost : pc::HostLink {

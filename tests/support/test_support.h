@@ -27,4 +27,10 @@ std::filesystem::path dataDir();  // the generated font files
 // written and the comparison fails; a mismatch writes NAME-actual.png beside it.
 ::testing::AssertionResult matchesGolden(const pc::Frame& frame, const std::string& name);
 
+// Test names for the TEST_P tables, from each case's label.
+template <class Case>
+std::string labelOf(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.label;
+}
+
 }  // namespace testing_support
