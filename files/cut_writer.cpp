@@ -126,7 +126,7 @@ std::size_t detail::encodeCutLinePlain(const uint8_t* row, uint16_t widthPixels,
 }
 
 std::size_t encodeCutLine(const uint8_t* row, uint16_t widthPixels, uint8_t* out) {
-  if (detail::wideCutCoderAvailable() && widthPixels > 0 && detail::wideCutCoderPays(row, widthPixels))
+  if (widthPixels > 0 && detail::wideCutCoderPays(row, widthPixels))
     if (const std::size_t n = detail::encodeCutLineWide(row, widthPixels, out)) return n;
   return detail::encodeCutLinePlain(row, widthPixels, out);
 }

@@ -13,8 +13,6 @@
 namespace tess::detail {
 namespace {
 
-constexpr std::size_t maxRun = 63;
-
 TESS_WIDE std::size_t encodeWide(const uint8_t* bytes, std::size_t count, uint8_t* out) {
   const __m512i counts = _mm512_set1_epi8(static_cast<char>(0xC1));
   const __m512i marked = _mm512_set1_epi8(static_cast<char>(0xC0));
@@ -22,13 +20,14 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* bytes, std::size_t count, uint8_
   std::size_t i = 0;
   while (i < count) {
     const std::size_t left = count - i;
-    const __mmask64 take = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(left < 64 ? left : 64));
+    const uint32_t step = static_cast<uint32_t>(left < 64 ? left : 64);
+    const __mmask64 take = _bzhi_u64(~uint64_t{0}, step);
     const __mmask64 takeNext = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(left - 1 < 64 ? left - 1 : 64));
     const __m512i v = _mm512_maskz_loadu_epi8(take, bytes + i);
     const __m512i next = _mm512_maskz_loadu_epi8(takeNext, bytes + i + 1);
     const uint64_t equal = _mm512_mask_cmpeq_epi8_mask(takeNext, v, next);
     // The singles before the first byte that opens a run.
-    const uint32_t singles = equal ? static_cast<uint32_t>(std::countr_zero(equal)) : static_cast<uint32_t>(_mm_popcnt_u64(take));
+    const uint32_t singles = equal ? static_cast<uint32_t>(std::countr_zero(equal)) : step;
     const uint64_t single = _bzhi_u64(~uint64_t{0}, singles);
     const uint64_t counted = _mm512_mask_cmpge_epu8_mask(single, v, marked);
     out = packPairs(out, counts, v, counted, single);
@@ -37,9 +36,9 @@ TESS_WIDE std::size_t encodeWide(const uint8_t* bytes, std::size_t count, uint8_
       // The run's length as far as this step saw it, then past the step if it went on.
       const uint8_t value = bytes[i];
       const uint32_t seen = static_cast<uint32_t>(std::countr_one(equal >> singles));
-      std::size_t run = seen + 1 < maxRun ? seen + 1 : maxRun;
-      if (run < maxRun && seen == 64 - singles)
-        while (i + run < count && run < maxRun && bytes[i + run] == value) ++run;
+      std::size_t run = seen + 1 < pcxMaxRun ? seen + 1 : pcxMaxRun;
+      if (run < pcxMaxRun && seen == 64 - singles)
+        while (i + run < count && run < pcxMaxRun && bytes[i + run] == value) ++run;
       *out++ = static_cast<uint8_t>(0xC0 + run);
       *out++ = value;
       i += run;

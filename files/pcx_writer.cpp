@@ -7,8 +7,6 @@
 namespace tess {
 namespace {
 
-constexpr std::size_t maxRun = 63;
-
 // The sixteen EGA colours after black, as the colour adapters write them.
 constexpr uint8_t egaPalette[45] = {
     0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA, 0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA,
@@ -72,7 +70,7 @@ std::size_t detail::encodePcxLinePlain(const uint8_t* bytes, std::size_t count, 
       continue;
     }
     std::size_t run = 2;
-    while (i + run < count && run < maxRun && bytes[i + run] == v) ++run;
+    while (i + run < count && run < detail::pcxMaxRun && bytes[i + run] == v) ++run;
     out[n++] = static_cast<uint8_t>(0xC0 + run);
     out[n++] = v;
     i += run;

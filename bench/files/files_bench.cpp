@@ -121,54 +121,45 @@ void BM_Encode(benchmark::State& state) {
 }
 BENCHMARK(BM_Encode)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {white, text, noise}})->Unit(benchmark::kMillisecond);
 
-// The two CUT line coders on the page's rows, the lines into one buffer: the plain one
-// (0) beside the wide one (1), which encodeCutLine takes where the processor has it.
-void BM_CutCoder(benchmark::State& state) {
+// A line coder on the page's rows, the lines into one buffer: the plain one (0) beside
+// the wide one (1), which the writer takes where the processor has it. `code(wide, row,
+// out)` codes one row and returns the line's length.
+template <class Code>
+void timeLineCoder(benchmark::State& state, bool wideAvailable, std::size_t lineCapacity, Code code) {
   const bool wide = state.range(0) == 1;
-  if (wide && !tess::detail::wideCutCoderAvailable()) {
+  if (wide && !wideAvailable) {
     state.SkipWithError("no AVX-512 here");
     return;
   }
   const std::vector<uint8_t> page = makePage(static_cast<PageKind>(state.range(1)));
-  std::vector<uint8_t> lines(pageRows * tess::cutLineCapacity(pageWidth));
+  std::vector<uint8_t> lines(pageRows * lineCapacity);
   std::size_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
-    for (int y = 0; y < pageRows; ++y) {
-      const uint8_t* row = page.data() + static_cast<size_t>(y) * rowBytes;
-      uint8_t* out = lines.data() + bytes;
-      std::size_t n = wide ? tess::detail::encodeCutLineWide(row, pageWidth, out) : 0;
-      if (n == 0) n = tess::detail::encodeCutLinePlain(row, pageWidth, out);
-      bytes += n;
-    }
+    for (int y = 0; y < pageRows; ++y)
+      bytes += code(wide, page.data() + static_cast<size_t>(y) * rowBytes, lines.data() + bytes);
     benchmark::DoNotOptimize(lines.data());
   }
   state.SetLabel(std::string(wide ? "wide/" : "plain/") + pageNames[state.range(1)]);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+void BM_CutCoder(benchmark::State& state) {
+  timeLineCoder(state, tess::detail::wideCutCoderAvailable(), tess::cutLineCapacity(pageWidth),
+                [](bool wide, const uint8_t* row, uint8_t* out) {
+                  const std::size_t n = wide ? tess::detail::encodeCutLineWide(row, pageWidth, out) : 0;
+                  return n ? n : tess::detail::encodeCutLinePlain(row, pageWidth, out);
+                });
+}
 BENCHMARK(BM_CutCoder)->ArgsProduct({{0, 1}, {text, noise}})->Unit(benchmark::kMillisecond);
 
-// The two PCX line coders the same way: plain (0) beside wide (1), one plane of each row.
+// One plane of each row.
 void BM_PcxCoder(benchmark::State& state) {
-  const bool wide = state.range(0) == 1;
-  if (wide && !tess::detail::widePcxCoderAvailable()) {
-    state.SkipWithError("no AVX-512 here");
-    return;
-  }
-  const std::vector<uint8_t> page = makePage(static_cast<PageKind>(state.range(1)));
-  std::vector<uint8_t> lines(2 * page.size());
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    bytes = 0;
-    for (int y = 0; y < pageRows; ++y) {
-      const uint8_t* row = page.data() + static_cast<size_t>(y) * rowBytes;
-      bytes += wide ? tess::detail::encodePcxLineWide(row, rowBytes, lines.data() + bytes)
-                    : tess::detail::encodePcxLinePlain(row, rowBytes, lines.data() + bytes);
-    }
-    benchmark::DoNotOptimize(lines.data());
-  }
-  state.SetLabel(std::string(wide ? "wide/" : "plain/") + pageNames[state.range(1)]);
-  state.counters["bytes"] = static_cast<double>(bytes);
+  timeLineCoder(state, tess::detail::widePcxCoderAvailable(), 2 * rowBytes,
+                [](bool wide, const uint8_t* row, uint8_t* out) {
+                  return wide ? tess::detail::encodePcxLineWide(row, rowBytes, out)
+                              : tess::detail::encodePcxLinePlain(row, rowBytes, out);
+                });
 }
 BENCHMARK(BM_PcxCoder)->ArgsProduct({{0, 1}, {white, text, noise}})->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,9 @@
 // where the processor has it.
 namespace tess::detail {
 
+// The longest run one code holds.
+constexpr std::size_t pcxMaxRun = 63;
+
 std::size_t encodePcxLinePlain(const uint8_t* bytes, std::size_t count, uint8_t* out);
 
 bool widePcxCoderAvailable();

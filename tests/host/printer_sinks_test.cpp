@@ -143,13 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                     StalledCase{"IgnoresSigterm", "trap '' TERM; sleep 1000", "did not end within"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Short waits for a named pipe nobody reads yet.
+const host::StreamPrinter::Timing quickFifo{std::chrono::milliseconds(100), std::chrono::milliseconds(200),
+                                            std::chrono::milliseconds(100)};
+
 TEST(PrinterSinks, NamedPipeWithoutReaderDoesNotHoldTheStart) {
   testing_support::TempDir tmp;
   const fs::path fifo = tmp.path() / "lpt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const host::StreamPrinter::Timing quick{std::chrono::milliseconds(100), std::chrono::milliseconds(200),
-                                          std::chrono::milliseconds(100)};
-  auto sink = host::StreamPrinter::toFile(fifo.string(), quick);
+  auto sink = host::StreamPrinter::toFile(fifo.string(), quickFifo);
   EXPECT_EQ(sink->status(), Status::ready);
   for (std::size_t i = 0; i < host::StreamPrinter::capacity; ++i) sink->write('x', 0);
   EXPECT_EQ(sink->status(), Status::busy) << "nobody reads";
@@ -188,9 +190,7 @@ TEST(StreamPrinterOnAPort, TurnsBusyAtTheByteThatFillsItsBuffer) {
   testing_support::TempDir tmp;
   const fs::path fifo = tmp.path() / "lpt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const host::StreamPrinter::Timing quick{std::chrono::milliseconds(100), std::chrono::milliseconds(200),
-                                          std::chrono::milliseconds(100)};
-  PortRig rig(host::StreamPrinter::toFile(fifo.string(), quick));
+  PortRig rig(host::StreamPrinter::toFile(fifo.string(), quickFifo));
   const std::size_t capacity = host::StreamPrinter::capacity;
   // A pause after a few bytes: the port's next promise is what is left of the buffer.
   EXPECT_EQ(rig.send("abc"), 3u);
