@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <stdexcept>
 
 #include "convert/lineart.h"
 #include "convert/readers.h"
 #include "convert/writers.h"
+#include "host/console.h"
 #include "host/scan_pictures.h"
 #include "pc/dos_names.h"
 
@@ -84,10 +83,7 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
         const std::vector<uint8_t> bytes =
             convert::encodeEditorFormat(convert::OutputFormat::tif, pages[n], convert::WriteSettings{});
         const fs::path path = folder_ / name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) throw std::runtime_error("--open " + file + ": cannot write " + path.string());
+        if (!writeWholeFile(path, bytes.data(), bytes.size())) throw std::runtime_error("--open " + file + ": cannot write " + path.string());
         std::error_code ec;
         written_.push_back({path, fs::file_size(path, ec), fs::last_write_time(path, ec)});
         names_.push_back(name);
@@ -111,7 +107,7 @@ OpenedPictures::~OpenedPictures() {
     if (!ec && size == w.size && time == w.time) fs::remove(w.file, ec);
   }
   if (!fs::remove(folder_, ec) && fs::exists(folder_, ec))
-    std::cerr << "tessaron: " << drive_ << ": (" << folder_.string() << ") is kept: it holds files saved there\n";
+    printErr(std::string("tessaron: ") + drive_ + ": (" + folder_.string() + ") is kept: it holds files saved there\n");
 }
 
 std::string OpenedPictures::summary() const {

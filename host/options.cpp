@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
+#include "host/console.h"
 #include "pc/layout.h"
 
 namespace host {
@@ -247,39 +246,39 @@ const OptionSpec* findOption(std::string_view name) {
 }  // namespace
 
 std::string usageText(const char* programName, const char* summary, bool editorOptions) {
-  std::ostringstream out;
-  out << "Usage: " << programName << " [OPTIONS] [ARGUMENT]\n" << programName << " " << summary << ".\n";
+  std::string out;
+  out += std::string("Usage: ") + programName + " [OPTIONS] [ARGUMENT]\n" + programName + " " + summary + ".\n";
   if (editorOptions)
-    out << "ARGUMENT is the program's own command line: a scanner model digit (1, 2 or 4) and an\n"
+    out += "ARGUMENT is the program's own command line: a scanner model digit (1, 2 or 4) and an\n"
            "adapter letter (V, E, C, H; anything else detects), for example 1E.\n";
-  out << "\nOptions (--opt VALUE or --opt=VALUE):\n";
+  out += "\nOptions (--opt VALUE or --opt=VALUE):\n";
   for (const OptionSpec& spec : optionTable) {
     if (spec.editorOnly && !editorOptions) continue;
     std::string left = std::string("  --") + spec.name;
     if (spec.valueName) left += std::string(" ") + spec.valueName;
-    out << left;
+    out += left;
     if (left.size() < 28)
-      out << std::string(28 - left.size(), ' ');
+      out += std::string(28 - left.size(), ' ');
     else
-      out << "\n" << std::string(28, ' ');
-    out << spec.help << "\n";
+      out += "\n" + std::string(28, ' ');
+    out += std::string(spec.help) + "\n";
   }
-  out << "\nWindow keys (the program never sees them):\n";
-  if (editorOptions) out << "  F9                        the scanner's own button: the hand starts down the document\n";
-  out << "  F11                       full screen on and off\n"
+  out += "\nWindow keys (the program never sees them):\n";
+  if (editorOptions) out += "  F9                        the scanner's own button: the hand starts down the document\n";
+  out += "  F11                       full screen on and off\n"
          "  F12                       square pixels on and off\n"
          "  Ctrl+F10                  release a captured mouse (a click takes it back)\n"
          "Closing the window gives the program Ctrl-X.\n";
-  out << "\nExit status: the program's own; 2 bad option or script; 3 an expectation failed;\n"
+  out += "\nExit status: the program's own; 2 bad option or script; 3 an expectation failed;\n"
          "4 the program stopped reading input.\n";
-  return out.str();
+  return out;
 }
 
 ParseResult parseOptions(int argc, char** argv, const char* programName, const char* summary,
                          bool editorOptions, const char* programVersion) {
   ParseResult result;
   auto fail = [&](const std::string& message) {
-    std::cerr << programName << ": " << message << "\n";
+    printErr(std::string(programName) + ": " + message + "\n");
     result.exitCode = 2;
     return result;
   };
@@ -327,14 +326,14 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
       value = argv[++i];
     }
     if (name == "help") {
-      std::cout << usageText(programName, summary, editorOptions);
+      printOut(usageText(programName, summary, editorOptions));
       result.exitCode = 0;
       return result;
     }
     if (name == "version") {
-      std::cout << programName << " " << TESSARON_VERSION;
-      if (programVersion) std::cout << " (host), program version " << programVersion;
-      std::cout << "\n";
+      std::string line = std::string(programName) + " " + TESSARON_VERSION;
+      if (programVersion) line += std::string(" (host), program version ") + programVersion;
+      printOut(line + "\n");
       result.exitCode = 0;
       return result;
     }

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <vector>
 
+#include "host/console.h"
 #include "host/recovery_image.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -176,10 +176,14 @@ std::optional<Recovery::Notice> Recovery::newCopiesNotice() {
   const std::vector<CopyFile> copies = copiesIn(folder_);
   if (copies.empty()) return std::nullopt;
   const std::string newest = copies.front().path.filename().string();
-  std::string told;
-  std::ifstream(folder_ / toldFile) >> told;
+  // The copy last told of, the file's first word.
+  const std::string toldText = readWholeFile(folder_ / toldFile).value_or(std::string());
+  const std::size_t from = toldText.find_first_not_of(" \t\r\n");
+  const std::string told =
+      from == std::string::npos ? std::string() : toldText.substr(from, toldText.find_first_of(" \t\r\n", from) - from);
   if (told == newest) return std::nullopt;
-  std::ofstream(folder_ / toldFile, std::ios::trunc) << newest << "\n";
+  const std::string line = newest + "\n";
+  writeWholeFile(folder_ / toldFile, line.data(), line.size());
   const std::string dir = folder_.string();
   Notice n;
   n.line = "a recovery copy of a page that was not saved (" + localTimeText(copies.front().time) + ") is " +

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include "host/console.h"
 
 namespace host {
 
@@ -11,16 +12,11 @@ namespace fs = std::filesystem;
 bool replaceFile(const fs::path& file, const void* data, std::size_t size, std::string* error) {
   fs::path temp = file;
   temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) {
-      if (error) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
+  if (!writeWholeFile(temp, data, size)) {
+    if (error) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return false;
   }
   std::error_code ec;
   fs::rename(temp, file, ec);

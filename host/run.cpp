@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "host/console.h"
 #include "host/end_signals.h"
 #include "host/modules.h"
 #include "host/open_pictures.h"
@@ -112,8 +112,8 @@ class RunHost : public ScriptedHost {
     std::string folders;
     for (size_t i = 0; i < looked.size(); ++i)
       folders += (i == 0 ? "" : i + 1 == looked.size() ? " or " : ", ") + looked[i].string();
-    std::cerr << program_.name << ": no " << missingDataFile_ << " in " << folders
-              << "; --data-dir DIR names the folder that holds it\n";
+    printErr(std::string(program_.name) + ": no " + missingDataFile_ + " in " + folders +
+             "; --data-dir DIR names the folder that holds it\n");
   }
 
  private:
@@ -233,7 +233,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (parsed.exitCode) return *parsed.exitCode;
   const Options& options = parsed.options;
   auto refuse = [&](const std::string& message) {
-    std::cerr << program.name << ": " << message << "\n";
+    printErr(std::string(program.name) + ": " + message + "\n");
     return 2;
   };
 
@@ -259,7 +259,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
       return refuse(e.what());
     }
     config.drives[opened->drive()] = opened->folder();
-    std::cerr << program.name << ": " << opened->summary() << "\n";
+    printErr(std::string(program.name) + ": " + opened->summary() + "\n");
     title += std::string(" - ") + opened->drive() + ": opened pictures";
   }
   std::unique_ptr<FrontEnd> window;
@@ -275,7 +275,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (program.editorOptions && options.recovery) {
     recovery.emplace(Recovery::defaultFolder());
     if (auto notice = recovery->newCopiesNotice()) {
-      std::cerr << program.name << ": " << notice->line << "\n";
+      printErr(std::string(program.name) + ": " + notice->line + "\n");
       if (window) window->showNotice(notice->title, 8);
     }
   }
@@ -300,7 +300,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
     trace.event("closed", "signal");
   }
   if (recovery) {
-    if (auto line = recovery->finish(machine)) std::cerr << program.name << ": " << *line << "\n";
+    if (auto line = recovery->finish(machine)) printErr(std::string(program.name) + ": " + *line + "\n");
   }
   host.endConsoleLine();
   std::fflush(stdout);

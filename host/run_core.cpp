@@ -2,12 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
+#include "host/console.h"
 #include "host/png1.h"
 #include "host/printer_sinks.h"
 #include "host/script_player.h"
@@ -37,15 +35,13 @@ std::optional<Script> loadScript(const fs::path& file, std::string& error) {
     error = "cannot read script " + file.string() + ": it is a folder";
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = readWholeFile(file);
+  if (!text) {
     error = "cannot read script " + file.string() + ": " + std::generic_category().message(errno);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   try {
-    return parseScript(text.str());
+    return parseScript(*text);
   } catch (const ScriptError& e) {
     error = e.what();
     return std::nullopt;
@@ -127,7 +123,7 @@ void ScriptedHost::endConsoleLine() {
 void ScriptedHost::writeScreenshot(const pc::Frame& frame) {
   std::string error;
   if (!writePng1(options_.screenshot, frame, &error)) {
-    std::cerr << "tessaron: " << error << "\n";
+    printErr("tessaron: " + error + "\n");
     outputFailed_ = true;
   }
 }
@@ -178,7 +174,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
               Trace& trace, const ProgramEnd& end) {
   trace.flush();
   if (end.stopped) {
-    std::cerr << program.name << ": " << end.stopped->reason << "\n";
+    printErr(std::string(program.name) + ": " + end.stopped->reason + "\n");
     trace.event("stopped", end.stopped->reason);
   }
   bool failed = false;
@@ -186,7 +182,8 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
     failed = player->failures() > 0;
     if (!end.stopped && !end.closed && !host.scriptEnded()) {
       if (auto line = player->pendingLine())
-        std::cerr << program.name << ": script:" << *line << ": the program ended before this line\n";
+        printErr(std::string(program.name) + ": script:" + std::to_string(*line) +
+                 ": the program ended before this line\n");
       if (player->expectationPending()) failed = true;
     }
   }
@@ -201,7 +198,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
     try {
       sink->finish();
     } catch (const std::exception& e) {
-      std::cerr << program.name << ": printer: " << e.what() << "\n";
+      printErr(std::string(program.name) + ": printer: " + e.what() + "\n");
       failed = true;
     }
   }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
+#include <string>
 
+#include "host/console.h"
 #include "host/png1.h"
 #include "host/trace.h"
 #include "pc/frame.h"
@@ -50,7 +51,7 @@ long ScriptPlayer::pollsFor(const ScriptCommand& c) {
 
 void ScriptPlayer::fail(int line, const std::string& reason) {
   ++failures_;
-  std::cerr << "tessaron: script:" << line << ": " << reason << "\n";
+  printErr("tessaron: script:" + std::to_string(line) + ": " + reason + "\n");
 }
 
 void ScriptPlayer::runInstant(pc::Machine& machine, const ScriptCommand& c) {

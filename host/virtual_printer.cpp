@@ -1,9 +1,12 @@
 #include "host/virtual_printer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <regex>
+#include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "host/png1.h"
 #include "host/virtual_printer_stream.h"
@@ -14,16 +17,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// NNNN of a job-NNNN file this printer writes (job-NNNN.raw, .pdf, -page-N.png; four
+// digits or more), or nullopt for any other name and for numbers too big to count on from.
+std::optional<int> jobNumber(std::string_view name) {
+  auto digits = [](std::string_view s) { return std::min(s.size(), s.find_first_not_of("0123456789")); };
+  if (name.substr(0, 4) != "job-") return std::nullopt;
+  name.remove_prefix(4);
+  const std::size_t n = digits(name);
+  if (n < 4) return std::nullopt;
+  const std::string_view number = name.substr(0, n), rest = name.substr(n);
+  bool ours = rest == ".raw" || rest == ".pdf";
+  if (!ours && rest.substr(0, 6) == "-page-") {
+    const std::size_t page = digits(rest.substr(6));
+    ours = page > 0 && rest.substr(6 + page) == ".png";
+  }
+  if (!ours) return std::nullopt;
+  long long value = 0;
+  for (const char c : number) {
+    value = value * 10 + (c - '0');
+    if (value >= std::numeric_limits<int>::max()) return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
 // The highest NNNN of the job-NNNN files already in dir.
 int lastJob(const fs::path& dir) {
   int last = 0;
   std::error_code ec;
-  static const std::regex name(R"(job-(\d{4,})(\.raw|\.pdf|-page-\d+\.png))");
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    std::smatch m;
-    const std::string file = entry.path().filename().string();
-    if (std::regex_match(file, m, name)) last = std::max(last, std::stoi(m[1].str()));
-  }
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (const auto n = jobNumber(entry.path().filename().string())) last = std::max(last, *n);
   return last;
 }
 

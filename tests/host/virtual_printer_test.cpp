@@ -116,6 +116,35 @@ TEST(VirtualPrinter, JobNumbersContinueAfterTheFolder) {
   EXPECT_EQ(readFile(tmp.path() / "job-0007.raw"), (Bytes{'x'}));
 }
 
+// Only the printer's own file names count; a name that is not one, or whose number is
+// too big to count on from, is left alone and does not stop the printer.
+struct JobNameCase {
+  const char* label;
+  const char* present;
+  const char* next;
+};
+class JobNumbers : public testing::TestWithParam<JobNameCase> {};
+
+TEST_P(JobNumbers, NextJobAfterTheFolder) {
+  testing_support::TempDir tmp;
+  std::ofstream(tmp.path() / GetParam().present) << "x";
+  host::VirtualPrinter printer(tmp.path(), paper("letter"));
+  feed(printer, escpBand(3));
+  EXPECT_NO_THROW(printer.finish());
+  EXPECT_TRUE(fs::exists(tmp.path() / GetParam().next)) << GetParam().next;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, JobNumbers,
+    testing::Values(JobNameCase{"Pdf", "job-0009.pdf", "job-0010.raw"},
+                    JobNameCase{"PagePicture", "job-0012-page-003.png", "job-0013.raw"},
+                    JobNameCase{"FiveDigits", "job-12345.raw", "job-12346.raw"},
+                    JobNameCase{"ThreeDigits", "job-007.raw", "job-0001.raw"},
+                    JobNameCase{"OtherExtension", "job-0042.txt", "job-0001.raw"},
+                    JobNameCase{"PageWithoutNumber", "job-0005-page-.png", "job-0001.raw"},
+                    JobNameCase{"NumberBeyondInt", "job-99999999999.raw", "job-0001.raw"}),
+    testing_support::labelOf<JobNameCase>);
+
 TEST(VirtualPrinter, BandAcrossThePerforationContinuesOnTheNextPage) {
   if (!haveCommand("pbmtoepson")) GTEST_SKIP() << "pbmtoepson is not installed";
   testing_support::TempDir tmp;
