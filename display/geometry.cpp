@@ -19,22 +19,4 @@ bool setScreenGeometry(ScreenGeometry& geometry, uint16_t adapter) {
   }
 }
 
-PixelAddress pixelAddress(const DisplayState& display, int16_t x, int16_t y) {
-  const auto ux = static_cast<uint16_t>(x);
-  const auto uy = static_cast<uint16_t>(y);
-  uint16_t offset = 0;
-  switch (display.adapter) {
-    case adapterCga:
-      offset = static_cast<uint16_t>(0x2000 * (uy % 2) + 80 * (uy / 2) + ux / 8);
-      break;
-    case adapterHercules:
-      offset = static_cast<uint16_t>(0x2000 * (uy % 4) + 90 * (uy / 4) + ux / 8);
-      break;
-    default:
-      offset = static_cast<uint16_t>(80 * uy + ux / 8);
-      break;
-  }
-  return {display.geometry.segment, offset, static_cast<uint8_t>(7 - (ux % 8))};
-}
-
 }  // namespace tess
