@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "display/geometry.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
@@ -53,6 +54,18 @@ struct EditorRun {
   void build() {
     machine = std::make_unique<pc::Machine>(config, &host);
     ed = std::make_unique<Editor>(*machine);
+  }
+
+  // The screen bytes of the drawing area, row by row.
+  std::vector<uint8_t> drawingArea() const {
+    std::vector<uint8_t> bytes;
+    const ScreenLayout& l = ed->display.layout;
+    for (int16_t y = l.drawTop; y <= l.drawBottom; ++y)
+      for (int16_t x = l.drawLeft; x <= l.drawRight; x = static_cast<int16_t>(x + 8)) {
+        const PixelAddress a = pixelAddress(ed->display, x, y);
+        bytes.push_back(machine->memory().read8(a.segment, a.offset));
+      }
+    return bytes;
   }
 
   // startEditor, the title dismissed by a small movement; the exit code when the

@@ -37,16 +37,7 @@ class MainLoopTest : public ::testing::Test {
     pass(x, y, 0);
   }
   // The drawing area's screen bytes, row after row.
-  std::vector<uint8_t> drawingArea() {
-    std::vector<uint8_t> bytes;
-    const ScreenLayout& l = ed().display.layout;
-    for (int16_t y = l.drawTop; y <= l.drawBottom; ++y)
-      for (int16_t x = l.drawLeft; x <= l.drawRight; x = static_cast<int16_t>(x + 8)) {
-        const PixelAddress a = pixelAddress(ed().display, x, y);
-        bytes.push_back(run.machine->memory().read8(a.segment, a.offset));
-      }
-    return bytes;
-  }
+  std::vector<uint8_t> drawingArea() const { return run.drawingArea(); }
   bool pixelBlack(int16_t x, int16_t y) {
     const PixelAddress a = pixelAddress(ed().display, x, y);
     return (run.machine->memory().read8(a.segment, a.offset) & (1 << a.bit)) == 0;

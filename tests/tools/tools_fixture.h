@@ -34,16 +34,7 @@ class ToolsTest : public ::testing::Test {
     pass(points.back().first, points.back().second);
   }
 
-  std::vector<uint8_t> drawingArea() {
-    std::vector<uint8_t> bytes;
-    const ScreenLayout& l = ed().display.layout;
-    for (int16_t y = l.drawTop; y <= l.drawBottom; ++y)
-      for (int16_t x = l.drawLeft; x <= l.drawRight; x = static_cast<int16_t>(x + 8)) {
-        const PixelAddress a = pixelAddress(ed().display, x, y);
-        bytes.push_back(run.machine->memory().read8(a.segment, a.offset));
-      }
-    return bytes;
-  }
+  std::vector<uint8_t> drawingArea() const { return run.drawingArea(); }
   bool black(int16_t x, int16_t y) { return getPixel(ed(), x, y) == 0; }
   int blackIn(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int n = 0;
