@@ -1,11 +1,13 @@
 #include "host/recovery.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -40,16 +42,22 @@ struct CopyFile {
   fs::file_time_type time;
 };
 
-// The run's copies in the folder, newest first.
+// The run's copies in the folder, newest first. Each is looked at relative to the open
+// folder: the program lists it at every start.
 std::vector<CopyFile> copiesIn(const fs::path& folder) {
   std::vector<CopyFile> copies;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code e;
-    if (!isCopyName(it->path().filename().string()) || !it->is_regular_file(e)) continue;
-    const auto t = it->last_write_time(e);
-    if (!e) copies.push_back({it->path(), t});
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return copies;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    struct stat st {};
+    if (!isCopyName(name) || ::fstatat(::dirfd(dir), d->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+    const std::chrono::system_clock::time_point written(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+    copies.push_back({folder / name, std::chrono::file_clock::from_sys(written)});
   }
+  ::closedir(dir);
   std::sort(copies.begin(), copies.end(), [](const CopyFile& a, const CopyFile& b) {
     return a.time != b.time ? a.time > b.time : a.path > b.path;
   });
