@@ -171,6 +171,14 @@ std::optional<DosFiles::Entry> DosFiles::find(const fs::path& folder, const dosN
   // The entry list() would give for this name, without building the whole listing: a
   // program opening one file in a big folder should not pay for every name in it.
   const std::string text = name.text();
+  // The name as DOS writes it ranks first: where it is there, no listing is needed.
+  {
+    struct stat st {};
+    const fs::path path = folder / text;
+    const auto hostName = dosNames::fromHostName(text);
+    if (hostName && ::stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+      return Entry{*hostName, path, S_ISDIR(st.st_mode)};
+  }
   auto rank = [&](std::string_view host) { return std::make_pair(host != text, host); };
   std::optional<Entry> best;
   std::string bestHost;
