@@ -28,8 +28,9 @@ fs::path moduleDir() {
   return build;
 }
 
-// The module's entry, or a one-line reason. Modules stay loaded until the program
-// ends: the objects they made may live that long.
+}  // namespace
+
+// Modules stay loaded until the program ends: the objects they made may live that long.
 void* moduleEntry(const char* module, const char* entry, std::string& error) {
   const fs::path file = moduleDir() / module;
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -42,8 +43,6 @@ void* moduleEntry(const char* module, const char* entry, std::string& error) {
   if (!symbol) error = file.string() + " has no " + entry;
   return symbol;
 }
-
-}  // namespace
 
 std::unique_ptr<FrontEnd> openWindow(const Options& options, const char* title) {
   std::string error;

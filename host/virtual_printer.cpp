@@ -127,7 +127,11 @@ void VirtualPrinter::page(vprint::PageImage&& image) {
     return;
   }
   written_.push_back(file);
-  pages_.push_back(vprint::pdfPage(image));
+  try {
+    pages_.push_back(vprint::pdfPage(image));
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
 }
 
 void VirtualPrinter::endJob() {

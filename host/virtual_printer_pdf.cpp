@@ -1,8 +1,7 @@
 #include "host/virtual_printer_pdf.h"
 
-#include <zlib.h>
-
 #include <cstdio>
+#include <stdexcept>
 
 #include "host/replace_file.h"
 
@@ -16,10 +15,9 @@ PdfPage pdfPage(const PageImage& page) {
   p.heightPoints = static_cast<double>(page.paper.height) * 72.0 / unitsPerInch;
   p.width = page.width;
   p.height = page.height;
-  uLongf size = compressBound(static_cast<uLong>(page.rows.size()));
-  p.image.resize(size);
-  if (compress2(p.image.data(), &size, page.rows.data(), static_cast<uLong>(page.rows.size()), Z_BEST_SPEED) != Z_OK) size = 0;
-  p.image.resize(size);
+  // An image without its rows would be a blank page in a file reported as written.
+  std::string error;
+  if (!flateRows(page.rows, p.image, &error)) throw std::runtime_error(error);
   return p;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@ struct PdfPage {
   std::vector<uint8_t> image;  // Flate-compressed rows, a set bit white
 };
 
+// Throws std::runtime_error with a one-line reason when the rows cannot be compressed.
 PdfPage pdfPage(const PageImage& page);
+
+// The rows as one zlib stream (host/virtual_printer_flate.cpp). On failure returns
+// false with a one-line reason.
+bool flateRows(std::span<const uint8_t> rows, std::vector<uint8_t>& out, std::string* error);
 
 // The bytes of a PDF file of the pages.
 std::string pdfBytes(const std::vector<PdfPage>& pages);
