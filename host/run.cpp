@@ -26,6 +26,7 @@
 #include "pc/machine.h"
 #include "pc/parallel.h"
 #include "pc/scanner_card.h"
+#include "pc/video.h"
 
 namespace host {
 
@@ -282,6 +283,9 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
 
   RunHost host(options, program, config, trace, window.get(), player, recovery ? &*recovery : nullptr);
   pc::Machine machine(config, &host);
+  // Only the end's screenshot and the window's last frame ask for the graphics screen
+  // the program left.
+  if (!window && options.screenshot.empty()) machine.video().keepLastGraphicsFrame(false);
   // After the machine, so that the handlers are gone before it is.
   EndSignals signals;
   if (options.diskFreeBytes) machine.dos().setFreeDiskBytes(options.diskFreeBytes);

@@ -124,6 +124,7 @@ struct VideoCard::State {
   // survives a return to text mode. Only its memory is copied: a run that never asks
   // for the picture does not pay for drawing it.
   void keepGraphicsFrame() {
+    if (!keepLast) return;
     const Scanout s = scanout();
     if (s.kind != Scanout::Kind::graphics) return;
     const uint8_t* page = machine.memory().span(s.base, s.pageBytes());
@@ -154,6 +155,7 @@ struct VideoCard::State {
   uint8_t mode = 0x03;
   const ModeInfo* current = &modeTable[0];
   std::unique_ptr<HerculesCard> hercules;
+  bool keepLast = true;
   bool kept = false;
   Scanout keptScanout;
   std::vector<uint8_t> keptMemory;
@@ -258,6 +260,14 @@ Scanout VideoCard::scanout() const { return state_->scanout(); }
 void VideoCard::render(Frame& out) const { renderScanout(state_->machine.memory(), state_->scanout(), out); }
 
 const Frame& VideoCard::lastGraphicsFrame() const { return state_->lastGraphicsFrame(); }
+
+void VideoCard::keepLastGraphicsFrame(bool keep) {
+  state_->keepLast = keep;
+  if (!keep) {
+    state_->kept = false;
+    state_->keptMemory = {};
+  }
+}
 
 uint64_t VideoCard::changeCount() const {
   State& s = *state_;

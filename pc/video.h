@@ -66,6 +66,9 @@ class VideoCard {
   // graphics (so that an exit to text mode still has a screenshot to give). While a
   // graphics mode is on, the current picture.
   const Frame& lastGraphicsFrame() const;
+  // Whether a mode set that leaves graphics keeps its picture for lastGraphicsFrame()
+  // (on at first). A host that will never ask spares the copy at the program's exit.
+  void keepLastGraphicsFrame(bool keep);
   // Grows each time the picture render() gives has changed since the previous call,
   // so that a front end presents only new pictures. It compares the displayed memory
   // and the display set-up with a copy taken at the previous call (at most 40 KiB).
