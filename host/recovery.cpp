@@ -180,7 +180,19 @@ Recovery::~Recovery() {
   signalCopy.compare_exchange_strong(expected, nullptr);
 }
 
+// Whether nothing was added to the folder, removed or renamed in it since the copy last
+// told of was written down: then there is nothing new to tell, and the folder, which
+// every start would otherwise list, need not be. Copies only ever arrive by a rename.
+bool unchangedSinceTold(const fs::path& folder) {
+  struct stat dir {}, told {};
+  if (::stat(folder.c_str(), &dir) != 0 || ::stat((folder / toldFile).c_str(), &told) != 0 || told.st_size == 0)
+    return false;
+  return dir.st_mtim.tv_sec < told.st_mtim.tv_sec ||
+         (dir.st_mtim.tv_sec == told.st_mtim.tv_sec && dir.st_mtim.tv_nsec < told.st_mtim.tv_nsec);
+}
+
 std::optional<Recovery::Notice> Recovery::newCopiesNotice() {
+  if (unchangedSinceTold(folder_)) return std::nullopt;
   const std::vector<CopyFile> copies = copiesIn(folder_);
   if (copies.empty()) return std::nullopt;
   const std::string newest = copies.front().path.filename().string();

@@ -258,6 +258,32 @@ TEST(Recovery, KeepsTheNewestCopiesAndTellsOfThemOnce) {
   EXPECT_FALSE(fs::exists(folder / "01000010.TIF")) << "the oldest went";
 }
 
+// A copy that arrives after the last telling is told at the next start, however soon,
+// and only once.
+TEST(Recovery, TellsOfEachNewCopy) {
+  testing_support::TempDir dir;
+  const fs::path folder = dir.path() / "recovery";
+  fs::create_directories(folder);
+  auto arrive = [&](const char* name) {
+    const fs::path part = folder / ".part";
+    std::ofstream(part) << "copy";
+    fs::rename(part, folder / name);
+  };
+  auto tellsOf = [&](const char* name) {
+    const auto notice = host::Recovery(folder).newCopiesNotice();
+    return notice && notice->line.find((folder / name).string()) != std::string::npos;
+  };
+  arrive("01000000.TIF");
+  EXPECT_TRUE(tellsOf("01000000.TIF"));
+  EXPECT_FALSE(host::Recovery(folder).newCopiesNotice());
+  for (const char* name : {"01000001.TIF", "01000002.TIF", "01000003.TIF"}) {
+    arrive(name);
+    EXPECT_TRUE(tellsOf(name)) << name;
+    EXPECT_FALSE(host::Recovery(folder).newCopiesNotice()) << name << " told once";
+    EXPECT_FALSE(host::Recovery(folder).newCopiesNotice()) << name << " told once";
+  }
+}
+
 // The service refuses a layout that leaves the address space or whose banks overlap.
 struct LayoutCase {
   const char* name;
