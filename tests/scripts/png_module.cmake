@@ -43,8 +43,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     file(WRITE "${WORK}/run/shot.txt" "screenshot inside.png\n")
     file(COPY "${PICTURE}" DESTINATION "${WORK}/run")
     get_filename_component(picture "${PICTURE}" NAME)
+    # Without recovery copies: another test's copy would be told of on standard error.
     foreach(case "--screenshot;end.png" "--script;shot.txt" "--open;${picture}")
-      execute_process(COMMAND "${root}/bin/${editor}" --headless --data-dir "${DATA_DIR}" ${case}
+      execute_process(COMMAND "${root}/bin/${editor}" --headless --no-recovery --data-dir "${DATA_DIR}" ${case}
                       WORKING_DIRECTORY "${WORK}/run" RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
       string(REPLACE ";" " " label "${case}")
       if(status EQUAL 0)
