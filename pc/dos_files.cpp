@@ -167,6 +167,41 @@ std::vector<DosFiles::Entry> DosFiles::list(const fs::path& folder) const {
   return entries;
 }
 
+bool listingKeepsWhileUnchanged(const struct stat& folder, const timespec& listedAt) {
+  constexpr time_t margin = 3;  // seconds, over FAT's two
+  auto old = [&](const timespec& t) { return t.tv_sec + margin < listedAt.tv_sec; };
+  return old(folder.st_mtim) && old(folder.st_ctim);
+}
+
+const DosFiles::FolderNames* DosFiles::folderNames(const fs::path& folder) const {
+  // The folder's times before its listing: a change during the listing moves them on.
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return nullptr;
+  auto same = [&](const FolderNames& f) {
+    return f.folder == folder && f.device == st.st_dev && f.inode == st.st_ino &&
+           f.modified.tv_sec == st.st_mtim.tv_sec && f.modified.tv_nsec == st.st_mtim.tv_nsec &&
+           f.changed.tv_sec == st.st_ctim.tv_sec && f.changed.tv_nsec == st.st_ctim.tv_nsec;
+  };
+  for (const FolderNames& f : folderNames_)
+    if (same(f)) return &f;
+  timespec listedAt{};
+  ::clock_gettime(CLOCK_REALTIME, &listedAt);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return nullptr;
+  FolderNames listing{folder, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
+  while (const dirent* d = ::readdir(dir)) listing.names.emplace_back(d->d_name);
+  ::closedir(dir);
+  if (!listingKeepsWhileUnchanged(st, listedAt)) {
+    unkept_ = std::move(listing);
+    return &unkept_;
+  }
+  // One folder a drive, about.
+  std::erase_if(folderNames_, [&](const FolderNames& f) { return f.folder == folder; });
+  if (folderNames_.size() >= 8) folderNames_.erase(folderNames_.begin());
+  folderNames_.push_back(std::move(listing));
+  return &folderNames_.back();
+}
+
 std::optional<DosFiles::Entry> DosFiles::find(const fs::path& folder, const dosNames::DosName& name) const {
   // The entry list() would give for this name, without building the whole listing: a
   // program opening one file in a big folder should not pay for every name in it.
@@ -182,10 +217,9 @@ std::optional<DosFiles::Entry> DosFiles::find(const fs::path& folder, const dosN
   auto rank = [&](std::string_view host) { return std::make_pair(host != text, host); };
   std::optional<Entry> best;
   std::string bestHost;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return best;
-  while (const dirent* d = ::readdir(dir)) {
-    const std::string_view host(d->d_name);
+  const FolderNames* names = folderNames(folder);
+  if (!names) return best;
+  for (const std::string& host : names->names) {
     // A host name that maps to `text` starts with it, in any case ("name.ext", "name.").
     if (!startsWithUpper(host, text)) continue;
     auto hostName = dosNames::fromHostName(host);
@@ -198,7 +232,6 @@ std::optional<DosFiles::Entry> DosFiles::find(const fs::path& folder, const dosN
     best = Entry{*hostName, path, S_ISDIR(st.st_mode)};
     bestHost = host;
   }
-  ::closedir(dir);
   return best;
 }
 

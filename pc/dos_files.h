@@ -1,4 +1,7 @@
 #pragma once
+#include <sys/stat.h>
+#include <time.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -84,6 +87,19 @@ class DosFiles {
     bool isFolder = false;
   };
 
+  // The host names in a folder.
+  struct FolderNames {
+    std::filesystem::path folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{}, changed{};
+    std::vector<std::string> names;
+  };
+  // Listing a folder costs by its size (milliseconds for thousands of files), and a
+  // program opens one file after another: the names are kept while the folder is seen
+  // unchanged. Null when the folder cannot be read.
+  const FolderNames* folderNames(const std::filesystem::path& folder) const;
+
   std::optional<std::filesystem::path> folderOf(char drive, uint16_t& error) const;
   std::vector<Entry> list(const std::filesystem::path& folder) const;
   // The entry of list(folder) that has this name, if any.
@@ -98,6 +114,14 @@ class DosFiles {
   int currentDrive_;
   std::array<std::optional<OpenFile>, handleCount> handles_;
   std::optional<uint64_t> freeDiskBytes_;
+  mutable std::vector<FolderNames> folderNames_;
+  mutable FolderNames unkept_;  // the last listing of a folder too new to keep
 };
+
+// Whether a listing taken at `listedAt` of a folder whose times are `folder` stays
+// right for as long as those times do not move. Timestamps are coarse (a clock tick; two
+// seconds on FAT): a folder changed shortly before the listing may change again without
+// its times moving, so only a folder older than that is kept.
+bool listingKeepsWhileUnchanged(const struct stat& folder, const timespec& listedAt);
 
 }  // namespace pc

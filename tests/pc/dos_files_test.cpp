@@ -1,7 +1,10 @@
 #include "pc/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <algorithm>
 
@@ -93,6 +96,64 @@ INSTANTIATE_TEST_SUITE_P(
                      "page.tif", "it"},
         HostNameCase{"NoDosNameFits", {{"page.tiff", "long"}, {"apage.tif", "other"}}, "PAGE.TIF", ""}),
     dos_test::labelOf<HostNameCase>);
+
+// A folder's names are kept between lookups while its times stand still; files the host
+// adds, removes or renames meanwhile are seen by the next lookup all the same.
+TEST(DosFiles, HostChangesAreSeenWhileTheNamesAreKept) {
+  DosFixture f;
+  writeFile(f.dir.path() / "old.txt", "old");
+  writeFile(f.dir.path() / "moved.txt", "moved");
+  // Only a folder unchanged for some seconds has its names kept.
+  struct stat st {};
+  ASSERT_EQ(::stat(f.dir.path().c_str(), &st), 0);
+  while (!pc::listingKeepsWhileUnchanged(st, [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+  }()))
+    ::usleep(100'000);
+  auto opens = [&](const char* name) {
+    pc::Registers open = f.nameCall(0x3D, name, 0);
+    if (open.carry()) return false;
+    pc::Registers close;
+    close.bx = open.ax;
+    f.call(0x3E, close);
+    return true;
+  };
+  EXPECT_TRUE(opens("OLD.TXT"));
+  EXPECT_FALSE(opens("LATE.TXT"));
+  writeFile(f.dir.path() / "late.txt", "late");
+  fs::remove(f.dir.path() / "old.txt");
+  fs::rename(f.dir.path() / "moved.txt", f.dir.path() / "there.txt");
+  EXPECT_TRUE(opens("LATE.TXT"));
+  EXPECT_FALSE(opens("OLD.TXT"));
+  EXPECT_FALSE(opens("MOVED.TXT"));
+  EXPECT_TRUE(opens("THERE.TXT"));
+}
+
+// Kept only when the folder's last change is older than any timestamp's coarseness.
+struct KeepCase {
+  const char* label;
+  long modifiedAgo, changedAgo;  // seconds before the listing
+  bool kept;
+};
+class ListingKeep : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(ListingKeep, OnlyForAFolderUnchangedForSeconds) {
+  const timespec listedAt{1'000'000, 500'000'000};
+  struct stat st {};
+  st.st_mtim = {listedAt.tv_sec - GetParam().modifiedAgo, 0};
+  st.st_ctim = {listedAt.tv_sec - GetParam().changedAgo, 0};
+  EXPECT_EQ(pc::listingKeepsWhileUnchanged(st, listedAt), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, ListingKeep,
+                         ::testing::Values(KeepCase{"LongUnchanged", 3600, 3600, true},
+                                           KeepCase{"ChangedJustNow", 0, 0, false},
+                                           KeepCase{"WithinFatTimestamps", 2, 2, false},
+                                           KeepCase{"ChangedRecentlyModifiedLongAgo", 3600, 1, false},
+                                           KeepCase{"TimesInTheFuture", -60, -60, false}),
+                         dos_test::labelOf<KeepCase>);
 
 // 59h reports what 5D0Ah set until a call fails again.
 TEST(DosErrors, SetExtendedErrorIsReportedUntilTheNextFailure) {
