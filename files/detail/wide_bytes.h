@@ -74,24 +74,6 @@ TESS_WIDE inline uint8_t* packPairs(uint8_t* out, __m512i a, __m512i b, uint64_t
 #else
 #define TESS_HAVE_WIDE_BYTES 0
 namespace tess::detail {
-// Lane j of a where bit j of takeA is set, then lane j of b where bit j of takeB is,
-// for j from 0 to 63, packed at out; returns the end of what was written, no byte past it.
-#define TESS_WIDE_PACK_PAIRS                                                                   \
-  TESS_WIDE inline uint8_t* packPairs(uint8_t* out, __m512i a, __m512i b, uint64_t takeA, uint64_t takeB) { \
-    constexpr uint64_t even = 0x5555555555555555u, odd = 0xAAAAAAAAAAAAAAAAu;                  \
-    const uint64_t keepLow = _pdep_u64(takeA, even) | _pdep_u64(takeB, odd);                    \
-    const uint64_t keepHigh = _pdep_u64(takeA >> 32, even) | _pdep_u64(takeB >> 32, odd);       \
-    const uint32_t lowCount = static_cast<uint32_t>(_mm_popcnt_u64(keepLow));                   \
-    const uint32_t highCount = static_cast<uint32_t>(_mm_popcnt_u64(keepHigh));                 \
-    const __m512i low = _mm512_load_si512(byteLanes.low), high = _mm512_load_si512(byteLanes.high); \
-    _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, lowCount),                             \
-                            _mm512_maskz_compress_epi8(keepLow, _mm512_permutex2var_epi8(a, low, b))); \
-    out += lowCount;                                                                            \
-    _mm512_mask_storeu_epi8(out, _bzhi_u64(~uint64_t{0}, highCount),                            \
-                            _mm512_maskz_compress_epi8(keepHigh, _mm512_permutex2var_epi8(a, high, b))); \
-    return out + highCount;                                                                     \
-  }
-
 inline bool wideBytesAvailable() { return false; }
 }  // namespace tess::detail
 #endif
