@@ -92,6 +92,10 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
     return ended(2, message);
   };
 
+  // The page has no files of the user's to convert; it takes a picture under the scanner.
+  if (!options.openFiles.empty())
+    return refuse("--open is not available in the browser; a picture goes under the scanner from the page instead");
+
   std::optional<ScriptPlayer> player;
   Trace trace;
   Script script;

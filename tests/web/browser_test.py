@@ -228,7 +228,18 @@ def address_chooses_adapter(driver, base, work):
     return failures
 
 
-PAGE_CASES = [drive_kept_across_visits, address_chooses_adapter]
+def open_is_refused(driver, base, work):
+    """--open has nothing to convert in the browser: the run ends as with a bad option, saying why."""
+    driver.get(base + 'index.html?start=manual')
+    result = browser.call(driver, 'tessaron.runScript(args[0])',
+                          {'program': 'editor', 'adapter': 'vga', 'arg': '', 'script': 'wait 2\n', 'files': {},
+                           'args': ['--open', 'page.png']})
+    if result['code'] != 2 or '--open is not available in the browser' not in result['reason']:
+        return ['the run ended with %s (%s), not 2 for --open' % (result['code'], result['reason'])]
+    return []
+
+
+PAGE_CASES = [drive_kept_across_visits, address_chooses_adapter, open_is_refused]
 
 
 def main():
