@@ -15,6 +15,9 @@ void printErr(std::string_view text);
 
 // The whole file; nullopt with errno set when it cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+// All `size` bytes to an open file, with nothing but write(2) (safe in a signal
+// handler); false with errno set on failure.
+bool writeAll(int fd, const void* data, std::size_t size);
 // The bytes as the file, created or emptied first; false with errno set on failure.
 bool writeWholeFile(const std::filesystem::path& file, const void* data, std::size_t size);
 

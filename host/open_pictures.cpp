@@ -83,7 +83,8 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
         const std::vector<uint8_t> bytes =
             convert::encodeEditorFormat(convert::OutputFormat::tif, pages[n], convert::WriteSettings{});
         const fs::path path = folder_ / name;
-        if (!writeWholeFile(path, bytes.data(), bytes.size())) throw std::runtime_error("--open " + file + ": cannot write " + path.string());
+        if (!writeWholeFile(path, bytes.data(), bytes.size()))
+          throw std::runtime_error("--open " + file + ": cannot write " + path.string());
         std::error_code ec;
         written_.push_back({path, fs::file_size(path, ec), fs::last_write_time(path, ec)});
         names_.push_back(name);

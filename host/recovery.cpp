@@ -74,17 +74,6 @@ std::string localTimeText(fs::file_time_type t) {
   return text;
 }
 
-bool writeAll(int fd, const uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 // Room for the picture, not written until a copy is composed: a run that never needs

@@ -178,7 +178,7 @@ const DosFiles::FolderNames* DosFiles::folderNames(const fs::path& folder) const
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return nullptr;
   auto same = [&](const FolderNames& f) {
-    return f.folder == folder && f.device == st.st_dev && f.inode == st.st_ino &&
+    return f.kept && f.folder == folder && f.device == st.st_dev && f.inode == st.st_ino &&
            f.modified.tv_sec == st.st_mtim.tv_sec && f.modified.tv_nsec == st.st_mtim.tv_nsec &&
            f.changed.tv_sec == st.st_ctim.tv_sec && f.changed.tv_nsec == st.st_ctim.tv_nsec;
   };
@@ -188,13 +188,10 @@ const DosFiles::FolderNames* DosFiles::folderNames(const fs::path& folder) const
   ::clock_gettime(CLOCK_REALTIME, &listedAt);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return nullptr;
-  FolderNames listing{folder, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
+  FolderNames listing{
+      folder, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, listingKeepsWhileUnchanged(st, listedAt), {}};
   while (const dirent* d = ::readdir(dir)) listing.names.emplace_back(d->d_name);
   ::closedir(dir);
-  if (!listingKeepsWhileUnchanged(st, listedAt)) {
-    unkept_ = std::move(listing);
-    return &unkept_;
-  }
   // One folder a drive, about.
   std::erase_if(folderNames_, [&](const FolderNames& f) { return f.folder == folder; });
   if (folderNames_.size() >= 8) folderNames_.erase(folderNames_.begin());

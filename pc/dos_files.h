@@ -93,6 +93,7 @@ class DosFiles {
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified{}, changed{};
+    bool kept = false;  // trusted while the folder's times stand still
     std::vector<std::string> names;
   };
   // Listing a folder costs by its size (milliseconds for thousands of files), and a
@@ -115,7 +116,6 @@ class DosFiles {
   std::array<std::optional<OpenFile>, handleCount> handles_;
   std::optional<uint64_t> freeDiskBytes_;
   mutable std::vector<FolderNames> folderNames_;
-  mutable FolderNames unkept_;  // the last listing of a folder too new to keep
 };
 
 // Whether a listing taken at `listedAt` of a folder whose times are `folder` stays

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "convert/picture.h"
+#include "host/console.h"
 
 namespace convert {
 
@@ -42,19 +43,6 @@ class TemporaryName {
   int slot_ = -1;
 };
 
-bool writeAll(int fd, const uint8_t* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(fd, data, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 }  // namespace
@@ -76,7 +64,7 @@ class FileSink final : public tess::ByteSink {
     const auto* p = static_cast<const uint8_t*>(data);
     if (used_ + count > sizeof buffer_ && !flush()) return 0;
     if (count >= sizeof buffer_) {
-      if (!convert::writeAll(fd_, p, count)) {
+      if (!host::writeAll(fd_, p, count)) {
         error_ = errno;
         return 0;
       }
@@ -88,7 +76,7 @@ class FileSink final : public tess::ByteSink {
   }
   bool flush() {
     if (error_) return false;
-    if (used_ && !convert::writeAll(fd_, buffer_, used_)) {
+    if (used_ && !host::writeAll(fd_, buffer_, used_)) {
       error_ = errno;
       return false;
     }
@@ -176,7 +164,8 @@ void writeThroughTemporary(const std::string& path, Replace replace, const std::
       return;
     }
   }
-  const Error e(errno == EEXIST ? Error(path + " exists (--force replaces it)") : Error(reason("cannot write " + path)));
+  const Error e(errno == EEXIST ? Error(path + " exists (--force replaces it)")
+                                : Error(reason("cannot write " + path)));
   ::unlink(temp.c_str());
   throw e;
 }
@@ -185,13 +174,16 @@ void writeThroughTemporary(const std::string& path, Replace replace, const std::
 
 void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace) {
   if (path == "-") {
-    if (!writeAll(STDOUT_FILENO, bytes.data(), bytes.size())) throw Error(reason("cannot write standard output"));
+    if (!host::writeAll(STDOUT_FILENO, bytes.data(), bytes.size()))
+      throw Error(reason("cannot write standard output"));
     return;
   }
-  writeThroughTemporary(path, replace, [&](int fd) { return writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; });
+  writeThroughTemporary(path, replace,
+                        [&](int fd) { return host::writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; });
 }
 
-void writeOutputFile(const std::string& path, const std::function<void(tess::ByteSink&)>& encode, Replace replace) {
+void writeOutputFile(const std::string& path, const std::function<void(tess::ByteSink&)>& encode,
+                     Replace replace) {
   if (path == "-") {
     tess::MemorySink sink;
     encode(sink);
