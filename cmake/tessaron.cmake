@@ -165,3 +165,24 @@ function(tessaron_build_tool target)
     target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
   endif()
 endfunction()
+
+# tessaron_room(TARGET FOLDER [EXCLUDE NAMES...]): adds to TARGET every .cpp directly in
+# FOLDER (relative to the project root; a sub-folder is a room of its own), but for the
+# files named after EXCLUDE (names within the folder, which must exist, so that a rename
+# cannot slip a file in unnoticed). A room's folder is its list of sources.
+function(tessaron_room target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
+  set(dir "${CMAKE_SOURCE_DIR}/${folder}")
+  file(GLOB sources CONFIGURE_DEPENDS RELATIVE "${dir}" "${dir}/*.cpp")
+  if(NOT sources)
+    message(FATAL_ERROR "the room ${folder} has no sources")
+  endif()
+  foreach(excluded ${arg_EXCLUDE})
+    if(NOT excluded IN_LIST sources)
+      message(FATAL_ERROR "${folder}/${excluded}, left out of ${target}, does not exist")
+    endif()
+    list(REMOVE_ITEM sources "${excluded}")
+  endforeach()
+  list(TRANSFORM sources PREPEND "${dir}/")
+  target_sources(${target} PRIVATE ${sources})
+endfunction()

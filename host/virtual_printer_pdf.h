@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/virtual_printer_page.h"
+#include "host/printer/virtual_printer_page.h"
 
 namespace host::vprint {
 

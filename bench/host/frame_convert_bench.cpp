@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "host/frame_convert.h"
+#include "host/front/frame_convert.h"
 #include "pc/frame.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
-#include "host/window.h"
+#include "host/run/options.h"
+#include "host/window/window.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "host/virtual_printer.h"
+#include "host/printer/virtual_printer.h"
 #include "pc/parallel.h"
 #include "print/dot_matrix.h"
 #include "print/laserjet.h"

@@ -1,10 +1,10 @@
-// libpng and zlib as a module of their own (see host/modules.h). The program defines
+// libpng and zlib as a module of their own (see host/modules/modules.h). The program defines
 // the same functions as forwarders to this table; the module is linked so that its
 // own calls reach its own code.
 #include <exception>
 
 #include "convert/readers.h"
-#include "host/modules.h"
+#include "host/modules/modules.h"
 #include "host/png1.h"
 #include "host/virtual_printer_pdf.h"
 

@@ -1,8 +1,8 @@
-// SANE scan sources as a module of their own (see host/modules.h).
+// SANE scan sources as a module of their own (see host/modules/modules.h).
 #include <exception>
 
-#include "host/modules.h"
-#include "host/scan_sane.h"
+#include "host/modules/modules.h"
+#include "host/scan/sane/scan_sane.h"
 
 extern "C" __attribute__((visibility("default"))) bool tessaronOpenSane(
     const std::string& device, std::optional<int> threshold, const host::ScanHead& head,

@@ -1,8 +1,8 @@
-// The converter's TIFF reader as a module of its own (see host/modules.h).
+// The converter's TIFF reader as a module of its own (see host/modules/modules.h).
 #include <exception>
 
 #include "convert/readers.h"
-#include "host/modules.h"
+#include "host/modules/modules.h"
 
 extern "C" __attribute__((visibility("default"))) bool tessaronReadTiff(std::span<const uint8_t> bytes,
                                                                        std::vector<convert::Picture>& pages,

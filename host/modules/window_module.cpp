@@ -1,8 +1,8 @@
-// The SDL window as a module of its own (see host/modules.h).
+// The SDL window as a module of its own (see host/modules/modules.h).
 #include <exception>
 
-#include "host/modules.h"
-#include "host/window.h"
+#include "host/modules/modules.h"
+#include "host/window/window.h"
 
 extern "C" __attribute__((visibility("default"))) host::FrontEnd* tessaronOpenWindow(
     const host::Options& options, const char* title, std::string& error) {

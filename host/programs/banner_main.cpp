@@ -1,5 +1,5 @@
 #include "banner/banner.h"
-#include "host/run.h"
+#include "host/run/run.h"
 
 int main(int argc, char** argv) {
   host::ProgramSpec spec{"tessaron-banner", "shows the product banner",

@@ -1,6 +1,6 @@
 #include "app/editor_main.h"
 #include "app/title_screen.h"
-#include "host/run.h"
+#include "host/run/run.h"
 
 int main(int argc, char** argv) {
   host::ProgramSpec spec{"tessaron", "black-and-white image editor for a hand-held scanner",

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "host/button_pace.h"
-#include "host/cursor_view.h"
-#include "host/frame_convert.h"
-#include "host/frame_pace.h"
-#include "host/keymap.h"
-#include "host/pointer_motion.h"
-#include "host/window_layout.h"
+#include "host/front/button_pace.h"
+#include "host/front/cursor_view.h"
+#include "host/front/frame_convert.h"
+#include "host/front/frame_pace.h"
+#include "host/front/keymap.h"
+#include "host/front/pointer_motion.h"
+#include "host/front/window_layout.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "host/options.h"
+#include "host/run/options.h"
 
 namespace pc {
 class Machine;

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "host/options.h"
-#include "host/run_core.h"
-#include "host/scan_sources.h"
-#include "host/script.h"
-#include "host/script_player.h"
-#include "host/trace.h"
+#include "host/run/options.h"
+#include "host/run/run_core.h"
+#include "host/scan/scan_sources.h"
+#include "host/run/script.h"
+#include "host/run/script_player.h"
+#include "host/run/trace.h"
 #include "host/web/web_page.h"
 #include "host/web/web_scan_source.h"
 #include "pc/dos.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/run.h"
+#include "host/run/run.h"
 
 namespace host::web {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "host/scan_sample.h"
+#include "host/scan/scan_sample.h"
 
 namespace host::web {
 namespace {

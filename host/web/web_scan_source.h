@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "host/scan_lineart.h"
+#include "host/scan/scan_lineart.h"
 #include "pc/scan_source.h"
 
 namespace host::web {

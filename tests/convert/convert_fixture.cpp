@@ -9,7 +9,7 @@
 
 #include "convert/lineart.h"
 #include "convert/readers.h"
-#include "host/scan_sample.h"
+#include "host/scan/scan_sample.h"
 
 namespace convert_test {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/virtual_printer_stream.h"
+#include "host/printer/virtual_printer_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto paper = *host::vprint::paperNamed("letter");

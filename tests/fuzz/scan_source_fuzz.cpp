@@ -9,8 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "host/scan_lineart.h"
-#include "host/scan_pictures.h"
+#include "host/scan/scan_lineart.h"
+#include "host/scan/scan_pictures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/script.h"
+#include "host/run/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

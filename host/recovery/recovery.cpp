@@ -1,0 +1,330 @@
+#include "host/recovery/recovery.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "host/console.h"
+#include "host/recovery/recovery_image.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/video.h"
+#include "pc/video_render.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A rest after anything else, or this long after the last look, takes the screen again.
+constexpr uint64_t screenRefreshUs = 250'000;
+const char* const toldFile = ".told";
+
+// DDHHMMSS.TIF
+bool isCopyName(const std::string& name) {
+  if (name.size() != 12 || name.compare(8, 4, ".TIF") != 0) return false;
+  return std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct CopyFile {
+  fs::path path;
+  fs::file_time_type time;
+};
+
+// The run's copies in the folder, newest first. Each is looked at relative to the open
+// folder: the program lists it at every start.
+std::vector<CopyFile> copiesIn(const fs::path& folder) {
+  std::vector<CopyFile> copies;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return copies;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    struct stat st {};
+    if (!isCopyName(name) || ::fstatat(::dirfd(dir), d->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto since = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+    const std::chrono::system_clock::time_point written(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+    copies.push_back({folder / name, std::chrono::file_clock::from_sys(written)});
+  }
+  ::closedir(dir);
+  std::sort(copies.begin(), copies.end(), [](const CopyFile& a, const CopyFile& b) {
+    return a.time != b.time ? a.time > b.time : a.path > b.path;
+  });
+  return copies;
+}
+
+std::string localTimeText(fs::file_time_type t) {
+  const auto system = std::chrono::file_clock::to_sys(t);
+  const std::time_t tt = std::chrono::system_clock::to_time_t(system);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+  return text;
+}
+
+}  // namespace
+
+// Room for the picture, not written until a copy is composed: a run that never needs
+// one does not pay for touching it.
+class PictureBuffer {
+ public:
+  void allocate(std::size_t size) {
+    bytes_.reset(new uint8_t[size]);
+    size_ = size;
+  }
+  uint8_t* data() { return bytes_.get(); }
+  const uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+};
+
+// What a copy needs, made before it is needed, so that a signal handler can write it
+// with nothing but system calls.
+struct Recovery::Armed {
+  PageImage image;
+  ScreenPart parts[2];
+  std::atomic<int> screen{-1};  // the part in use, or none
+  std::atomic<bool> hasMatched{false};
+  std::atomic<uint64_t> matched{0};
+  std::vector<uint8_t> header;
+  PictureBuffer picture;
+  std::string tmpPath, finalPath, signalLine;
+
+  const ScreenPart* screenPart() const {
+    const int i = screen.load();
+    return i < 0 ? nullptr : &parts[i];
+  }
+  PageImage now() const {
+    PageImage now = image;
+    now.screen = screenPart();
+    return now;
+  }
+  // The picture as it stands, into `picture`.
+  void compose() { now().compose(picture.data()); }
+  bool unsaved(uint64_t checksum) const {
+    if (hasMatched.load() && matched.load() == checksum) return false;
+    return !pictureBlank(picture.data(), image.fileRowBytes(), image.layout.width, image.layout.height);
+  }
+  // Header and rows into the temporary file, then the rename. System calls only.
+  bool writeFile() const {
+    const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, header.data(), header.size()) && writeAll(fd, picture.data(), picture.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(tmpPath.c_str(), finalPath.c_str()) == 0;
+    if (!ok) ::unlink(tmpPath.c_str());
+    return ok;
+  }
+};
+
+namespace {
+std::atomic<Recovery::Armed*> signalCopy{nullptr};
+}  // namespace
+
+fs::path Recovery::defaultFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  fs::path base;
+  // As the base directory rules say: a relative value is to be ignored.
+  if (state && *state && fs::path(state).is_absolute()) {
+    base = state;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = fs::path(home && *home ? home : ".") / ".local" / "state";
+  }
+  return base / "tessaron" / "recovery";
+}
+
+Recovery::Recovery(fs::path folder) : folder_(std::move(folder)) {
+  std::time_t now = std::time(nullptr);
+  std::error_code ec;
+  // One second on while the name is taken by another run's copy.
+  for (int i = 0; i < 100; ++i, ++now) {
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%d%H%M%S.TIF", &tm);
+    name_ = text;
+    if (!fs::exists(folder_ / name_, ec)) break;
+  }
+}
+
+Recovery::~Recovery() {
+  Armed* expected = armed_.get();
+  signalCopy.compare_exchange_strong(expected, nullptr);
+}
+
+// Whether nothing was added to the folder, removed or renamed in it since the copy last
+// told of was written down: then there is nothing new to tell, and the folder, which
+// every start would otherwise list, need not be. Copies only ever arrive by a rename.
+bool unchangedSinceTold(const fs::path& folder) {
+  struct stat dir {}, told {};
+  if (::stat(folder.c_str(), &dir) != 0 || ::stat((folder / toldFile).c_str(), &told) != 0 || told.st_size == 0)
+    return false;
+  return dir.st_mtim.tv_sec < told.st_mtim.tv_sec ||
+         (dir.st_mtim.tv_sec == told.st_mtim.tv_sec && dir.st_mtim.tv_nsec < told.st_mtim.tv_nsec);
+}
+
+std::optional<Recovery::Notice> Recovery::newCopiesNotice() {
+  if (unchangedSinceTold(folder_)) return std::nullopt;
+  const std::vector<CopyFile> copies = copiesIn(folder_);
+  if (copies.empty()) return std::nullopt;
+  const std::string newest = copies.front().path.filename().string();
+  // The copy last told of, the file's first word.
+  const std::string toldText = readWholeFile(folder_ / toldFile).value_or(std::string());
+  const std::size_t from = toldText.find_first_not_of(" \t\r\n");
+  const std::string told =
+      from == std::string::npos ? std::string() : toldText.substr(from, toldText.find_first_of(" \t\r\n", from) - from);
+  if (told == newest) return std::nullopt;
+  const std::string line = newest + "\n";
+  writeWholeFile(folder_ / toldFile, line.data(), line.size());
+  const std::string dir = folder_.string();
+  Notice n;
+  n.line = "a recovery copy of a page that was not saved (" + localTimeText(copies.front().time) + ") is " +
+           (folder_ / newest).string() + "; to open it, start with --drive R=" + dir +
+           " and retrieve R:" + newest + " (File, Retrieve File, drive R:)";
+  if (copies.size() > 1) n.line += "; " + std::to_string(copies.size() - 1) + " older ones are beside it";
+  n.title = "recovery copy " + (folder_ / newest).string() + " (see the terminal)";
+  return n;
+}
+
+void Recovery::arm(pc::Machine& machine) {
+  const pc::PageLayout& layout = *machine.integration().page();
+  // A folder that cannot be made shows when a copy is written.
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  auto armed = std::make_unique<Armed>();
+  armed->image.memory = machine.memory().span(0, pc::Memory::size);
+  armed->image.layout = layout;
+  armed->header = tiffHeader(layout.width, layout.height, layout.dpi);
+  armed->picture.allocate(armed->image.size());
+  armed->finalPath = (folder_ / name_).string();
+  armed->tmpPath = (folder_ / ("." + name_ + ".tmp")).string();
+  armed->signalLine = "tessaron: the page was not saved: a copy is in " + armed->finalPath + "\n";
+  signalCopy.store(nullptr);
+  armed_ = std::move(armed);
+  signalCopy.store(armed_.get());
+}
+
+void Recovery::takeScreen(pc::Machine& machine) {
+  Armed& a = *armed_;
+  const pc::ViewOnScreen& v = *machine.integration().view();
+  const pc::Scanout scanout = machine.video().scanout();
+  const bool fits = scanout.graphicsMode && v.screenX % 8 == 0 && v.screenX + 8 * v.widthBytes <= scanout.width &&
+                    v.screenY + v.height <= scanout.height;
+  if (!fits) {
+    a.screen.store(-1);
+    return;
+  }
+  const int next = a.screen.load() == 0 ? 1 : 0;
+  ScreenPart& part = a.parts[next];
+  part.view = v;
+  part.bytes.assign(std::size_t{v.widthBytes} * v.height, 0);
+  // The screen's bytes are the page's bytes: the same bit order, a set bit white.
+  for (int r = 0; r < v.height; ++r)
+    pc::graphicsRowBytes(machine.memory(), scanout, v.screenY + r, v.screenX / 8, v.widthBytes,
+                         part.bytes.data() + std::size_t{v.widthBytes} * r);
+  a.screen.store(next);
+}
+
+void Recovery::pageEvent(pc::Machine& machine, pc::HostIntegration::Event event) {
+  using Event = pc::HostIntegration::Event;
+  if (event == Event::pageDescribed) {
+    arm(machine);
+    return;
+  }
+  if (!armed_) return;
+  Armed& a = *armed_;
+  if (event == Event::pageMatchesFile) {
+    a.screen.store(-1);
+    a.compose();
+    a.matched.store(pictureChecksum(a.picture.data(), a.picture.size()));
+    a.hasMatched.store(true);
+    return;
+  }
+  const uint64_t now = machine.clock().nowUs();
+  const ScreenPart* part = a.screenPart();
+  const pc::ViewOnScreen& v = *machine.integration().view();
+  const bool moved = !part || std::memcmp(&part->view, &v, sizeof v) != 0;
+  if (polls_ != lastRestPoll_ + 1 || moved || now - lastScreenUs_ >= screenRefreshUs) {
+    takeScreen(machine);
+    lastScreenUs_ = now;
+  }
+  lastRestPoll_ = polls_;
+  if (now - lastCopyUs_ < periodUs) return;
+  lastCopyUs_ = now;
+  a.compose();
+  const uint64_t sum = pictureChecksum(a.picture.data(), a.picture.size());
+  if (lastCopyChecksum_ == sum || !a.unsaved(sum)) return;
+  std::string error;
+  if (write(error)) lastCopyChecksum_ = sum;
+}
+
+bool Recovery::write(std::string& error) {
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (!armed_->writeFile()) {
+    error = "cannot write the recovery copy " + armed_->finalPath + ": " + std::strerror(errno);
+    return false;
+  }
+  prune();
+  return true;
+}
+
+void Recovery::prune() {
+  const std::vector<CopyFile> copies = copiesIn(folder_);
+  std::error_code ec;
+  for (std::size_t i = copiesKept; i < copies.size(); ++i) fs::remove(copies[i].path, ec);
+}
+
+std::optional<std::string> Recovery::finish(pc::Machine&) {
+  if (!armed_) return std::nullopt;
+  // The signal handler no longer needs the machine, which goes away after this.
+  signalCopy.store(nullptr);
+  Armed& a = *armed_;
+  std::optional<std::string> line;
+  std::error_code ec;
+  // A white page needs no copy, so it needs no picture composed either.
+  const bool blank = a.now().blank();
+  if (!blank) a.compose();
+  const uint64_t sum = blank ? 0 : pictureChecksum(a.picture.data(), a.picture.size());
+  if (!blank && a.unsaved(sum)) {
+    std::string error;
+    if (lastCopyChecksum_ == sum && fs::exists(a.finalPath, ec))
+      line = "the page was not saved: a copy is in " + a.finalPath;
+    else if (write(error))
+      line = "the page was not saved: a copy is in " + a.finalPath;
+    else
+      line = error;
+  }
+  armed_.reset();
+  return line;
+}
+
+void Recovery::writeFromSignal() {
+  Armed* a = signalCopy.exchange(nullptr);
+  if (!a) return;
+  a->compose();
+  if (!a->unsaved(pictureChecksum(a->picture.data(), a->picture.size()))) return;
+  if (a->writeFile()) {
+    const std::string& line = a->signalLine;
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+  }
+}
+
+}  // namespace host

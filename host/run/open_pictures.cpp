@@ -1,0 +1,123 @@
+#include "host/run/open_pictures.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "convert/lineart.h"
+#include "convert/readers.h"
+#include "convert/writers.h"
+#include "host/console.h"
+#include "host/scan/scan_pictures.h"
+#include "pc/dos_names.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upperStem(const std::string& hostName) {
+  std::string stem = fs::path(hostName).stem().string();
+  std::string out;
+  for (char c : stem) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') out += c;
+  }
+  return out.empty() ? "PICTURE" : out;
+}
+
+bool isTaken(const std::string& name, const std::vector<std::string>& taken) {
+  for (const std::string& t : taken)
+    if (t == name) return true;
+  return false;
+}
+
+fs::path privateFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = (fs::path(base && *base ? base : "/tmp") / "tessaron-open-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error("--open: cannot make a folder for the pictures: " + std::string(std::strerror(errno)));
+  return pattern;
+}
+
+}  // namespace
+
+std::string dosNameFor(const std::string& hostName, const std::vector<std::string>& taken) {
+  std::string base = upperStem(hostName);
+  // A device name (CON, PRN, ...) is no file name on DOS.
+  if (pc::dosNames::isDeviceName(base.substr(0, 8))) base = "_" + base;
+  std::string name = base.substr(0, 8) + ".TIF";
+  for (int n = 1; isTaken(name, taken) && n < 100000; ++n) {
+    const std::string suffix = "~" + std::to_string(n);
+    name = base.substr(0, 8 - suffix.size()) + suffix + ".TIF";
+  }
+  return name;
+}
+
+OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
+                               const std::map<char, fs::path>& drives) {
+  // The editor's drive list offers A: to E:; the floppies and C: are the user's.
+  for (char d = 'D'; d <= 'E' && !drive_; ++d)
+    if (!drives.count(d)) drive_ = d;
+  if (!drive_) throw std::runtime_error("--open: D: and E: are both mapped, and the editor's drive list offers no other");
+  folder_ = privateFolder();
+  try {
+    for (const std::string& file : files) {
+      std::vector<convert::Picture> pages;
+      try {
+        pages = readPictureFile(file);
+        for (convert::Picture& page : pages) {
+          if (page.width > 1264 || page.height > 1242)
+            throw convert::Error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
+                                 " pixels, larger than the page (1264 x 1242); tessaron-convert --crop takes a part");
+          convert::makeLineArt(page, threshold, convert::Halftone::threshold);
+        }
+      } catch (const std::exception& e) {
+        throw std::runtime_error("--open " + file + ": " + e.what());
+      }
+      for (std::size_t n = 0; n < pages.size(); ++n) {
+        const std::string hostName = pages.size() == 1 ? file : fs::path(file).stem().string() + std::to_string(n + 1);
+        const std::string name = dosNameFor(hostName, names_);
+        const std::vector<uint8_t> bytes =
+            convert::encodeEditorFormat(convert::OutputFormat::tif, pages[n], convert::WriteSettings{});
+        const fs::path path = folder_ / name;
+        if (!writeWholeFile(path, bytes.data(), bytes.size()))
+          throw std::runtime_error("--open " + file + ": cannot write " + path.string());
+        std::error_code ec;
+        written_.push_back({path, fs::file_size(path, ec), fs::last_write_time(path, ec)});
+        names_.push_back(name);
+        sources_.push_back(file);
+      }
+    }
+  } catch (...) {
+    for (const Written& w : written_) fs::remove(w.file);
+    std::error_code ec;
+    fs::remove(folder_, ec);
+    throw;
+  }
+}
+
+OpenedPictures::~OpenedPictures() {
+  std::error_code ec;
+  for (const Written& w : written_) {
+    const auto size = fs::file_size(w.file, ec);
+    if (ec) continue;
+    const auto time = fs::last_write_time(w.file, ec);
+    if (!ec && size == w.size && time == w.time) fs::remove(w.file, ec);
+  }
+  if (!fs::remove(folder_, ec) && fs::exists(folder_, ec))
+    printErr(std::string("tessaron: ") + drive_ + ": (" + folder_.string() + ") is kept: it holds files saved there\n");
+}
+
+std::string OpenedPictures::summary() const {
+  std::string s = std::string(1, drive_) + ": holds ";
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (i) s += ", ";
+    s += names_[i] + " (from " + sources_[i] + ")";
+  }
+  return s;
+}
+
+}  // namespace host

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/front/front_end.h"
+#include "host/run/options.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace host {
+
+// The SDL2 window: shows the machine's screen with the mouse cursor drawn over it,
+// turns the user's mouse and keyboard into the machine's, and sounds the bell.
+//
+// Keys the window keeps for itself (the program never sees them):
+//   F11        fullscreen on and off
+//   F12        square pixels on and off (no aspect correction)
+//   Ctrl+F10   releases a captured mouse; a click in the window takes it again
+// The pointer is seamless by default: the host pointer and the program's cursor move
+// together. While the program slows the mouse (driver function 15) the window holds
+// the pointer, as a captured one, so that the hand keeps moving the slower cursor.
+class Window : public FrontEnd {
+ public:
+  // Throws std::runtime_error with a one-line reason when no window can be opened.
+  Window(const Options& options, const char* title);
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Closing the window puts Ctrl-X (24) into the keyboard buffer, once.
+  void poll(pc::Machine& machine, bool userInput) override;
+  void bell() override;
+  bool closeRequested() const override;
+  void holdLastFrame(pc::Machine& machine) override;
+  void requestClose(pc::Machine& machine) override;
+  void showNotice(const std::string& text, int seconds) override;
+
+  // What the window shows now, read back from the renderer: ARGB8888, row after
+  // row, at the window's pixel size.
+  struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+  };
+  Capture capture();
+  // What the title bar says now.
+  std::string title() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace host

@@ -1,0 +1,334 @@
+// Recovery copies: when a copy is written, what it holds, and the folder it keeps.
+#include "host/recovery/recovery.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "files/tiff_reader.h"
+#include "host/recovery/recovery_image.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pc::integration::interruptVector;
+
+// The program's side: a 64 x 20 page in two banks of 16 rows at 2000:0 and 3000:0,
+// a set bit white, on a VGA screen in mode 11h.
+constexpr uint16_t width = 64, height = 20, rowBytes = 8, rowsPerBank = 16;
+
+class Forward : public pc::HostLink {
+ public:
+  explicit Forward(host::Recovery& r) : recovery_(r) {}
+  void pageEvent(pc::Machine& m, pc::HostIntegration::Event e) override { recovery_.pageEvent(m, e); }
+  void mousePolled(pc::Machine&) override { recovery_.polled(); }
+
+ private:
+  host::Recovery& recovery_;
+};
+
+struct PageRun {
+  testing_support::TempDir dir;
+  host::Recovery recovery{dir.path() / "recovery"};
+  Forward link{recovery};
+  pc::Machine machine{pc::MachineConfig{}, &link};
+
+  PageRun() {
+    call(0x00, [](pc::Registers& r) { r.ax = 0x0011; }, 0x10);
+    call(pc::integration::describePage, [](pc::Registers& r) {
+      r.es = 0x2000;
+      r.bx = 0x1000;
+      r.cx = width;
+      r.dx = height;
+      r.si = rowBytes;
+      r.di = rowsPerBank;
+      r.bp = 300;
+    });
+    for (int row = 0; row < height; ++row) pageRow(row, 0xFF);
+  }
+  pc::Registers call(uint8_t function, const std::function<void(pc::Registers&)>& set = {},
+                     uint8_t vector = interruptVector) {
+    pc::Registers r;
+    r.ax = static_cast<uint16_t>(pc::integration::multiplexId << 8 | function);
+    if (set) set(r);
+    machine.interrupt(vector, r);
+    return r;
+  }
+  uint32_t rowAddress(int row) const {
+    return 0x20000u + 0x10000u * static_cast<uint32_t>(row / rowsPerBank) +
+           static_cast<uint32_t>(rowBytes * (row % rowsPerBank));
+  }
+  void pageRow(int row, uint8_t value) { machine.memory().fill(rowAddress(row), value, rowBytes); }
+  // Screen bytes 2 and 3 of screen rows 10 and 11 show page bytes 4, 5 of rows 18, 19.
+  void rest() {
+    call(pc::integration::atRest, [](pc::Registers& r) {
+      r.bx = 16;
+      r.cx = 10;
+      r.dx = 2;
+      r.si = 2;
+      r.di = 4;
+      r.bp = 18;
+    });
+  }
+  void screenByte(int x, int y, uint8_t value) { machine.memory().write8(0xA0000u + 80u * y + x, value); }
+  void advance(uint64_t us) {
+    const uint64_t until = machine.clock().nowUs() + us;
+    while (machine.clock().nowUs() < until) machine.clock().step();
+  }
+};
+
+std::vector<uint8_t> readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The rows of a copy, read by libtiff.
+std::vector<uint8_t> tiffRows(const fs::path& file) {
+  std::vector<uint8_t> rows;
+  TIFF* t = TIFFOpen(file.c_str(), "r");
+  if (!t) return rows;
+  uint32_t w = 0, h = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  EXPECT_EQ(w, width);
+  EXPECT_EQ(h, height);
+  std::vector<uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(t)));
+  for (uint32_t y = 0; y < h; ++y) {
+    TIFFReadScanline(t, row.data(), y);
+    rows.insert(rows.end(), row.begin(), row.end());
+  }
+  TIFFClose(t);
+  return rows;
+}
+
+// What happens to the page before the run ends, and whether the end keeps a copy.
+struct EndCase {
+  const char* name;
+  std::function<void(PageRun&)> before;
+  bool copy;
+};
+
+class RecoveryAtEnd : public testing::TestWithParam<EndCase> {};
+
+TEST_P(RecoveryAtEnd, KeepsOnlyUnsavedWork) {
+  PageRun run;
+  GetParam().before(run);
+  const auto line = run.recovery.finish(run.machine);
+  EXPECT_EQ(fs::exists(run.recovery.copyPath()), GetParam().copy);
+  EXPECT_EQ(line.has_value(), GetParam().copy);
+  if (line) {
+    EXPECT_NE(line->find(run.recovery.copyPath().string()), std::string::npos) << *line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, RecoveryAtEnd,
+    testing::Values(EndCase{"BlankPage", [](PageRun&) {}, false},
+                    EndCase{"Drawn", [](PageRun& r) { r.pageRow(3, 0x0F); }, true},
+                    EndCase{"DrawnThenSaved",
+                            [](PageRun& r) {
+                              r.pageRow(3, 0x0F);
+                              r.call(pc::integration::pageMatchesFile);
+                            },
+                            false},
+                    EndCase{"ChangedAfterTheSave",
+                            [](PageRun& r) {
+                              r.pageRow(3, 0x0F);
+                              r.call(pc::integration::pageMatchesFile);
+                              r.pageRow(4, 0x00);
+                            },
+                            true},
+                    EndCase{"DrawnOnTheScreenOnly",
+                            [](PageRun& r) {
+                              r.screenByte(2, 10, 0x00);
+                              r.rest();
+                            },
+                            true},
+                    EndCase{"ErasedOnTheScreen",
+                            [](PageRun& r) {
+                              r.machine.memory().write8(r.rowAddress(18) + 4, 0x00);
+                              r.machine.memory().write8(r.rowAddress(19) + 5, 0x7F);
+                              for (int y = 10; y < 12; ++y)
+                                for (int x = 2; x < 4; ++x) r.screenByte(x, y, 0xFF);
+                              r.rest();
+                            },
+                            false},
+                    EndCase{"ScreenNewerThanTheSave",
+                            [](PageRun& r) {
+                              r.call(pc::integration::pageMatchesFile);
+                              r.screenByte(3, 11, 0x81);
+                              r.rest();
+                            },
+                            true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Recovery, CopyHoldsThePageWithTheScreenLaidOver) {
+  PageRun run;
+  for (int row = 0; row < height; ++row) run.pageRow(row, static_cast<uint8_t>(row * 11));
+  // The screen: white, but for two bytes of the part the page shows.
+  for (int y = 10; y < 12; ++y)
+    for (int x = 0; x < 80; ++x) run.screenByte(x, y, 0xFF);
+  run.screenByte(2, 10, 0x12);
+  run.screenByte(3, 11, 0x34);
+  run.rest();
+  ASSERT_TRUE(run.recovery.finish(run.machine));
+  std::vector<uint8_t> want;
+  for (int row = 0; row < height; ++row) want.insert(want.end(), rowBytes, static_cast<uint8_t>(row * 11));
+  want[18 * rowBytes + 4] = 0x12;
+  want[18 * rowBytes + 5] = 0xFF;
+  want[19 * rowBytes + 4] = 0xFF;
+  want[19 * rowBytes + 5] = 0x34;
+  EXPECT_EQ(tiffRows(run.recovery.copyPath()), want);
+  const std::vector<uint8_t> file = readBytes(run.recovery.copyPath());
+  const std::vector<uint8_t> header = host::tiffHeader(width, height, 300);
+  ASSERT_EQ(file.size(), header.size() + want.size());
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin())) << "the editor's layout";
+  // The editor's own reader takes it, and finds no carried tag value to replace its own.
+  tess::MemorySource source(file);
+  const tess::TiffDirectory directory = tess::parseTiffDirectory(source);
+  EXPECT_EQ(directory.message, 0);
+  EXPECT_EQ(directory.width, width);
+  EXPECT_EQ(directory.rows, height);
+  EXPECT_FALSE(directory.pageTag);
+  EXPECT_EQ(source.remaining(), want.size()) << "the rows follow the header";
+}
+
+TEST(Recovery, CopiesWhileRestingAtMostOnceAMinute) {
+  PageRun run;
+  run.pageRow(0, 0x00);
+  run.rest();
+  EXPECT_FALSE(fs::exists(run.recovery.copyPath())) << "not in the first minute";
+  run.advance(host::Recovery::periodUs);
+  run.rest();
+  ASSERT_TRUE(fs::exists(run.recovery.copyPath()));
+  EXPECT_EQ(tiffRows(run.recovery.copyPath())[0], 0x00);
+  run.pageRow(0, 0x55);
+  run.advance(host::Recovery::periodUs / 2);
+  run.rest();
+  EXPECT_EQ(tiffRows(run.recovery.copyPath())[0], 0x00) << "half a minute later";
+  run.advance(host::Recovery::periodUs / 2);
+  run.rest();
+  EXPECT_EQ(tiffRows(run.recovery.copyPath())[0], 0x55);
+  for (const auto& e : fs::directory_iterator(run.recovery.folder()))
+    EXPECT_EQ(e.path().extension(), ".TIF") << "no temporary file left: " << e.path();
+}
+
+TEST(Recovery, KeepsTheNewestCopiesAndTellsOfThemOnce) {
+  testing_support::TempDir dir;
+  const fs::path folder = dir.path() / "recovery";
+  fs::create_directories(folder);
+  const auto now = fs::file_time_type::clock::now();
+  for (int i = 0; i < 12; ++i) {
+    const fs::path old = folder / ("010000" + std::to_string(10 + i) + ".TIF");
+    std::ofstream(old) << "old";
+    fs::last_write_time(old, now - std::chrono::hours(24 - i));
+  }
+  {
+    host::Recovery recovery(folder);
+    const auto notice = recovery.newCopiesNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->line.find((folder / "01000021.TIF").string()), std::string::npos) << notice->line;
+    EXPECT_NE(notice->line.find("--drive R=" + folder.string()), std::string::npos) << notice->line;
+    EXPECT_FALSE(recovery.newCopiesNotice()) << "told once";
+  }
+  host::Recovery recovery(folder);
+  Forward link(recovery);
+  pc::Machine machine(pc::MachineConfig{}, &link);
+  pc::Registers r;
+  r.ax = 0xE501;
+  r.es = 0x2000;
+  r.bx = 0x1000;
+  r.cx = width;
+  r.dx = height;
+  r.si = rowBytes;
+  r.di = rowsPerBank;
+  machine.interrupt(interruptVector, r);
+  machine.memory().fill(0x20000, 0, rowBytes);
+  ASSERT_TRUE(recovery.finish(machine));
+  int copies = 0;
+  for (const auto& e : fs::directory_iterator(folder)) copies += e.path().extension() == ".TIF";
+  EXPECT_EQ(copies, host::Recovery::copiesKept);
+  EXPECT_TRUE(fs::exists(recovery.copyPath()));
+  EXPECT_FALSE(fs::exists(folder / "01000010.TIF")) << "the oldest went";
+}
+
+// A copy that arrives after the last telling is told at the next start, however soon,
+// and only once.
+TEST(Recovery, TellsOfEachNewCopy) {
+  testing_support::TempDir dir;
+  const fs::path folder = dir.path() / "recovery";
+  fs::create_directories(folder);
+  auto arrive = [&](const char* name) {
+    const fs::path part = folder / ".part";
+    std::ofstream(part) << "copy";
+    fs::rename(part, folder / name);
+  };
+  auto tellsOf = [&](const char* name) {
+    const auto notice = host::Recovery(folder).newCopiesNotice();
+    return notice && notice->line.find((folder / name).string()) != std::string::npos;
+  };
+  arrive("01000000.TIF");
+  EXPECT_TRUE(tellsOf("01000000.TIF"));
+  EXPECT_FALSE(host::Recovery(folder).newCopiesNotice());
+  for (const char* name : {"01000001.TIF", "01000002.TIF", "01000003.TIF"}) {
+    arrive(name);
+    EXPECT_TRUE(tellsOf(name)) << name;
+    EXPECT_FALSE(host::Recovery(folder).newCopiesNotice()) << name << " told once";
+    EXPECT_FALSE(host::Recovery(folder).newCopiesNotice()) << name << " told once";
+  }
+}
+
+// The service refuses a layout that leaves the address space or whose banks overlap.
+struct LayoutCase {
+  const char* name;
+  uint16_t es, bankStep, width, height, bytesPerRow, rowsPerBank;
+  bool kept;
+};
+
+class PageLayouts : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(PageLayouts, AreCheckedBeforeTheyAreKept) {
+  pc::Machine machine(pc::MachineConfig{});
+  const LayoutCase& c = GetParam();
+  pc::Registers r;
+  r.ax = 0xE501;
+  r.es = c.es;
+  r.bx = c.bankStep;
+  r.cx = c.width;
+  r.dx = c.height;
+  r.si = c.bytesPerRow;
+  r.di = c.rowsPerBank;
+  machine.interrupt(interruptVector, r);
+  EXPECT_EQ(r.carry(), !c.kept);
+  EXPECT_EQ(machine.integration().page().has_value(), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Service, PageLayouts,
+    testing::Values(LayoutCase{"EditorsPage", 0x2000, 0x1000, 1264, 1242, 158, 414, true},
+                    LayoutCase{"PastTheAddressSpace", 0xF000, 0x1000, 1264, 1242, 158, 414, false},
+                    LayoutCase{"BanksOverlap", 0x2000, 0x0100, 1264, 1242, 158, 414, false},
+                    LayoutCase{"WiderThanItsRows", 0x2000, 0x1000, 1265, 1242, 158, 414, false},
+                    LayoutCase{"NoRows", 0x2000, 0x1000, 1264, 0, 158, 414, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(HostIntegration, AnswersTheInstallationCheck) {
+  pc::Machine machine(pc::MachineConfig{});
+  pc::Registers r;
+  r.ax = 0xE500;
+  machine.interrupt(interruptVector, r);
+  EXPECT_EQ(r.al(), pc::integration::installed);
+  EXPECT_EQ(r.bx, pc::integration::version);
+  pc::Registers other;
+  other.ax = 0x1600;  // somebody else's multiplex number
+  machine.interrupt(interruptVector, other);
+  EXPECT_EQ(other.ax, 0x1600);
+}
+
+}  // namespace
