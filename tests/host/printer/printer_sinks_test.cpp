@@ -13,6 +13,8 @@
 
 #include "host/printer/stream_printer.h"
 #include "host/printer/virtual_printer.h"
+#include "pc/bios_data.h"
+#include "pc/layout.h"
 #include "pc/machine.h"
 #include "pc/parallel.h"
 #include "support/test_support.h"
@@ -27,33 +29,74 @@ std::string readText(const fs::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-struct StuckCase {
-  const char* spec;
-  Status status;
+// A stream printer on a port, driven as the drivers drive it: status, data, strobe.
+struct PortRig {
+  std::unique_ptr<pc::Machine> machine;
+  explicit PortRig(std::shared_ptr<pc::PrinterSink> sink) {
+    pc::MachineConfig config;
+    config.lpt[0] = std::move(sink);
+    machine = std::make_unique<pc::Machine>(config);
+  }
+  uint8_t status() { return machine->inp(0x379); }
+  // Status, data, strobe for each byte while the printer is ready; how many went.
+  std::size_t send(const std::string& bytes) {
+    pc::Machine& m = *machine;
+    std::size_t i = 0;
+    for (; i < bytes.size() && (m.inp(0x379) & 0x98) == 0x98; ++i) {
+      m.outp(0x378, static_cast<uint8_t>(bytes[i]));
+      m.outp(0x37A, 0x0D);
+      m.outp(0x37A, 0x0C);
+    }
+    return i;
+  }
 };
 
-class StuckSinks : public testing::TestWithParam<StuckCase> {};
+// The printers that never take a byte, as the program sees them at the port's status
+// register: each reports its own condition, and the port sends nothing.
+struct StuckCase {
+  const char* name;
+  const char* spec;
+  Status status;
+  uint8_t portStatus;  // not busy 80, not ack 40, paper out 20, selected 10, no error 08, unused 07
+};
 
-TEST_P(StuckSinks, NeverTakeAByte) {
+class StuckPrinters : public testing::TestWithParam<StuckCase> {};
+
+TEST_P(StuckPrinters, ShowTheirConditionAtThePortAndTakeNothing) {
   auto sink = host::makePrinterSink(GetParam().spec, "letter");
   ASSERT_TRUE(sink);
   EXPECT_EQ(sink->status(), GetParam().status);
+  PortRig rig(sink);
+  EXPECT_EQ(rig.status(), GetParam().portStatus);
+  EXPECT_EQ(rig.send("abc"), 0u);
+  rig.machine->parallel().idle();
+  EXPECT_EQ(rig.status(), GetParam().portStatus) << "a stuck printer stays stuck";
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, StuckSinks,
-                         testing::Values(StuckCase{"offline", Status::offline}, StuckCase{"busy", Status::busy},
-                                         StuckCase{"paper-out", Status::paperOut}),
-                         [](const auto& p) {
-                           std::string n = p.param.spec;
-                           n.erase(std::remove(n.begin(), n.end(), '-'), n.end());
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Specs, StuckPrinters,
+                         testing::Values(StuckCase{"Offline", "offline", Status::offline, 0xC7},
+                                         StuckCase{"Busy", "busy", Status::busy, 0x5F},
+                                         StuckCase{"PaperOut", "paper-out", Status::paperOut, 0x77}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
-TEST(PrinterSinks, NoneIsNoPort) { EXPECT_EQ(host::makePrinterSink("none", "letter"), nullptr); }
+TEST(PrinterSinks, NoneLeavesThePortOutOfTheBiosList) {
+  auto sink = host::makePrinterSink("none", "letter");
+  EXPECT_EQ(sink, nullptr);
+  PortRig rig(sink);
+  EXPECT_EQ(rig.machine->memory().read16(pc::layout::biosDataSegment, pc::bda::lpt1Port), 0);
+}
 
-TEST(PrinterSinks, FileReceivesTheRawStream) {
+TEST(PrinterSinks, AReadyPrinterIsListedAtLpt1) {
+  testing_support::TempDir tmp;
+  PortRig rig(host::makePrinterSink((tmp.path() / "print.prn").string(), "letter"));
+  EXPECT_EQ(rig.machine->memory().read16(pc::layout::biosDataSegment, pc::bda::lpt1Port), 0x378);
+  EXPECT_EQ(rig.status(), 0xDF) << "ready: not busy, selected, no error";
+}
+
+TEST(PrinterSinks, FileReceivesTheRawStreamInPlaceOfItsOldContent) {
   testing_support::TempDir tmp;
   const fs::path file = tmp.path() / "print.prn";
+  std::ofstream(file, std::ios::binary) << "an older and longer stream";
   auto sink = host::makePrinterSink(file.string(), "a4");
   EXPECT_EQ(sink->status(), Status::ready);
   for (uint8_t b : {0x1B, 0x40, 0x00, 0xFF}) sink->write(b, 0);
@@ -61,13 +104,16 @@ TEST(PrinterSinks, FileReceivesTheRawStream) {
   EXPECT_EQ(readText(file), std::string("\x1B@\0\xFF", 4));
 }
 
-TEST(PrinterSinks, PipeRunsTheCommand) {
+TEST(PrinterSinks, PipeGivesTheStreamToTheCommandThroughTheShell) {
   testing_support::TempDir tmp;
   const fs::path file = tmp.path() / "piped";
-  auto sink = host::makePrinterSink("|cat > '" + file.string() + "'", "letter");
-  for (char c : std::string("raw")) sink->write(static_cast<uint8_t>(c), 0);
+  // A pipeline and a redirection: the command is the shell's.
+  auto sink = host::makePrinterSink("|tr a-z A-Z | cat > '" + file.string() + "'", "letter");
+  PortRig rig(sink);
+  EXPECT_EQ(rig.send(std::string("raw\0\xFF", 5)), 5u);
+  rig.machine->parallel().flush();
   sink->finish();
-  EXPECT_EQ(readText(file), "raw");
+  EXPECT_EQ(readText(file), std::string("RAW\0\xFF", 5));
 }
 
 TEST(PrinterSinks, CommandThatGoesAwayPutsThePrinterOffLine) {
@@ -76,7 +122,14 @@ TEST(PrinterSinks, CommandThatGoesAwayPutsThePrinterOffLine) {
   for (int i = 0; i < 200000 && sink->status() == Status::ready; ++i) sink->write(0x20, 0);
   sink->idle(0);
   EXPECT_EQ(sink->status(), Status::offline);
-  EXPECT_THROW(sink->finish(), std::runtime_error);
+  PortRig rig(sink);
+  EXPECT_EQ(rig.status(), 0xC7);
+  try {
+    sink->finish();
+    FAIL() << "finished well";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "the printer stream to exit 3 failed");
+  }
 }
 
 // The virtual printer makes its own folder, but not a missing parent.
@@ -95,7 +148,13 @@ TEST_P(VirtualFolders, MakeOnlyTheLastFolder) {
     EXPECT_TRUE(host::makePrinterSink("virtual:" + dir.string(), "letter"));
     EXPECT_TRUE(fs::is_directory(dir));
   } else {
-    EXPECT_THROW(host::makePrinterSink("virtual:" + dir.string(), "letter"), std::runtime_error);
+    try {
+      host::makePrinterSink("virtual:" + dir.string(), "letter");
+      FAIL() << "made " << dir;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "cannot make the folder " + dir.string() + ": " + (tmp.path() / "no/such").string() + " does not exist");
+    }
     EXPECT_FALSE(fs::exists(tmp.path() / "no"));
   }
 }
@@ -112,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Specs, VirtualFolders,
 struct StalledCase {
   const char* name;
   const char* command;
-  const char* finishSays;  // part of the message finish() throws
+  const char* finishSays;  // what finish() throws
 };
 
 class StalledReaders : public testing::TestWithParam<StalledCase> {};
@@ -132,15 +191,16 @@ TEST_P(StalledReaders, MakeThePrinterBusyAndAreStopped) {
     sink->finish();
     FAIL() << "finished well";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().finishSays), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()), "the printer command " + std::string(GetParam().command) + GetParam().finishSays);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, StalledReaders,
-    testing::Values(StalledCase{"NeverReads", "sleep 1000", "did not end within"},
+    testing::Values(StalledCase{"NeverReads", "sleep 1000", " did not end within 0 s and was stopped"},
                     // SIGTERM ignored by the shell and what it runs: SIGKILL ends it.
-                    StalledCase{"IgnoresSigterm", "trap '' TERM; sleep 1000", "did not end within"}),
+                    StalledCase{"IgnoresSigterm", "trap '' TERM; sleep 1000",
+                                " did not end within 0 s and was stopped"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Short waits for a named pipe nobody reads yet.
@@ -164,28 +224,8 @@ TEST(PrinterSinks, NamedPipeWithoutReaderDoesNotHoldTheStart) {
   ::close(reader);
 }
 
-// A stream printer on a port, driven as the drivers drive it: bytes go in blocks, yet
-// the printer still turns busy at the very byte that fills its buffer.
-struct PortRig {
-  std::unique_ptr<pc::Machine> machine;
-  explicit PortRig(std::shared_ptr<pc::PrinterSink> sink) {
-    pc::MachineConfig config;
-    config.lpt[0] = std::move(sink);
-    machine = std::make_unique<pc::Machine>(config);
-  }
-  // Status, data, strobe for each byte while the printer is ready; how many went.
-  std::size_t send(const std::string& bytes) {
-    pc::Machine& m = *machine;
-    std::size_t i = 0;
-    for (; i < bytes.size() && (m.inp(0x379) & 0x98) == 0x98; ++i) {
-      m.outp(0x378, static_cast<uint8_t>(bytes[i]));
-      m.outp(0x37A, 0x0D);
-      m.outp(0x37A, 0x0C);
-    }
-    return i;
-  }
-};
-
+// Bytes go to the port in blocks, yet the printer still turns busy at the very byte that
+// fills its buffer.
 TEST(StreamPrinterOnAPort, TurnsBusyAtTheByteThatFillsItsBuffer) {
   testing_support::TempDir tmp;
   const fs::path fifo = tmp.path() / "lpt";
@@ -241,28 +281,36 @@ TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {
   EXPECT_EQ(events, std::vector<std::string>{"printer"});
 }
 
-class BadSpecs : public testing::TestWithParam<std::pair<std::string, std::string>> {};
+// What a bad --lpt1/--lpt2 or paper is refused with, word for word (the user reads it).
+struct BadSpec {
+  const char* name;
+  const char* spec;
+  const char* paper;
+  const char* says;
+};
 
-std::string badSpecName(const testing::TestParamInfo<std::pair<std::string, std::string>>& p) {
-  constexpr const char* names[] = {"virtualWithoutFolder", "pipeWithoutCommand", "pipeOfABlank", "empty",
-                                   "fileInAMissingFolder", "unknownPaper"};
-  return names[p.index];
-}
+class BadSpecs : public testing::TestWithParam<BadSpec> {};
 
-TEST_P(BadSpecs, AreRefusedWithAReason) {
+TEST_P(BadSpecs, AreRefusedWithTheirReason) {
   try {
-    host::makePrinterSink(GetParam().first, GetParam().second);
-    FAIL() << "accepted " << GetParam().first;
+    host::makePrinterSink(GetParam().spec, GetParam().paper);
+    FAIL() << "accepted " << GetParam().spec;
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()), "");
+    EXPECT_STREQ(e.what(), GetParam().says);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, BadSpecs,
-                         testing::Values(std::make_pair("virtual:", "letter"), std::make_pair("|", "letter"),
-                                         std::make_pair("| ", "letter"), std::make_pair("", "letter"),
-                                         std::make_pair("/nonexistent-folder/x.prn", "letter"),
-                                         std::make_pair("offline", "tabloid")),
-                         badSpecName);
+INSTANTIATE_TEST_SUITE_P(
+    Specs, BadSpecs,
+    testing::Values(BadSpec{"VirtualWithoutFolder", "virtual:", "letter", "virtual: needs a folder, as in virtual:prints"},
+                    BadSpec{"PipeWithoutCommand", "|", "letter", "| needs a command"},
+                    BadSpec{"PipeOfBlanks", "| \t ", "letter", "| needs a command"},
+                    BadSpec{"Empty", "", "letter", "no printer named"},
+                    BadSpec{"FileInAMissingFolder", "/nonexistent-folder/x.prn", "letter",
+                            "cannot write /nonexistent-folder/x.prn: No such file or directory"},
+                    // The paper is checked first, whatever the printer.
+                    BadSpec{"UnknownPaper", "offline", "tabloid", "unknown paper \"tabloid\" (letter, a4 or legal)"},
+                    BadSpec{"UnknownPaperOfNone", "none", "", "unknown paper \"\" (letter, a4 or legal)"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
