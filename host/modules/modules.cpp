@@ -31,23 +31,23 @@ fs::path moduleDir() {
 }  // namespace
 
 // Modules stay loaded until the program ends: the objects they made may live that long.
-void* moduleEntry(const char* module, const char* entry, std::string& error) {
+sys::Result<void*> moduleEntry(const char* module, const char* entry) {
   const fs::path file = moduleDir() / module;
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
-    error = why ? why : ("cannot load " + file.string());
-    return nullptr;
+    return sys::fail(why ? why : ("cannot load " + file.string()));
   }
   void* symbol = dlsym(handle, entry);
-  if (!symbol) error = file.string() + " has no " + entry;
+  if (!symbol) return sys::fail(file.string() + " has no " + entry);
   return symbol;
 }
 
 std::unique_ptr<FrontEnd> openWindow(const Options& options, const char* title) {
+  const sys::Result<void*> entry = moduleEntry(windowModule, windowEntry);
+  if (!entry) throw std::runtime_error(entry.error());
+  auto open = reinterpret_cast<OpenWindowEntry>(*entry);
   std::string error;
-  auto open = reinterpret_cast<OpenWindowEntry>(moduleEntry(windowModule, windowEntry, error));
-  if (!open) throw std::runtime_error(error);
   std::unique_ptr<FrontEnd> window(open(options, title, error));
   if (!window) throw std::runtime_error(error);
   return window;
@@ -61,9 +61,10 @@ std::shared_ptr<pc::ScanSource> loadSaneSource(const std::string& device, std::o
   (void)head;
   throw std::runtime_error("this build has no SANE support");
 #else
+  const sys::Result<void*> entry = moduleEntry(saneModule, saneEntry);
+  if (!entry) throw std::runtime_error(entry.error());
+  auto open = reinterpret_cast<OpenSaneEntry>(*entry);
   std::string error;
-  auto open = reinterpret_cast<OpenSaneEntry>(moduleEntry(saneModule, saneEntry, error));
-  if (!open) throw std::runtime_error(error);
   std::shared_ptr<pc::ScanSource> source;
   if (!open(device, threshold, head, source, error)) throw std::runtime_error(error);
   return source;
@@ -71,9 +72,10 @@ std::shared_ptr<pc::ScanSource> loadSaneSource(const std::string& device, std::o
 }
 
 std::vector<convert::Picture> loadTiffPictures(std::span<const uint8_t> bytes) {
+  const sys::Result<void*> entry = moduleEntry(tiffModule, tiffEntry);
+  if (!entry) throw std::runtime_error(entry.error());
+  auto read = reinterpret_cast<ReadTiffEntry>(*entry);
   std::string error;
-  auto read = reinterpret_cast<ReadTiffEntry>(moduleEntry(tiffModule, tiffEntry, error));
-  if (!read) throw std::runtime_error(error);
   std::vector<convert::Picture> pages;
   if (!read(bytes, pages, error)) throw std::runtime_error(error);
   return pages;

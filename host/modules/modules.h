@@ -13,6 +13,7 @@
 #include "host/png1.h"
 #include "host/scan/scan_lineart.h"
 #include "pc/scan_source.h"
+#include "sys/result.h"
 
 // The SDL window, SANE and libtiff pull in dozens of shared libraries that a headless
 // run or --version never needs, and libpng with zlib costs every start half a
@@ -23,7 +24,11 @@
 namespace host {
 
 // Entry points, looked up by these names in the modules. On failure they return null
-// (false) and leave a one-line reason in `error`.
+// (false) and leave a one-line reason in `error`. They stay plain functions rather than
+// returning sys::Result: they are found by name (dlsym) and called across two C++
+// runtimes (the program's own, linked in, and the shared one of the module's libraries),
+// so they pass only the types both lay out alike and no exception; the loaders below
+// turn them into the host's error style.
 using OpenWindowEntry = FrontEnd* (*)(const Options& options, const char* title, std::string& error);
 using OpenSaneEntry = bool (*)(const std::string& device, std::optional<int> threshold, const ScanHead& head,
                                std::shared_ptr<pc::ScanSource>& source, std::string& error);
@@ -50,9 +55,9 @@ using PngCallsEntry = const PngCalls* (*)();
 inline constexpr const char* pngModule = "tessaron-png.so";
 inline constexpr const char* pngEntry = "tessaronPngCalls";
 
-// The entry `entry` of the module file `module` in the program's module folder, or
-// null with a one-line reason in `error`. The module stays loaded.
-void* moduleEntry(const char* module, const char* entry, std::string& error);
+// The entry `entry` of the module file `module` in the program's module folder, or a
+// one-line reason. The module stays loaded.
+sys::Result<void*> moduleEntry(const char* module, const char* entry);
 
 // The SDL window. Throws std::runtime_error with a one-line reason when the module
 // cannot be loaded or no window can be opened.

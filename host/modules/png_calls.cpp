@@ -12,11 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const PngCalls* pngCalls(std::string& error) {
+// The module's table, loaded at the first call; a reason when it cannot be.
+sys::Result<const PngCalls*> pngCalls() {
   static const PngCalls* calls = nullptr;
   if (!calls) {
-    auto entry = reinterpret_cast<PngCallsEntry>(moduleEntry(pngModule, pngEntry, error));
-    if (entry) calls = entry();
+    const sys::Result<void*> entry = moduleEntry(pngModule, pngEntry);
+    if (!entry) return entry.failure();
+    calls = reinterpret_cast<PngCallsEntry>(*entry)();
   }
   return calls;
 }
@@ -29,25 +31,25 @@ void setError(std::string* error, const std::string& text) {
 
 bool writePng1(const fs::path& file, int width, int height, const uint8_t* rows, std::size_t stride,
                PngDensity density, std::string* error) {
-  std::string reason;
-  const PngCalls* calls = pngCalls(reason);
+  const sys::Result<const PngCalls*> calls = pngCalls();
   if (!calls) {
-    setError(error, "cannot write " + file.string() + ": " + reason);
+    setError(error, "cannot write " + file.string() + ": " + calls.error());
     return false;
   }
-  if (calls->writePng1(file, width, height, rows, stride, density, reason)) return true;
+  std::string reason;
+  if ((*calls)->writePng1(file, width, height, rows, stride, density, reason)) return true;
   setError(error, reason);
   return false;
 }
 
 bool readPng1(const fs::path& file, Png1Reading& out, std::string* error) {
-  std::string reason;
-  const PngCalls* calls = pngCalls(reason);
+  const sys::Result<const PngCalls*> calls = pngCalls();
   if (!calls) {
-    setError(error, "cannot read " + file.string() + ": " + reason);
+    setError(error, "cannot read " + file.string() + ": " + calls.error());
     return false;
   }
-  if (calls->readPng1(file, out, reason)) return true;
+  std::string reason;
+  if ((*calls)->readPng1(file, out, reason)) return true;
   setError(error, reason);
   return false;
 }
@@ -55,10 +57,14 @@ bool readPng1(const fs::path& file, Png1Reading& out, std::string* error) {
 namespace vprint {
 
 bool flateRows(std::span<const uint8_t> rows, std::vector<uint8_t>& out, std::string* error) {
+  const sys::Result<const PngCalls*> calls = pngCalls();
+  if (!calls) {
+    setError(error, "cannot compress a page for the PDF file: " + calls.error());
+    return false;
+  }
   std::string reason;
-  const PngCalls* calls = pngCalls(reason);
-  if (calls && calls->flateRows(rows, out, reason)) return true;
-  setError(error, calls ? reason : "cannot compress a page for the PDF file: " + reason);
+  if ((*calls)->flateRows(rows, out, reason)) return true;
+  setError(error, reason);
   return false;
 }
 
@@ -69,10 +75,11 @@ bool flateRows(std::span<const uint8_t> rows, std::vector<uint8_t>& out, std::st
 namespace convert {
 
 Picture readPng(std::span<const uint8_t> bytes) {
+  const sys::Result<const host::PngCalls*> calls = host::pngCalls();
+  if (!calls) throw Error(calls.error());
   std::string error;
-  const host::PngCalls* calls = host::pngCalls(error);
   Picture picture;
-  if (!calls || !calls->readPng(bytes, picture, error)) throw Error(error);
+  if (!(*calls)->readPng(bytes, picture, error)) throw Error(error);
   return picture;
 }
 

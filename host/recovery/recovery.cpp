@@ -271,19 +271,15 @@ void Recovery::pageEvent(pc::Machine& machine, pc::HostIntegration::Event event)
   a.compose();
   const uint64_t sum = pictureChecksum(a.picture.data(), a.picture.size());
   if (lastCopyChecksum_ == sum || !a.unsaved(sum)) return;
-  std::string error;
-  if (write(error)) lastCopyChecksum_ = sum;
+  if (write()) lastCopyChecksum_ = sum;
 }
 
-bool Recovery::write(std::string& error) {
+sys::Status Recovery::write() {
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  if (!armed_->writeFile()) {
-    error = "cannot write the recovery copy " + armed_->finalPath + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!armed_->writeFile()) return sys::failErrno("cannot write the recovery copy " + armed_->finalPath);
   prune();
-  return true;
+  return {};
 }
 
 void Recovery::prune() {
@@ -304,13 +300,12 @@ std::optional<std::string> Recovery::finish(pc::Machine&) {
   if (!blank) a.compose();
   const uint64_t sum = blank ? 0 : pictureChecksum(a.picture.data(), a.picture.size());
   if (!blank && a.unsaved(sum)) {
-    std::string error;
     if (lastCopyChecksum_ == sum && fs::exists(a.finalPath, ec))
       line = "the page was not saved: a copy is in " + a.finalPath;
-    else if (write(error))
+    else if (const sys::Status written = write())
       line = "the page was not saved: a copy is in " + a.finalPath;
     else
-      line = error;
+      line = written.error();
   }
   armed_.reset();
   return line;

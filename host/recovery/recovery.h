@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pc/host_integration.h"
+#include "sys/result.h"
 
 namespace pc {
 class Machine;
@@ -63,8 +64,8 @@ class Recovery {
  private:
   void arm(pc::Machine& machine);
   void takeScreen(pc::Machine& machine);
-  // Writes the composed picture; false with the reason in error.
-  bool write(std::string& error);
+  // Writes the composed picture.
+  sys::Status write();
   void prune();
 
   std::filesystem::path folder_;

@@ -243,7 +243,8 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   std::optional<ScriptPlayer> player;
   Trace trace;
   Script script;
-  if (std::string error; !prepareRunFiles(options, script, trace, error)) return refuse(error);
+  if (const sys::Status prepared = prepareRunFiles(options, script, trace); !prepared)
+    return refuse(prepared.error());
   pc::MachineConfig config;
   try {
     config = machineConfig(options, program, trace, nativeSetting(options));

@@ -29,34 +29,28 @@ constexpr long ctrlXRepeatPolls = 1000;
 constexpr uint8_t ctrlX = 24;
 constexpr uint8_t scanCodeX = 0x2D;
 
-std::optional<Script> loadScript(const fs::path& file, std::string& error) {
+sys::Result<Script> loadScript(const fs::path& file) {
   std::error_code ec;
-  if (fs::is_directory(file, ec)) {
-    error = "cannot read script " + file.string() + ": it is a folder";
-    return std::nullopt;
-  }
+  if (fs::is_directory(file, ec)) return sys::fail("cannot read script " + file.string() + ": it is a folder");
   const std::optional<std::string> text = readWholeFile(file);
-  if (!text) {
-    error = "cannot read script " + file.string() + ": " + std::generic_category().message(errno);
-    return std::nullopt;
-  }
+  if (!text) return sys::fail("cannot read script " + file.string() + ": " + std::generic_category().message(errno));
   try {
     return parseScript(*text);
   } catch (const ScriptError& e) {
-    error = e.what();
-    return std::nullopt;
+    return sys::fail(e.what());
   }
 }
 
 }  // namespace
 
-bool prepareRunFiles(const Options& options, Script& script, Trace& trace, std::string& error) {
+sys::Status prepareRunFiles(const Options& options, Script& script, Trace& trace) {
   if (!options.script.empty()) {
-    auto loaded = loadScript(options.script, error);
-    if (!loaded) return false;
+    sys::Result<Script> loaded = loadScript(options.script);
+    if (!loaded) return loaded.failure();
     script = std::move(*loaded);
   }
-  return options.trace.empty() || trace.open(options.trace, &error);
+  if (options.trace.empty()) return {};
+  return trace.open(options.trace);
 }
 
 pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program, Trace& trace,

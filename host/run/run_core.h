@@ -14,6 +14,7 @@
 #include "pc/clock.h"
 #include "pc/config.h"
 #include "pc/host_link.h"
+#include "sys/result.h"
 
 namespace pc {
 struct Frame;
@@ -35,8 +36,8 @@ struct HostStop {
 };
 
 // Before anything runs: the --script file read whole and checked, the --trace file
-// made. False with the reason in `error` (the file, or "script:LINE: reason").
-bool prepareRunFiles(const Options& options, Script& script, Trace& trace, std::string& error);
+// made. The reason names the file, or is "script:LINE: reason".
+sys::Status prepareRunFiles(const Options& options, Script& script, Trace& trace);
 
 // What the front end decides of the machine.
 struct MachineSetting {

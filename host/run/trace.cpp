@@ -29,15 +29,12 @@ Trace::~Trace() {
   if (file_) std::fclose(file_);
 }
 
-bool Trace::open(const std::filesystem::path& file, std::string* error) {
+sys::Status Trace::open(const std::filesystem::path& file) {
   FILE* f = std::fopen(file.c_str(), "w");
-  if (!f) {
-    if (error) *error = "cannot write trace " + file.string() + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!f) return sys::failErrno("cannot write trace " + file.string());
   if (file_) std::fclose(file_);
   file_ = f;
-  return true;
+  return {};
 }
 
 void Trace::writeLine(std::string_view kind, std::string_view text) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "sys/result.h"
+
 namespace host {
 
 // The run's event log: one line per event, "KIND TEXT", written to the --trace file
@@ -17,8 +19,8 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
-  // Returns false with a reason when the file cannot be created.
-  bool open(const std::filesystem::path& file, std::string* error);
+  // A reason when the file cannot be created.
+  sys::Status open(const std::filesystem::path& file);
 
   void event(std::string_view kind, std::string_view text);
   void console(uint8_t ch);

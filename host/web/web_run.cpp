@@ -99,7 +99,8 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
   std::optional<ScriptPlayer> player;
   Trace trace;
   Script script;
-  if (std::string error; !prepareRunFiles(options, script, trace, error)) return refuse(error);
+  if (const sys::Status prepared = prepareRunFiles(options, script, trace); !prepared)
+    return refuse(prepared.error());
   std::shared_ptr<WebScanSource> scanSource;
   pc::MachineConfig config;
   try {
