@@ -8,6 +8,7 @@
 
 #include "host/console.h"
 #include "pc/layout.h"
+#include "sys/result.h"
 
 namespace host {
 
@@ -47,14 +48,14 @@ constexpr const char* sinkKinds = "virtual:DIR, FILE, |COMMAND, offline, busy, p
 
 // A sink with a colon is a kind ("virtual:"); a mistyped kind would otherwise be taken
 // for a file name and created, so such a name is taken only for an existing file.
-std::string setPrinterSink(std::string& sink, const std::string& v) {
-  if (v.empty()) return "empty printer sink";
+sys::Status setPrinterSink(std::string& sink, const std::string& v) {
+  if (v.empty()) return sys::fail("empty printer sink");
   const size_t colon = v.find(':');
   if (v[0] != '|' && colon != std::string::npos && v.compare(0, colon, "virtual") != 0) {
     std::error_code ec;
     if (!fs::exists(v, ec))
-      return "'" + v.substr(0, colon + 1) + "' is no printer kind (" + sinkKinds + "), and no file " + v +
-             " exists";
+      return sys::fail("'" + v.substr(0, colon + 1) + "' is no printer kind (" + sinkKinds +
+                       "), and no file " + v + " exists");
   }
   sink = v;
   return {};
@@ -70,8 +71,8 @@ constexpr AdapterName adapterNames[] = {
     {"ega-mono", pc::AdapterKind::egaMono},  {"vga-mono", pc::AdapterKind::vgaMono},
 };
 
-// Applies a value to the options; returns the reason when the value is bad.
-using Apply = std::string (*)(Options&, const std::string&);
+// Applies a value to the options; the reason when the value is bad.
+using Apply = sys::Status (*)(Options&, const std::string&);
 
 struct OptionSpec {
   const char* name;
@@ -85,153 +86,154 @@ const OptionSpec optionTable[] = {
     {"help", nullptr, false, "show this help and exit", nullptr},
     {"version", nullptr, false, "show the version and exit", nullptr},
     {"adapter", "KIND", false, "video hardware: vga, ega, cga, hercules, ega-mono, vga-mono (default vga)",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        for (const AdapterName& a : adapterNames)
          if (v == a.name) {
            o.adapter = a.kind;
            return {};
          }
-       return "unknown adapter '" + v + "' (vga, ega, cga, hercules, ega-mono, vga-mono)";
+       return sys::fail("unknown adapter '" + v + "' (vga, ega, cga, hercules, ega-mono, vga-mono)");
      }},
     {"no-mouse", nullptr, false, "no mouse driver installed",
-     [](Options& o, const std::string&) -> std::string {
+     [](Options& o, const std::string&) -> sys::Status {
        o.mouse = false;
        return {};
      }},
     {"memory", "KB", false, "free conventional memory in KiB (1 to 512; default all)",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        auto kb = parseInteger(v, 1, maxFreeMemoryKb);
-       if (!kb) return "'" + v + "' is not a size from 1 to " + std::to_string(maxFreeMemoryKb) + " KiB";
+       if (!kb)
+         return sys::fail("'" + v + "' is not a size from 1 to " + std::to_string(maxFreeMemoryKb) + " KiB");
        o.memoryKb = static_cast<uint32_t>(*kb);
        return {};
      }},
     {"drive", "X=DIR", true, "map DOS drive X: to a folder (repeatable; C: is the current folder)",
-     [](Options& o, const std::string& v) -> std::string {
-       if (v.size() < 3 || v[1] != '=') return "'" + v + "' is not of the form X=DIR";
+     [](Options& o, const std::string& v) -> sys::Status {
+       if (v.size() < 3 || v[1] != '=') return sys::fail("'" + v + "' is not of the form X=DIR");
        char letter = v[0];
        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-       if (letter < 'A' || letter > 'Z') return "'" + v.substr(0, 1) + "' is not a drive letter";
-       if (o.drives.count(letter)) return std::string("drive ") + letter + ": is mapped twice";
+       if (letter < 'A' || letter > 'Z') return sys::fail("'" + v.substr(0, 1) + "' is not a drive letter");
+       if (o.drives.count(letter)) return sys::fail(std::string("drive ") + letter + ": is mapped twice");
        auto dir = existingFolder(v.substr(2));
-       if (!dir) return "no such folder: " + v.substr(2);
+       if (!dir) return sys::fail("no such folder: " + v.substr(2));
        o.drives[letter] = *dir;
        return {};
      }},
     {"headless", nullptr, false, "run without a window",
-     [](Options& o, const std::string&) -> std::string {
+     [](Options& o, const std::string&) -> sys::Status {
        o.headless = true;
        return {};
      }},
     {"script", "FILE", false, "drive the program with an input script",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        o.script = v;
        return {};
      }},
     {"screenshot", "FILE.png", false,
      "1-bit PNG of the screen when the script is exhausted, or of the last graphics screen at the end",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        // The picture is always a PNG; another ending would name it falsely.
-       if (!endsWithPng(v)) return "'" + v + "' does not end in .png";
+       if (!endsWithPng(v)) return sys::fail("'" + v + "' does not end in .png");
        o.screenshot = v;
        return {};
      }},
     {"trace", "FILE", false, "write one line per event (status, bell, console, files, exit)",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        o.trace = v;
        return {};
      }},
     {"scan-source", "FILE|sane:DEVICE", true, "the document under the hand scanner (default: a sample page)",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        o.scanSource = v;
        return {};
      }},
     {"no-scanner", nullptr, true, "no scanner interface card",
-     [](Options& o, const std::string&) -> std::string {
+     [](Options& o, const std::string&) -> sys::Status {
        o.scanner = false;
        return {};
      }},
     {"scan-speed", "LINES_PER_S", true, "how fast the hand moves down the document (default 200)",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        errno = 0;
        char* end = nullptr;
        double s = std::strtod(v.c_str(), &end);
        if (v.empty() || errno || *end != '\0' || !(s > 0.0) || s > 100000.0)
-         return "'" + v + "' is not a speed from above 0 to 100000 lines per second";
+         return sys::fail("'" + v + "' is not a speed from above 0 to 100000 lines per second");
        o.scanSpeed = s;
        return {};
      }},
     {"scan-threshold", "N|auto", true, "black/white threshold 0 to 255 for grey sources, or auto",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        if (v == "auto") {
          o.scanThreshold.reset();
          return {};
        }
        auto t = parseInteger(v, 0, 255);
-       if (!t) return "'" + v + "' is not a threshold from 0 to 255 or auto";
+       if (!t) return sys::fail("'" + v + "' is not a threshold from 0 to 255 or auto");
        o.scanThreshold = static_cast<int>(*t);
        return {};
      }},
     {"open", "FILE...", true, "convert pictures into the editor's TIFF layout on a drive of their own",
-     [](Options& o, const std::string& v) -> std::string {
-       if (v.empty()) return "empty file name";
+     [](Options& o, const std::string& v) -> sys::Status {
+       if (v.empty()) return sys::fail("empty file name");
        o.openFiles.push_back(v);
        return {};
      }},
     {"lpt1", "SINK", true, "what is on LPT1: virtual:DIR, FILE, |COMMAND, offline, busy, paper-out, none",
-     [](Options& o, const std::string& v) -> std::string { return setPrinterSink(o.lpt[0], v); }},
+     [](Options& o, const std::string& v) -> sys::Status { return setPrinterSink(o.lpt[0], v); }},
     {"lpt2", "SINK", true, "what is on LPT2 (as --lpt1)",
-     [](Options& o, const std::string& v) -> std::string { return setPrinterSink(o.lpt[1], v); }},
+     [](Options& o, const std::string& v) -> sys::Status { return setPrinterSink(o.lpt[1], v); }},
     {"paper", "letter|a4", true, "paper size of the virtual printer (default letter)",
-     [](Options& o, const std::string& v) -> std::string {
-       if (v != "letter" && v != "a4") return "unknown paper '" + v + "' (letter, a4)";
+     [](Options& o, const std::string& v) -> sys::Status {
+       if (v != "letter" && v != "a4") return sys::fail("unknown paper '" + v + "' (letter, a4)");
        o.paper = v;
        return {};
      }},
     {"data-dir", "DIR", false, "where the program files (fonts) are found",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        auto dir = existingFolder(v);
-       if (!dir) return "no such folder: " + v;
+       if (!dir) return sys::fail("no such folder: " + v);
        o.dataDir = *dir;
        return {};
      }},
     {"scale", "N", false, "window scale 1 to 16 (default: the largest that fits)",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        auto n = parseInteger(v, 1, 16);
-       if (!n) return "'" + v + "' is not a scale from 1 to 16";
+       if (!n) return sys::fail("'" + v + "' is not a scale from 1 to 16");
        o.scale = static_cast<int>(*n);
        return {};
      }},
     {"fullscreen", nullptr, false, "full-screen window",
-     [](Options& o, const std::string&) -> std::string {
+     [](Options& o, const std::string&) -> sys::Status {
        o.fullscreen = true;
        return {};
      }},
     {"square-pixels", nullptr, false, "no aspect correction of 640 x 200 and 720 x 348 screens",
-     [](Options& o, const std::string&) -> std::string {
+     [](Options& o, const std::string&) -> sys::Status {
        o.squarePixels = true;
        return {};
      }},
     {"capture-mouse", nullptr, false, "relative mouse mode instead of the seamless pointer",
-     [](Options& o, const std::string&) -> std::string {
+     [](Options& o, const std::string&) -> sys::Status {
        o.captureMouse = true;
        return {};
      }},
     {"watchdog", "SECONDS", false, "stop a run that reads no input for this long in machine time (default 600)",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        auto n = parseInteger(v, 1, 86400);
-       if (!n) return "'" + v + "' is not a number of seconds from 1 to 86400";
+       if (!n) return sys::fail("'" + v + "' is not a number of seconds from 1 to 86400");
        o.watchdogSeconds = static_cast<int>(*n);
        return {};
      }},
     {"no-recovery", nullptr, true, "keep no recovery copy of an unsaved page",
-     [](Options& o, const std::string&) -> std::string {
+     [](Options& o, const std::string&) -> sys::Status {
        o.recovery = false;
        return {};
      }},
     {"disk-free", "BYTES", false, "bytes that writes may still add before the disks are full (default: the host's)",
-     [](Options& o, const std::string& v) -> std::string {
+     [](Options& o, const std::string& v) -> sys::Status {
        auto n = parseInteger(v, 0, 999999999999LL);
-       if (!n) return "'" + v + "' is not a number of bytes";
+       if (!n) return sys::fail("'" + v + "' is not a number of bytes");
        o.diskFreeBytes = static_cast<uint64_t>(*n);
        return {};
      }},
@@ -337,8 +339,8 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
       result.exitCode = 0;
       return result;
     }
-    std::string reason = spec->apply(result.options, value.value_or(std::string()));
-    if (!reason.empty()) return fail("--" + name + ": " + reason);
+    const sys::Status applied = spec->apply(result.options, value.value_or(std::string()));
+    if (!applied) return fail("--" + name + ": " + applied.error());
     afterOpen = name == "open";
   }
   return result;

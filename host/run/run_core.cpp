@@ -31,9 +31,11 @@ constexpr uint8_t scanCodeX = 0x2D;
 
 sys::Result<Script> loadScript(const fs::path& file) {
   std::error_code ec;
-  if (fs::is_directory(file, ec)) return sys::fail("cannot read script " + file.string() + ": it is a folder");
+  if (fs::is_directory(file, ec))
+    return sys::fail("cannot read script " + file.string() + ": it is a folder");
   const std::optional<std::string> text = readWholeFile(file);
-  if (!text) return sys::fail("cannot read script " + file.string() + ": " + std::generic_category().message(errno));
+  if (!text)
+    return sys::fail("cannot read script " + file.string() + ": " + std::generic_category().message(errno));
   try {
     return parseScript(*text);
   } catch (const ScriptError& e) {

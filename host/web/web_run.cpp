@@ -9,10 +9,10 @@
 
 #include "host/run/options.h"
 #include "host/run/run_core.h"
-#include "host/scan/scan_sources.h"
 #include "host/run/script.h"
 #include "host/run/script_player.h"
 #include "host/run/trace.h"
+#include "host/scan/scan_sources.h"
 #include "host/web/web_page.h"
 #include "host/web/web_scan_source.h"
 #include "pc/dos.h"
