@@ -168,6 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
                             true}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(Recovery, ACopyThatCannotBeWrittenIsToldWithItsReason) {
+  PageRun run;
+  run.pageRow(3, 0x0F);
+  std::error_code ec;
+  fs::remove_all(run.recovery.folder(), ec);
+  std::ofstream(run.recovery.folder()) << "a file where the folder goes";
+  const auto line = run.recovery.finish(run.machine);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(*line, "cannot write the recovery copy " + run.recovery.copyPath().string() + ": Not a directory");
+}
+
 TEST(Recovery, CopyHoldsThePageWithTheScreenLaidOver) {
   PageRun run;
   for (int row = 0; row < height; ++row) run.pageRow(row, static_cast<uint8_t>(row * 11));

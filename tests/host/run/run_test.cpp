@@ -215,10 +215,32 @@ TEST_F(Runner, BadScriptLineStopsBeforeTheProgramRuns) {
   EXPECT_FALSE(started);
 }
 
-TEST_F(Runner, MissingScriptIsRefused) {
-  RunResult r = run(TinyPaint{}, {"--headless", "--script", file("none.txt").string()});
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("cannot read script"), std::string::npos) << r.err;
+// The run's files are checked before anything runs: each refusal names the file and why.
+TEST_F(Runner, UnusableRunFilesAreRefusedBeforeTheStart) {
+  std::filesystem::create_directories(file("folder"));
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {"missing script", {"--script", file("none.txt").string()},
+       "cannot read script " + file("none.txt").string() + ": No such file or directory"},
+      {"script that is a folder", {"--script", file("folder").string()},
+       "cannot read script " + file("folder").string() + ": it is a folder"},
+      {"trace in a missing folder", {"--trace", file("no/trace.txt").string()},
+       "cannot write trace " + file("no/trace.txt").string() + ": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    bool started = false;
+    TinyPaint program;
+    program.started = &started;
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = run(program, args);
+    EXPECT_EQ(r.code, 2) << c.what;
+    EXPECT_EQ(r.err, "tessaron: " + c.says + "\n") << c.what;
+    EXPECT_FALSE(started) << c.what;
+  }
 }
 
 TEST_F(Runner, ConsoleGoesToStdoutAndBellToTheTrace) {
