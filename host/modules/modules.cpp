@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace host {
@@ -43,41 +42,38 @@ sys::Result<void*> moduleEntry(const char* module, const char* entry) {
   return symbol;
 }
 
-std::unique_ptr<FrontEnd> openWindow(const Options& options, const char* title) {
+sys::Result<std::unique_ptr<FrontEnd>> openWindow(const Options& options, const char* title) {
   const sys::Result<void*> entry = moduleEntry(windowModule, windowEntry);
-  if (!entry) throw std::runtime_error(entry.error());
-  auto open = reinterpret_cast<OpenWindowEntry>(*entry);
+  if (!entry) return entry.failure();
   std::string error;
-  std::unique_ptr<FrontEnd> window(open(options, title, error));
-  if (!window) throw std::runtime_error(error);
+  std::unique_ptr<FrontEnd> window(reinterpret_cast<OpenWindowEntry>(*entry)(options, title, error));
+  if (!window) return sys::fail(error);
   return window;
 }
 
-std::shared_ptr<pc::ScanSource> loadSaneSource(const std::string& device, std::optional<int> threshold,
-                                               const ScanHead& head) {
+sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& device,
+                                                            std::optional<int> threshold, const ScanHead& head) {
 #ifndef TESSARON_HAVE_SANE
   (void)device;
   (void)threshold;
   (void)head;
-  throw std::runtime_error("this build has no SANE support");
+  return sys::fail("this build has no SANE support");
 #else
   const sys::Result<void*> entry = moduleEntry(saneModule, saneEntry);
-  if (!entry) throw std::runtime_error(entry.error());
-  auto open = reinterpret_cast<OpenSaneEntry>(*entry);
+  if (!entry) return entry.failure();
   std::string error;
   std::shared_ptr<pc::ScanSource> source;
-  if (!open(device, threshold, head, source, error)) throw std::runtime_error(error);
+  if (!reinterpret_cast<OpenSaneEntry>(*entry)(device, threshold, head, source, error)) return sys::fail(error);
   return source;
 #endif
 }
 
-std::vector<convert::Picture> loadTiffPictures(std::span<const uint8_t> bytes) {
+sys::Result<std::vector<convert::Picture>> loadTiffPictures(std::span<const uint8_t> bytes) {
   const sys::Result<void*> entry = moduleEntry(tiffModule, tiffEntry);
-  if (!entry) throw std::runtime_error(entry.error());
-  auto read = reinterpret_cast<ReadTiffEntry>(*entry);
+  if (!entry) return entry.failure();
   std::string error;
   std::vector<convert::Picture> pages;
-  if (!read(bytes, pages, error)) throw std::runtime_error(error);
+  if (!reinterpret_cast<ReadTiffEntry>(*entry)(bytes, pages, error)) return sys::fail(error);
   return pages;
 }
 

@@ -9,8 +9,8 @@
 #include "convert/picture.h"
 
 #include "host/front/front_end.h"
-#include "host/run/options.h"
 #include "host/png1.h"
+#include "host/run/options.h"
 #include "host/scan/scan_lineart.h"
 #include "pc/scan_source.h"
 #include "sys/result.h"
@@ -59,17 +59,16 @@ inline constexpr const char* pngEntry = "tessaronPngCalls";
 // one-line reason. The module stays loaded.
 sys::Result<void*> moduleEntry(const char* module, const char* entry);
 
-// The SDL window. Throws std::runtime_error with a one-line reason when the module
-// cannot be loaded or no window can be opened.
-std::unique_ptr<FrontEnd> openWindow(const Options& options, const char* title);
+// The SDL window, or why the module cannot be loaded or no window can be opened.
+sys::Result<std::unique_ptr<FrontEnd>> openWindow(const Options& options, const char* title);
 
-// A SANE device as the document under the scanner (see host/scan/sane/scan_sane.h). Throws
-// std::runtime_error with a one-line reason.
-std::shared_ptr<pc::ScanSource> loadSaneSource(const std::string& device, std::optional<int> threshold,
-                                               const ScanHead& head);
+// A SANE device as the document under the scanner (see host/scan/sane/scan_sane.h), or
+// why not.
+sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& device,
+                                                            std::optional<int> threshold, const ScanHead& head);
 
 // Every page of a TIFF file in memory, by the converter's TIFF reader
-// (convert::readTiff). Throws std::runtime_error with a one-line reason.
-std::vector<convert::Picture> loadTiffPictures(std::span<const uint8_t> bytes);
+// (convert::readTiff), or why not.
+sys::Result<std::vector<convert::Picture>> loadTiffPictures(std::span<const uint8_t> bytes);
 
 }  // namespace host

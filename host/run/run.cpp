@@ -12,16 +12,16 @@
 #include <system_error>
 
 #include "host/console.h"
-#include "host/run/end_signals.h"
 #include "host/modules/modules.h"
+#include "host/recovery/recovery.h"
+#include "host/run/end_signals.h"
 #include "host/run/open_pictures.h"
 #include "host/run/options.h"
-#include "host/recovery/recovery.h"
 #include "host/run/run_core.h"
-#include "host/scan/scan_sources.h"
 #include "host/run/script.h"
 #include "host/run/script_player.h"
 #include "host/run/trace.h"
+#include "host/scan/scan_sources.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/parallel.h"
@@ -267,11 +267,9 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   std::unique_ptr<FrontEnd> window;
   if (!options.headless) {
     if (auto why = noDisplay()) return refuse("no display to open a window on (" + *why + "); --headless runs without one");
-    try {
-      window = openWindow(options, title.c_str());
-    } catch (const std::exception& e) {
-      return refuse(std::string("cannot open a window: ") + e.what() + " (--headless runs without one)");
-    }
+    sys::Result<std::unique_ptr<FrontEnd>> made = openWindow(options, title.c_str());
+    if (!made) return refuse("cannot open a window: " + made.error() + " (--headless runs without one)");
+    window = std::move(*made);
   }
   std::optional<Recovery> recovery;
   if (program.editorOptions && options.recovery) {

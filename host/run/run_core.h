@@ -9,8 +9,8 @@
 
 #include "host/run/options.h"
 #include "host/run/run.h"
-#include "host/scan/scan_sources.h"
 #include "host/run/script.h"
+#include "host/scan/scan_sources.h"
 #include "pc/clock.h"
 #include "pc/config.h"
 #include "pc/host_link.h"

@@ -11,7 +11,11 @@ namespace host {
 std::vector<convert::Picture> readPictureFile(const std::string& file) {
   const std::vector<uint8_t> bytes = convert::readFileBytes(file);
   const convert::InputFormat format = convert::sniffFormat(bytes);
-  if (format == convert::InputFormat::tiff) return loadTiffPictures(bytes);
+  if (format == convert::InputFormat::tiff) {
+    sys::Result<std::vector<convert::Picture>> pages = loadTiffPictures(bytes);
+    if (!pages) throw std::runtime_error(pages.error());
+    return std::move(*pages);
+  }
   std::vector<convert::Picture> pages;
   pages.push_back(convert::readPage(format, bytes));
   return pages;

@@ -1,6 +1,7 @@
 #include "host/scan/scan_sources.h"
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,11 @@ std::shared_ptr<pc::ScanSource> makeScanSource(const std::string& spec, std::opt
                                                int widthPixels) {
   const pc::ScanResolution resolution = pc::scanResolutionForWidth(widthPixels);
   const ScanHead head{resolution.dpi, widthPixels};
-  if (spec.rfind("sane:", 0) == 0) return loadSaneSource(spec.substr(5), threshold, head);
+  if (spec.rfind("sane:", 0) == 0) {
+    sys::Result<std::shared_ptr<pc::ScanSource>> sane = loadSaneSource(spec.substr(5), threshold, head);
+    if (!sane) throw std::runtime_error(sane.error());
+    return std::move(*sane);
+  }
   if (spec.empty())
     return std::make_shared<LazyScanLines>(
         head, [head, threshold] { return lineartLines(makeSampleDocument(), head, threshold); });

@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/window/bell_sound.h"
 #include "host/front/button_pace.h"
 #include "host/front/cursor_view.h"
 #include "host/front/frame_convert.h"
@@ -21,6 +20,7 @@
 #include "host/front/keymap.h"
 #include "host/front/pointer_motion.h"
 #include "host/front/window_layout.h"
+#include "host/window/bell_sound.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
