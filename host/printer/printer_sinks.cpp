@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
+#include <exception>
 
 #include "host/printer/stream_printer.h"
 #include "host/printer/virtual_printer.h"
@@ -25,29 +25,35 @@ class StuckPrinter final : public pc::PrinterSink {
 
 }  // namespace
 
-std::shared_ptr<pc::PrinterSink> makePrinterSink(const std::string& spec, const std::string& paper,
-                                                 PrinterTrace trace) {
+sys::Result<std::shared_ptr<pc::PrinterSink>> makePrinterSink(const std::string& spec,
+                                                              const std::string& paper, PrinterTrace trace) {
+  using Made = std::shared_ptr<pc::PrinterSink>;
   const auto sheet = vprint::paperNamed(paper);
-  if (!sheet) throw std::runtime_error("unknown paper \"" + paper + "\" (letter, a4 or legal)");
-  if (spec == "none") return nullptr;
-  if (spec == "offline") return std::make_shared<StuckPrinter>(pc::PrinterSink::Status::offline);
-  if (spec == "busy") return std::make_shared<StuckPrinter>(pc::PrinterSink::Status::busy);
-  if (spec == "paper-out") return std::make_shared<StuckPrinter>(pc::PrinterSink::Status::paperOut);
-  if (spec.rfind("virtual:", 0) == 0) {
-    const std::string dir = spec.substr(8);
-    if (dir.empty()) throw std::runtime_error("virtual: needs a folder, as in virtual:prints");
-    return std::make_shared<VirtualPrinter>(dir, *sheet, std::move(trace));
+  if (!sheet) return sys::fail("unknown paper \"" + paper + "\" (letter, a4 or legal)");
+  if (spec == "none") return Made();
+  if (spec == "offline") return Made(std::make_shared<StuckPrinter>(pc::PrinterSink::Status::offline));
+  if (spec == "busy") return Made(std::make_shared<StuckPrinter>(pc::PrinterSink::Status::busy));
+  if (spec == "paper-out") return Made(std::make_shared<StuckPrinter>(pc::PrinterSink::Status::paperOut));
+  if (spec.empty()) return sys::fail("no printer named");
+  const bool isVirtual = spec.rfind("virtual:", 0) == 0;
+  if (isVirtual && spec.size() == 8) return sys::fail("virtual: needs a folder, as in virtual:prints");
+  const bool isCommand = spec[0] == '|';
+  if (isCommand && spec.find_first_not_of(" \t", 1) == std::string::npos)
+    return sys::fail("| needs a command");
+  // The printers report a folder or file they cannot open, or a command they cannot
+  // start, as they are made.
+  try {
+    if (isVirtual) return Made(std::make_shared<VirtualPrinter>(spec.substr(8), *sheet, std::move(trace)));
+    if (isCommand) {
+      // A command that exits early must not kill the program with SIGPIPE: the write
+      // fails instead and the printer goes off line.
+      std::signal(SIGPIPE, SIG_IGN);
+      return Made(StreamPrinter::toCommand(spec.substr(1)));
+    }
+    return Made(StreamPrinter::toFile(spec));
+  } catch (const std::exception& e) {
+    return sys::fail(e.what());
   }
-  if (spec.empty()) throw std::runtime_error("no printer named");
-  if (spec[0] == '|') {
-    const std::string command = spec.substr(1);
-    if (command.find_first_not_of(" \t") == std::string::npos) throw std::runtime_error("| needs a command");
-    // A command that exits early must not kill the program with SIGPIPE: the write
-    // fails instead and the printer goes off line.
-    std::signal(SIGPIPE, SIG_IGN);
-    return StreamPrinter::toCommand(command);
-  }
-  return StreamPrinter::toFile(spec);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pc/printer_sink.h"
+#include "sys/result.h"
 
 namespace host {
 
@@ -18,9 +19,10 @@ using PrinterTrace = std::function<void(std::string_view kind, std::string_view 
 //   offline, busy, paper-out   a printer that never takes a byte
 //   none          null: no port at that BIOS address
 //   anything else the name of a file that receives the raw stream
-// paper ("letter", "a4", "legal") is the virtual printer's. Throws std::runtime_error
-// with a one-line reason on a bad spec or a file that cannot be opened.
-std::shared_ptr<pc::PrinterSink> makePrinterSink(const std::string& spec, const std::string& paper,
-                                                 PrinterTrace trace = {});
+// paper ("letter", "a4", "legal") is the virtual printer's. The reason on a bad spec or
+// a file that cannot be opened.
+sys::Result<std::shared_ptr<pc::PrinterSink>> makePrinterSink(const std::string& spec,
+                                                              const std::string& paper,
+                                                              PrinterTrace trace = {});
 
 }  // namespace host

@@ -164,12 +164,12 @@ std::optional<std::string> noDisplay() {
 
 // The native front ends' part of the machine: C: is the current folder, the clock is
 // the wall clock in the window and virtual steps headless.
-MachineSetting nativeSetting(const Options& o) {
+sys::Result<MachineSetting> nativeSetting(const Options& o) {
   MachineSetting setting;
   if (!o.drives.count('C')) {
     std::error_code ec;
     setting.driveC = fs::current_path(ec);
-    if (ec) throw std::runtime_error("cannot find the current folder: " + ec.message());
+    if (ec) return sys::fail("cannot find the current folder: " + ec.message());
   }
   if (o.dataDir.empty()) setting.dataDir = defaultDataDir();
   setting.clockMode = o.headless ? pc::Clock::Mode::virtualSteps : pc::Clock::Mode::wallClock;
@@ -245,12 +245,11 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   Script script;
   if (const sys::Status prepared = prepareRunFiles(options, script, trace); !prepared)
     return refuse(prepared.error());
-  pc::MachineConfig config;
-  try {
-    config = machineConfig(options, program, trace, nativeSetting(options));
-  } catch (const std::exception& e) {
-    return refuse(e.what());
-  }
+  const sys::Result<MachineSetting> setting = nativeSetting(options);
+  if (!setting) return refuse(setting.error());
+  sys::Result<pc::MachineConfig> configured = machineConfig(options, program, trace, *setting);
+  if (!configured) return refuse(configured.error());
+  pc::MachineConfig config = std::move(*configured);
   // The pictures of --open on a drive of their own, removed again at the end.
   std::unique_ptr<OpenedPictures> opened;
   std::string title = program.name;

@@ -55,8 +55,8 @@ sys::Status prepareRunFiles(const Options& options, Script& script, Trace& trace
   return trace.open(options.trace);
 }
 
-pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program, Trace& trace,
-                                const MachineSetting& setting) {
+sys::Result<pc::MachineConfig> machineConfig(const Options& o, const ProgramSpec& program, Trace& trace,
+                                             const MachineSetting& setting) {
   pc::MachineConfig config;
   config.adapter = o.adapter;
   config.mouseInstalled = o.mouse;
@@ -71,23 +71,19 @@ pc::MachineConfig machineConfig(const Options& o, const ProgramSpec& program, Tr
   config.scanLinesPerSecond = o.scanSpeed;
   if (!program.editorOptions) return config;
   for (int i = 0; i < 2; ++i) {
-    try {
-      config.lpt[i] = makePrinterSink(
-          o.lpt[i], o.paper,
-          [&trace](std::string_view kind, std::string_view text) { trace.event(kind, text); });
-    } catch (const std::exception& e) {
-      throw std::runtime_error("--lpt" + std::to_string(i + 1) + ": " + e.what());
-    }
+    sys::Result<std::shared_ptr<pc::PrinterSink>> sink =
+        makePrinterSink(o.lpt[i], o.paper,
+                        [&trace](std::string_view kind, std::string_view text) { trace.event(kind, text); });
+    if (!sink) return sink.failure("--lpt" + std::to_string(i + 1) + ": ");
+    config.lpt[i] = std::move(*sink);
   }
   if (config.scannerInstalled) {
     // The card and the head of the scanner model that the editor's argument names.
     const ScannerFit fit = scannerFor(o.commandLine);
     config.scannerCard = fit.card;
-    try {
-      config.scanSource = setting.scanSource(fit);
-    } catch (const std::exception& e) {
-      throw std::runtime_error(std::string("--scan-source: ") + e.what());
-    }
+    sys::Result<std::shared_ptr<pc::ScanSource>> source = setting.scanSource(fit);
+    if (!source) return source.failure("--scan-source: ");
+    config.scanSource = std::move(*source);
   }
   return config;
 }

@@ -45,13 +45,13 @@ struct MachineSetting {
   std::filesystem::path dataDir;  // the program files when --data-dir names none
   pc::Clock::Mode clockMode = pc::Clock::Mode::virtualSteps;
   // The document under the scanner that the editor's argument names.
-  std::function<std::shared_ptr<pc::ScanSource>(const ScannerFit&)> scanSource;
+  std::function<sys::Result<std::shared_ptr<pc::ScanSource>>(const ScannerFit&)> scanSource;
 };
 
-// The machine's configuration from the options. Throws std::runtime_error with a
-// one-line reason when a printer sink or the scan source cannot be made.
-pc::MachineConfig machineConfig(const Options& options, const ProgramSpec& program, Trace& trace,
-                                const MachineSetting& setting);
+// The machine's configuration from the options, or why a printer sink or the scan
+// source cannot be made.
+sys::Result<pc::MachineConfig> machineConfig(const Options& options, const ProgramSpec& program, Trace& trace,
+                                             const MachineSetting& setting);
 
 // The program reading no input for this long in machine time ends the run (status 4).
 void armWatchdog(pc::Machine& machine, int seconds);

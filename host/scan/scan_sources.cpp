@@ -44,22 +44,24 @@ class LazyScanLines : public pc::ScanSource {
 
 }  // namespace
 
-std::shared_ptr<pc::ScanSource> makeScanSource(const std::string& spec, std::optional<int> threshold,
-                                               int widthPixels) {
+sys::Result<std::shared_ptr<pc::ScanSource>> makeScanSource(const std::string& spec,
+                                                            std::optional<int> threshold, int widthPixels) {
+  using Made = std::shared_ptr<pc::ScanSource>;
   const pc::ScanResolution resolution = pc::scanResolutionForWidth(widthPixels);
   const ScanHead head{resolution.dpi, widthPixels};
-  if (spec.rfind("sane:", 0) == 0) {
-    sys::Result<std::shared_ptr<pc::ScanSource>> sane = loadSaneSource(spec.substr(5), threshold, head);
-    if (!sane) throw std::runtime_error(sane.error());
-    return std::move(*sane);
-  }
+  if (spec.rfind("sane:", 0) == 0) return loadSaneSource(spec.substr(5), threshold, head);
   if (spec.empty())
-    return std::make_shared<LazyScanLines>(
-        head, [head, threshold] { return lineartLines(makeSampleDocument(), head, threshold); });
+    return Made(std::make_shared<LazyScanLines>(
+        head, [head, threshold] { return lineartLines(makeSampleDocument(), head, threshold); }));
   // A picture is read at once, so that one that cannot be read is reported at start.
-  auto picture = std::make_shared<const GreyImage>(readPicture(spec, head));
-  return std::make_shared<LazyScanLines>(
-      head, [head, threshold, picture] { return lineartLines(*picture, head, threshold); });
+  std::shared_ptr<const GreyImage> picture;
+  try {
+    picture = std::make_shared<const GreyImage>(readPicture(spec, head));
+  } catch (const std::exception& e) {
+    return sys::fail(e.what());
+  }
+  return Made(std::make_shared<LazyScanLines>(
+      head, [head, threshold, picture] { return lineartLines(*picture, head, threshold); }));
 }
 
 }  // namespace host

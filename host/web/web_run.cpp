@@ -66,11 +66,16 @@ MachineSetting webSetting(const Options& o, std::shared_ptr<WebScanSource>& scan
   setting.dataDir = dataFolder;
   // A script runs on the virtual clock, as headless, so that its screens are the same.
   setting.clockMode = o.script.empty() ? pc::Clock::Mode::wallClock : pc::Clock::Mode::virtualSteps;
-  setting.scanSource = [&o, &scanSource](const ScannerFit& fit) {
+  setting.scanSource = [&o,
+                        &scanSource](const ScannerFit& fit) -> sys::Result<std::shared_ptr<pc::ScanSource>> {
     scanSource = std::make_shared<WebScanSource>(fit.headPixels, o.scanThreshold);
     // The page leaves the picture the user picked before the start in its place.
-    if (!o.scanSource.empty()) scanSource->usePicture(o.scanSource);
-    return scanSource;
+    try {
+      if (!o.scanSource.empty()) scanSource->usePicture(o.scanSource);
+    } catch (const std::exception& e) {
+      return sys::fail(e.what());
+    }
+    return std::shared_ptr<pc::ScanSource>(scanSource);
   };
   return setting;
 }
@@ -102,12 +107,10 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
   if (const sys::Status prepared = prepareRunFiles(options, script, trace); !prepared)
     return refuse(prepared.error());
   std::shared_ptr<WebScanSource> scanSource;
-  pc::MachineConfig config;
-  try {
-    config = machineConfig(options, program, trace, webSetting(options, scanSource));
-  } catch (const std::exception& e) {
-    return refuse(e.what());
-  }
+  sys::Result<pc::MachineConfig> configured =
+      machineConfig(options, program, trace, webSetting(options, scanSource));
+  if (!configured) return refuse(configured.error());
+  pc::MachineConfig config = std::move(*configured);
 
   WebPage page(options);
   page.setPictureHandler([&scanSource](bool picture) {

@@ -29,6 +29,14 @@ std::string readText(const fs::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The sink a spec names, which must be made.
+std::shared_ptr<pc::PrinterSink> made(const std::string& spec, const std::string& paper,
+                                      host::PrinterTrace trace = {}) {
+  sys::Result<std::shared_ptr<pc::PrinterSink>> sink = host::makePrinterSink(spec, paper, std::move(trace));
+  EXPECT_TRUE(sink) << spec << ": " << sink.error();
+  return sink ? *sink : nullptr;
+}
+
 // A stream printer on a port, driven as the drivers drive it: status, data, strobe.
 struct PortRig {
   std::unique_ptr<pc::Machine> machine;
@@ -63,7 +71,7 @@ struct StuckCase {
 class StuckPrinters : public testing::TestWithParam<StuckCase> {};
 
 TEST_P(StuckPrinters, ShowTheirConditionAtThePortAndTakeNothing) {
-  auto sink = host::makePrinterSink(GetParam().spec, "letter");
+  auto sink = made(GetParam().spec, "letter");
   ASSERT_TRUE(sink);
   EXPECT_EQ(sink->status(), GetParam().status);
   PortRig rig(sink);
@@ -80,15 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Specs, StuckPrinters,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PrinterSinks, NoneLeavesThePortOutOfTheBiosList) {
-  auto sink = host::makePrinterSink("none", "letter");
-  EXPECT_EQ(sink, nullptr);
-  PortRig rig(sink);
+  const auto sink = host::makePrinterSink("none", "letter");
+  ASSERT_TRUE(sink) << sink.error();
+  EXPECT_EQ(*sink, nullptr);
+  PortRig rig(*sink);
   EXPECT_EQ(rig.machine->memory().read16(pc::layout::biosDataSegment, pc::bda::lpt1Port), 0);
 }
 
 TEST(PrinterSinks, AReadyPrinterIsListedAtLpt1) {
   testing_support::TempDir tmp;
-  PortRig rig(host::makePrinterSink((tmp.path() / "print.prn").string(), "letter"));
+  PortRig rig(made((tmp.path() / "print.prn").string(), "letter"));
   EXPECT_EQ(rig.machine->memory().read16(pc::layout::biosDataSegment, pc::bda::lpt1Port), 0x378);
   EXPECT_EQ(rig.status(), 0xDF) << "ready: not busy, selected, no error";
 }
@@ -97,7 +106,8 @@ TEST(PrinterSinks, FileReceivesTheRawStreamInPlaceOfItsOldContent) {
   testing_support::TempDir tmp;
   const fs::path file = tmp.path() / "print.prn";
   std::ofstream(file, std::ios::binary) << "an older and longer stream";
-  auto sink = host::makePrinterSink(file.string(), "a4");
+  auto sink = made(file.string(), "a4");
+  ASSERT_TRUE(sink);
   EXPECT_EQ(sink->status(), Status::ready);
   for (uint8_t b : {0x1B, 0x40, 0x00, 0xFF}) sink->write(b, 0);
   sink->finish();
@@ -108,7 +118,8 @@ TEST(PrinterSinks, PipeGivesTheStreamToTheCommandThroughTheShell) {
   testing_support::TempDir tmp;
   const fs::path file = tmp.path() / "piped";
   // A pipeline and a redirection: the command is the shell's.
-  auto sink = host::makePrinterSink("|tr a-z A-Z | cat > '" + file.string() + "'", "letter");
+  auto sink = made("|tr a-z A-Z | cat > '" + file.string() + "'", "letter");
+  ASSERT_TRUE(sink);
   PortRig rig(sink);
   EXPECT_EQ(rig.send(std::string("raw\0\xFF", 5)), 5u);
   rig.machine->parallel().flush();
@@ -117,7 +128,8 @@ TEST(PrinterSinks, PipeGivesTheStreamToTheCommandThroughTheShell) {
 }
 
 TEST(PrinterSinks, CommandThatGoesAwayPutsThePrinterOffLine) {
-  auto sink = host::makePrinterSink("|exit 3", "letter");
+  auto sink = made("|exit 3", "letter");
+  ASSERT_TRUE(sink);
   // Enough bytes to fill the pipe once the command is gone.
   for (int i = 0; i < 200000 && sink->status() == Status::ready; ++i) sink->write(0x20, 0);
   sink->idle(0);
@@ -145,16 +157,13 @@ TEST_P(VirtualFolders, MakeOnlyTheLastFolder) {
   testing_support::TempDir tmp;
   const fs::path dir = tmp.path() / GetParam().dir;
   if (GetParam().made) {
-    EXPECT_TRUE(host::makePrinterSink("virtual:" + dir.string(), "letter"));
+    EXPECT_TRUE(made("virtual:" + dir.string(), "letter"));
     EXPECT_TRUE(fs::is_directory(dir));
   } else {
-    try {
-      host::makePrinterSink("virtual:" + dir.string(), "letter");
-      FAIL() << "made " << dir;
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "cannot make the folder " + dir.string() + ": " + (tmp.path() / "no/such").string() + " does not exist");
-    }
+    const auto sink = host::makePrinterSink("virtual:" + dir.string(), "letter");
+    ASSERT_FALSE(sink) << "made " << dir;
+    EXPECT_EQ(sink.error(), "cannot make the folder " + dir.string() + ": " +
+                                (tmp.path() / "no/such").string() + " does not exist");
     EXPECT_FALSE(fs::exists(tmp.path() / "no"));
   }
 }
@@ -272,8 +281,8 @@ TEST(StreamPrinterOnAPort, AFileGetsTheWholeStreamAcrossItsBuffer) {
 TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {
   testing_support::TempDir tmp;
   std::vector<std::string> events;
-  auto sink = host::makePrinterSink("virtual:" + (tmp.path() / "prints").string(), "A4",
-                                    [&](std::string_view k, std::string_view) { events.emplace_back(k); });
+  auto sink = made("virtual:" + (tmp.path() / "prints").string(), "A4",
+                   [&](std::string_view k, std::string_view) { events.emplace_back(k); });
   ASSERT_TRUE(dynamic_cast<host::VirtualPrinter*>(sink.get()));
   sink->write(0x0C, 0);
   sink->finish();
@@ -292,12 +301,9 @@ struct BadSpec {
 class BadSpecs : public testing::TestWithParam<BadSpec> {};
 
 TEST_P(BadSpecs, AreRefusedWithTheirReason) {
-  try {
-    host::makePrinterSink(GetParam().spec, GetParam().paper);
-    FAIL() << "accepted " << GetParam().spec;
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), GetParam().says);
-  }
+  const auto sink = host::makePrinterSink(GetParam().spec, GetParam().paper);
+  ASSERT_FALSE(sink) << "accepted " << GetParam().spec;
+  EXPECT_EQ(sink.error(), GetParam().says);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,7 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::vector<uint8_t>> linesOf(const fs::path& file) {
-  auto source = host::makeScanSource(file.string(), std::nullopt, 1264);
+  const auto made = host::makeScanSource(file.string(), std::nullopt, 1264);
+  EXPECT_TRUE(made) << made.error();
+  if (!made) return {};
+  const std::shared_ptr<pc::ScanSource>& source = *made;
   std::vector<std::vector<uint8_t>> lines;
   std::vector<uint8_t> line;
   while (lines.size() < 5000 && source->nextLine(line)) lines.push_back(line);

@@ -39,11 +39,8 @@ class SaneTestDevice : public testing::Test {
     writeWhole(dir / "dll.conf", "test\n");
     writeWhole(dir / "test.conf", "test-picture \"Grid\"\n");
     setenv("SANE_CONFIG_DIR", dir.c_str(), 1);
-    try {
-      host::makeScanSource("sane:test", std::nullopt, 1264);
-    } catch (const std::runtime_error& e) {
-      GTEST_SKIP() << "SANE's test backend is not available: " << e.what();
-    }
+    if (const auto made = host::makeScanSource("sane:test", std::nullopt, 1264); !made)
+      GTEST_SKIP() << "SANE's test backend is not available: " << made.error();
   }
 
   // Tests run side by side in processes of their own: a file is replaced whole, never
@@ -77,7 +74,9 @@ class SaneStrip : public SaneTestDevice, public testing::WithParamInterface<Sane
 
 TEST_P(SaneStrip, IsAnEndlessGridAtTheHeadsResolution) {
   const SaneCase& c = GetParam();
-  auto source = host::makeScanSource(c.spec, c.threshold, c.headPixels);
+  const auto made = host::makeScanSource(c.spec, c.threshold, c.headPixels);
+  ASSERT_TRUE(made) << made.error();
+  const std::shared_ptr<pc::ScanSource>& source = *made;
   EXPECT_EQ(source->widthPixels(), c.headPixels);
   std::vector<std::vector<uint8_t>> lines;
   std::vector<uint8_t> line;
@@ -105,14 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Devices, SaneStrip,
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(SaneTestDevice, AnUnknownDeviceIsAOneLineError) {
-  try {
-    host::makeScanSource("sane:nosuchscanner", std::nullopt, 1264);
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("nosuchscanner"), std::string::npos) << what;
-    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
-  }
+  const auto made = host::makeScanSource("sane:nosuchscanner", std::nullopt, 1264);
+  ASSERT_FALSE(made) << "no error";
+  const std::string& what = made.error();
+  EXPECT_NE(what.find("nosuchscanner"), std::string::npos) << what;
+  EXPECT_EQ(what.find('\n'), std::string::npos) << what;
 }
 
 }  // namespace

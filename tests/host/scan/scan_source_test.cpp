@@ -18,6 +18,14 @@
 
 namespace {
 
+// The scan source a spec names, which must be made.
+std::shared_ptr<pc::ScanSource> sourceOf(const std::string& spec, std::optional<int> threshold,
+                                         int headPixels) {
+  sys::Result<std::shared_ptr<pc::ScanSource>> made = host::makeScanSource(spec, threshold, headPixels);
+  EXPECT_TRUE(made) << spec << ": " << made.error();
+  return made ? *made : nullptr;
+}
+
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
@@ -188,7 +196,8 @@ TEST_P(ScanSourceFormats, ReadTheirPixelsAsInkAndPaper) {
   TempDir dir;
   const fs::path file = dir.path() / GetParam().fileName;
   GetParam().write(file);
-  auto source = host::makeScanSource(file.string(), std::nullopt, 1264);
+  auto source = sourceOf(file.string(), std::nullopt, 1264);
+  ASSERT_TRUE(source);
   ASSERT_EQ(source->widthPixels(), 1264);
   auto lines = readAll(*source);
   ASSERT_EQ(lines.size(), 4u);
@@ -238,7 +247,9 @@ TEST(ScanSourceFormats, TallTiffKeepsItsRowsInOrder) {
   Picture diagonal{130, 130, 1, std::vector<uint8_t>(130 * 130, 255)};
   for (int y = 0; y < 130; ++y) diagonal.samples[static_cast<std::size_t>(y * 130 + y)] = 0;
   writeTiff(dir.path() / "d.tif", diagonal, 8);
-  auto lines = readAll(*host::makeScanSource((dir.path() / "d.tif").string(), std::nullopt, 1264));
+  auto source = sourceOf((dir.path() / "d.tif").string(), std::nullopt, 1264);
+  ASSERT_TRUE(source);
+  auto lines = readAll(*source);
   ASSERT_EQ(lines.size(), 130u);
   for (int y = 0; y < 130; ++y)
     for (int x = 0; x < 132; ++x)
@@ -326,7 +337,8 @@ TEST_P(ScanScaling, PicturesComeAtTheHeadsResolution) {
   TempDir dir;
   const fs::path file = dir.path() / "picture";
   GetParam().write(file);
-  auto source = host::makeScanSource(file.string(), 128, GetParam().headPixels);
+  auto source = sourceOf(file.string(), 128, GetParam().headPixels);
+  ASSERT_TRUE(source);
   auto lines = readAll(*source);
   ASSERT_EQ(lines.size(), GetParam().lines);
   for (int x = 0; x < GetParam().headPixels; ++x)
@@ -354,7 +366,9 @@ TEST(ScanScaling, AWidePictureIsCutAtTheHead) {
   TempDir dir;
   Picture wide{3000, 2, 1, std::vector<uint8_t>(6000, 0)};
   writePng(dir.path() / "wide.png", wide, 8, 600);
-  auto lines = readAll(*host::makeScanSource((dir.path() / "wide.png").string(), std::nullopt, 1264));
+  auto source = sourceOf((dir.path() / "wide.png").string(), std::nullopt, 1264);
+  ASSERT_TRUE(source);
+  auto lines = readAll(*source);
   ASSERT_EQ(lines.size(), 1u);
   for (int x = 0; x < 1264; ++x) ASSERT_TRUE(inkAt(lines[0], x)) << x;
 }
@@ -365,7 +379,8 @@ class ScanSample : public testing::TestWithParam<int> {};
 
 TEST_P(ScanSample, FillsThePageAtEachResolution) {
   const int head = GetParam();
-  auto source = host::makeScanSource("", std::nullopt, head);
+  auto source = sourceOf("", std::nullopt, head);
+  ASSERT_TRUE(source);
   const int dpi = pc::scanResolutionForWidth(head).dpi;
   EXPECT_EQ(source->dpi(), dpi);
   auto lines = readAll(*source);
@@ -386,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(Heads, ScanSample, testing::Values(1264, 840, 424),
                          [](const auto& c) { return "head" + std::to_string(c.param); });
 
 TEST(ScanSample, LooksAsDrawn) {
-  auto source = host::makeScanSource("", std::nullopt, 1264);
+  auto source = sourceOf("", std::nullopt, 1264);
+  ASSERT_TRUE(source);
   auto lines = readAll(*source);
   pc::Frame frame;
   frame.width = 1264;
@@ -411,15 +427,12 @@ TEST_P(ScanSourceMalformed, IsAOneLineError) {
   TempDir dir;
   const fs::path file = dir.path() / "bad";
   writeBytes(file, GetParam().bytes);
-  try {
-    host::makeScanSource(file.string(), std::nullopt, 1264);
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find(file.string()), std::string::npos) << what;
-    EXPECT_NE(what.find(GetParam().reason), std::string::npos) << what;
-    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
-  }
+  const auto made = host::makeScanSource(file.string(), std::nullopt, 1264);
+  ASSERT_FALSE(made) << "no error";
+  const std::string& what = made.error();
+  EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+  EXPECT_NE(what.find(GetParam().reason), std::string::npos) << what;
+  EXPECT_EQ(what.find('\n'), std::string::npos) << what;
 }
 
 const char pngSignature[] = "\x89PNG\r\n\x1a\n";
@@ -446,9 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanSourceMalformed, MissingFileAndFolder) {
   TempDir dir;
-  EXPECT_THROW(host::makeScanSource((dir.path() / "absent.png").string(), std::nullopt, 1264),
-               std::runtime_error);
-  EXPECT_THROW(host::makeScanSource(dir.path().string(), std::nullopt, 1264), std::runtime_error);
+  EXPECT_FALSE(host::makeScanSource((dir.path() / "absent.png").string(), std::nullopt, 1264));
+  EXPECT_FALSE(host::makeScanSource(dir.path().string(), std::nullopt, 1264));
 }
 
 // ---- the scanner the editor's argument names ----
