@@ -4,7 +4,9 @@
 # Ctrl-X only at the end) run headless on one adapter. Fails when a run ends with
 # another status than 0 (a sanitizer report, a program that stopped reading input or
 # did not end) and keeps that run's script, trace and output for a rerun.
-#   monkey.sh EDITOR WORK ADAPTER [--argument ARG] [--events N] [--seeds "S1 S2 ..."]
+#   monkey.sh EDITOR WORK ADAPTER [--argument ARG] [--events N] [--seeds "S1 S2 ..."] [--start FILE]
+# FILE holds script lines played before the random ones (with --events 0, a test that
+# the closing sequence ends the program from where FILE leaves it).
 # ARG is the editor's own command line (the mono adapters run with the letter of their
 # colour twin: the editor refuses them when it detects them itself).
 # The defaults are the test suite's short soak; developers ask for more, as in
@@ -15,11 +17,13 @@ shift 3
 events=35000
 seeds="1 2 3 4 5"
 argument=()
+start=/dev/null
 while [ $# -gt 0 ]; do
   case $1 in
     --events) events=$2; shift 2 ;;
     --seeds) seeds=$2; shift 2 ;;
     --argument) argument=("$2"); shift 2 ;;
+    --start) start=$2; shift 2 ;;
     *) echo "monkey: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -47,6 +51,7 @@ generate() {
   # The title screen ends at the second move.
   echo "move 320 $((height / 2))"
   echo "move 322 $((height / 2))"
+  cat "$start"
   for ((i = 0; i < n; i++)); do
     rand 100
     kind=$R
@@ -85,36 +90,89 @@ generate() {
       echo "move $x $R"
     fi
   done
-  # The end: out of whatever holds the mouse (the area editor ends on a click in its
-  # small window at the top left), then File, Quit, YES, and Ctrl-X should that not
-  # be open; the keyboard may be taken, so Ctrl-X alone may not end the program.
-  echo "key esc"
-  echo "click 16 48 right"
-  echo "wait 5"
-  echo "click $((left + 17)) 15"
-  echo "click $((left + 40)) 88"
-  echo "click $((left + 80)) 76"
-  echo "wait 5"
-  echo "key ctrl-x"
+  # The end, as a person gets out of whatever holds the mouse: Esc; right clicks at the
+  # drawing area's corner plus 2, which end the area editor (its small window starts
+  # there whatever the area's size), abandon a fine adjustment and then end it, and
+  # abort a placement; then File, Quit, YES, and Ctrl-X should that not be open (the
+  # keyboard may be taken, so Ctrl-X alone may not end the program). A left click of
+  # those may define the next step of a merge instead, so the round is repeated: once
+  # the program has ended, the rest is not played.
+  for ((i = 0; i < 4; i++)); do
+    echo "key esc"
+    echo "click 10 42 right"
+    echo "wait 5"
+    echo "click 10 42 right"
+    echo "wait 5"
+    echo "click 10 42 right"
+    echo "wait 5"
+    echo "click $((left + 17)) 15"
+    echo "click $((left + 40)) 88"
+    echo "click $((left + 80)) 76"
+    echo "wait 5"
+    echo "key ctrl-x"
+  done
 }
 
-mkdir -p "$work"
-failed=0
-for seed in $seeds; do
-  run="$work/$adapter-$seed"
+# One run of N events with a seed; sets PLAYED to the events it played before the
+# program ended (the player names the first line it did not reach) and STATUS.
+run_one() {
+  local seed=$1 n=$2 run=$3 line
   rm -rf "$run"
   mkdir -p "$run/disk" "$run/state"
-  generate "$seed" "$per" >"$run/script.txt"
+  generate "$seed" "$n" >"$run/script.txt"
   XDG_STATE_HOME="$run/state" "$editor" --headless --adapter "$adapter" --script "$run/script.txt" \
     --trace "$run/trace.txt" --drive "C=$run/disk" --lpt1 "$run/lpt1.prn" "${argument[@]}" >"$run/stdout.txt" 2>"$run/stderr.txt"
-  status=$?
-  if [ $status -ne 0 ]; then
-    echo "monkey: $adapter seed $seed ended with $status; kept in $run" >&2
-    tail -n 20 "$run/stderr.txt" >&2
-    failed=1
-  else
-    rm -rf "$run"
+  STATUS=$?
+  PLAYED=$n
+  # The events follow the two moves of the title and the start lines.
+  line=$(sed -n 's/^.*: script:\([0-9]*\): the program ended before this line$/\1/p' "$run/stderr.txt" | head -n 1)
+  if [ -n "$line" ] && ((line - first < n)); then
+    PLAYED=$((line < first ? 0 : line - first))
   fi
+}
+
+# Each seed plays its share of the events; a run that the random input ended early
+# (File, Quit, YES) is followed by another with the next seed of that seed's series
+# until the share has been played, so the figure printed is what was played.
+first=$((3 + $(grep -c '' "$start")))
+mkdir -p "$work"
+failed=0
+played_all=0
+runs=0
+for seed in $seeds; do
+  left_over=$per
+  # The remainder of the division goes to the first seed.
+  ((runs == 0)) && left_over=$((per + events - per * count))
+  attempt=0
+  # With no events, one run of the start lines and the closing sequence.
+  while ((left_over > 0 || attempt == 0 && events == 0)); do
+    run="$work/$adapter-$seed-$attempt"
+    run_one $((seed + 65536 * attempt)) "$left_over" "$run"
+    runs=$((runs + 1))
+    if [ $STATUS -eq 0 ] && ((events == 0)) && ! grep -q ': the program ended before this line$' "$run/stderr.txt"; then
+      # The whole closing sequence played and then Ctrl-X: it did not end the program
+      # itself (the runner's Ctrl-X at the end did). Should that too fail, STATUS is 4.
+      echo "monkey: $adapter: the closing sequence did not end the program from $start" >&2
+      STATUS=1
+    fi
+    if [ $STATUS -ne 0 ]; then
+      echo "monkey: $adapter seed $seed (run $attempt) ended with $STATUS; kept in $run" >&2
+      tail -n 20 "$run/stderr.txt" >&2
+      failed=1
+      break
+    fi
+    rm -rf "$run"
+    played_all=$((played_all + PLAYED))
+    left_over=$((left_over - PLAYED))
+    attempt=$((attempt + 1))
+    ((events == 0)) && break
+    if ((attempt >= 1000)); then
+      echo "monkey: $adapter seed $seed: $left_over events still unplayed after $attempt runs" >&2
+      failed=1
+      break
+    fi
+  done
 done
-[ $failed -eq 0 ] && echo "monkey: $adapter, $events events over seeds $seeds: all ended with 0"
+echo "monkey: $adapter, $played_all of $events events played in $runs runs over seeds $seeds"
+[ $failed -eq 0 ] && echo "monkey: $adapter: every run ended with 0"
 exit $failed
