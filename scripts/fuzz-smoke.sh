@@ -13,7 +13,7 @@ fi
 cmake --preset fuzz >/dev/null
 targets=$(cd tests/fuzz && ls *_fuzz.cpp 2>/dev/null | sed 's/_fuzz\.cpp$//')
 [ -n "$targets" ] || exit 0
-cmake --build --preset fuzz -j "$(nproc)" --target $(for t in $targets; do echo "fuzz_$t"; done) -- --quiet
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" --target $(for t in $targets; do echo "fuzz_$t"; done) -- --quiet
 build=build/fuzz
 corpora=()
 trap 'rm -rf "${corpora[@]}"' EXIT

@@ -18,6 +18,17 @@ import sys
 import tempfile
 import time
 
+# Debian's python3-selenium (which test-web.sh installs) is the system Python's: a
+# python3 of its own first on the path (pyenv, a venv) runs this again with that one.
+try:
+    import selenium  # noqa: F401
+except ImportError:
+    system = '/usr/bin/python3'
+    if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
+        os.execv(system, [system] + sys.argv)
+    sys.exit('web_bench: the selenium module is missing: install python3-selenium (apt-get install '
+             'python3-selenium, or bash test-web.sh once) and run this with /usr/bin/python3')
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
 import browser  # noqa: E402
 

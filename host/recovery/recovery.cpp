@@ -193,14 +193,43 @@ std::optional<Recovery::Notice> Recovery::newCopiesNotice() {
   if (told == newest) return std::nullopt;
   const std::string line = newest + "\n";
   writeWholeFile(folder_ / toldFile, line.data(), line.size());
-  const std::string dir = folder_.string();
   Notice n;
+  n.copy = folder_ / newest;
   n.line = "a recovery copy of a page that was not saved (" + localTimeText(copies.front().time) + ") is " +
-           (folder_ / newest).string() + "; to open it, start with --drive R=" + dir +
-           " and retrieve R:" + newest + " (File, Retrieve File, drive R:)";
+           n.copy.string();
   if (copies.size() > 1) n.line += "; " + std::to_string(copies.size() - 1) + " older ones are beside it";
+  n.line += "; this opens it (File, Retrieve File, on the drive the title names):";
   n.title = "recovery copy " + (folder_ / newest).string() + " (see the terminal)";
   return n;
+}
+
+namespace {
+
+// One shell word: as it is when it holds only characters no shell treats specially,
+// else in single quotes (a quote inside as '\'').
+std::string shellWord(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("_-./+:=,@%", c) != nullptr;
+  });
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string Recovery::openCommand(const std::string& program, const std::filesystem::path& copy) {
+  // A program started by a path is named by its absolute path, so that the line works
+  // from any folder; one found on PATH by its name.
+  std::string command = program;
+  if (program.find('/') != std::string::npos) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(program, ec);
+    if (!ec) command = absolute.lexically_normal().string();
+  }
+  return shellWord(command) + " --open " + shellWord(copy.string());
 }
 
 void Recovery::arm(pc::Machine& machine) {

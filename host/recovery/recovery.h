@@ -39,7 +39,11 @@ class Recovery {
   struct Notice {
     std::string line;
     std::string title;
+    std::filesystem::path copy;  // the newest copy
   };
+  // The shell command that opens `copy` in the editor, started as `program` (argv[0]),
+  // ready to paste: `tessaron --open '/path/with space/01020304.TIF'`.
+  static std::string openCommand(const std::string& program, const std::filesystem::path& copy);
   std::optional<Notice> newCopiesNotice();
 
   // From the machine: every mouse read, and the program's use of the service.

@@ -274,7 +274,8 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (program.editorOptions && options.recovery) {
     recovery.emplace(Recovery::defaultFolder());
     if (auto notice = recovery->newCopiesNotice()) {
-      printErr(std::string(program.name) + ": " + notice->line + "\n");
+      printErr(std::string(program.name) + ": " + notice->line + "\n    " +
+               Recovery::openCommand(argc > 0 ? argv[0] : program.name, notice->copy) + "\n");
       if (window) window->showNotice(notice->title, 8);
     }
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -245,7 +246,7 @@ TEST(Recovery, KeepsTheNewestCopiesAndTellsOfThemOnce) {
     const auto notice = recovery.newCopiesNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->line.find((folder / "01000021.TIF").string()), std::string::npos) << notice->line;
-    EXPECT_NE(notice->line.find("--drive R=" + folder.string()), std::string::npos) << notice->line;
+    EXPECT_EQ(notice->copy, folder / "01000021.TIF");
     EXPECT_FALSE(recovery.newCopiesNotice()) << "told once";
   }
   host::Recovery recovery(folder);
@@ -343,3 +344,33 @@ TEST(HostIntegration, AnswersTheInstallationCheck) {
 }
 
 }  // namespace
+
+// The command printed after the notice must survive a paste into a shell: the copy's
+// folder may hold spaces and quotes, and a program started by a relative path must
+// still be found from another folder.
+TEST(RecoveryOpenCommand, RoundTripsThroughTheShell) {
+  struct Case {
+    const char* program;
+    const char* copy;
+    const char* expectedStart;
+  };
+  const Case cases[] = {
+      {"tessaron", "/home/u/.local/state/tessaron/recovery/05054257.TIF", "tessaron --open /home/u/"},
+      {"/bin/echo", "/tmp/a b/it's/01.TIF", "/bin/echo --open '/tmp/a b/it'\\''s/01.TIF'"},
+      {"/bin/echo", "/tmp/$HOME;rm -rf x/`id`.TIF", "/bin/echo --open '/tmp/$HOME;rm -rf x/`id`.TIF'"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = host::Recovery::openCommand(c.program, c.copy);
+    EXPECT_EQ(command.rfind(c.expectedStart, 0), 0u) << command;
+    if (std::string(c.program) != "/bin/echo") continue;
+    // The shell gives the program exactly the two words.
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    ::pclose(pipe);
+    EXPECT_EQ(std::string(buffer, n), std::string("--open ") + c.copy + "\n") << command;
+  }
+  const std::string relative = host::Recovery::openCommand("build/release/tessaron", "/r/01.TIF");
+  EXPECT_EQ(relative, (std::filesystem::current_path() / "build/release/tessaron").string() + " --open /r/01.TIF");
+}
