@@ -26,7 +26,7 @@ foreach(run "vga|area_edit" "cga|fine_adjust" "vga|fine_adjust")
   list(GET parts 1 start)
   add_test(NAME monkey_end_${start}_${adapter}
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/monkey.sh $<TARGET_FILE:tessaron>
-            ${CMAKE_BINARY_DIR}/scenario/monkey-end ${adapter} --events 0 --seeds 1
+            ${CMAKE_BINARY_DIR}/scenario/monkey-end-${start} ${adapter} --events 0 --seeds 1
             --start ${CMAKE_SOURCE_DIR}/tests/scripts/monkey_start_${start}.txt)
   set_tests_properties(monkey_end_${start}_${adapter} PROPERTIES LABELS scripts TIMEOUT 120)
 endforeach()
