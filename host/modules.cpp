@@ -70,11 +70,11 @@ std::shared_ptr<pc::ScanSource> loadSaneSource(const std::string& device, std::o
 #endif
 }
 
-std::vector<convert::Picture> loadTiffPictures(std::span<const uint8_t> bytes) {
+std::vector<formats::Picture> loadTiffPictures(std::span<const uint8_t> bytes) {
   std::string error;
   auto read = reinterpret_cast<ReadTiffEntry>(moduleEntry(tiffModule, tiffEntry, error));
   if (!read) throw std::runtime_error(error);
-  std::vector<convert::Picture> pages;
+  std::vector<formats::Picture> pages;
   if (!read(bytes, pages, error)) throw std::runtime_error(error);
   return pages;
 }

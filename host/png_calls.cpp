@@ -1,16 +1,14 @@
 // The programs' PNG files and pictures and the printer's Flate compression, by the PNG
 // module (host/modules.h): libpng and zlib are mapped the first time one is needed, not
 // at every start. Tests and the converter link the real functions instead.
-#include "convert/readers.h"
+#include "formats/pdf/pdf_writer.h"
+#include "formats/png/png_writer.h"
+#include "formats/readers.h"
 #include "host/modules.h"
-#include "host/png1.h"
-#include "host/virtual_printer_pdf.h"
 
 namespace host {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const PngCalls* pngCalls(std::string& error) {
   static const PngCalls* calls = nullptr;
@@ -21,52 +19,28 @@ const PngCalls* pngCalls(std::string& error) {
   return calls;
 }
 
-void setError(std::string* error, const std::string& text) {
-  if (error) *error = text;
-}
-
 }  // namespace
-
-bool writePng1(const fs::path& file, int width, int height, const uint8_t* rows, std::size_t stride,
-               PngDensity density, std::string* error) {
-  std::string reason;
-  const PngCalls* calls = pngCalls(reason);
-  if (!calls) {
-    setError(error, "cannot write " + file.string() + ": " + reason);
-    return false;
-  }
-  if (calls->writePng1(file, width, height, rows, stride, density, reason)) return true;
-  setError(error, reason);
-  return false;
-}
-
-bool readPng1(const fs::path& file, Png1Reading& out, std::string* error) {
-  std::string reason;
-  const PngCalls* calls = pngCalls(reason);
-  if (!calls) {
-    setError(error, "cannot read " + file.string() + ": " + reason);
-    return false;
-  }
-  if (calls->readPng1(file, out, reason)) return true;
-  setError(error, reason);
-  return false;
-}
-
-namespace vprint {
-
-bool flateRows(std::span<const uint8_t> rows, std::vector<uint8_t>& out, std::string* error) {
-  std::string reason;
-  const PngCalls* calls = pngCalls(reason);
-  if (calls && calls->flateRows(rows, out, reason)) return true;
-  setError(error, calls ? reason : "cannot compress a page for the PDF file: " + reason);
-  return false;
-}
-
-}  // namespace vprint
 
 }  // namespace host
 
-namespace convert {
+namespace formats {
+
+sys::Result<std::vector<uint8_t>> encodePng1(int width, int height, const uint8_t* rows, std::size_t stride,
+                                             PngDensity density) {
+  std::string reason;
+  const host::PngCalls* calls = host::pngCalls(reason);
+  std::vector<uint8_t> bytes;
+  if (!calls || !calls->encodePng1(width, height, rows, stride, density, bytes, reason)) return sys::fail(reason);
+  return bytes;
+}
+
+sys::Result<std::vector<uint8_t>> flateRows(std::span<const uint8_t> rows) {
+  std::string reason;
+  const host::PngCalls* calls = host::pngCalls(reason);
+  std::vector<uint8_t> out;
+  if (calls && calls->flateRows(rows, out, reason)) return out;
+  return sys::fail(calls ? reason : "cannot compress a page for the PDF file: " + reason);
+}
 
 Picture readPng(std::span<const uint8_t> bytes) {
   std::string error;
@@ -76,4 +50,4 @@ Picture readPng(std::span<const uint8_t> bytes) {
   return picture;
 }
 
-}  // namespace convert
+}  // namespace formats

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/console.h"
+#include "sys/console.h"
 #include "host/end_signals.h"
 #include "host/modules.h"
 #include "host/open_pictures.h"
@@ -113,7 +113,7 @@ class RunHost : public ScriptedHost {
     std::string folders;
     for (size_t i = 0; i < looked.size(); ++i)
       folders += (i == 0 ? "" : i + 1 == looked.size() ? " or " : ", ") + looked[i].string();
-    printErr(std::string(program_.name) + ": no " + missingDataFile_ + " in " + folders +
+    sys::printErr(std::string(program_.name) + ": no " + missingDataFile_ + " in " + folders +
              "; --data-dir DIR names the folder that holds it\n");
   }
 
@@ -234,7 +234,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (parsed.exitCode) return *parsed.exitCode;
   const Options& options = parsed.options;
   auto refuse = [&](const std::string& message) {
-    printErr(std::string(program.name) + ": " + message + "\n");
+    sys::printErr(std::string(program.name) + ": " + message + "\n");
     return 2;
   };
 
@@ -260,7 +260,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
       return refuse(e.what());
     }
     config.drives[opened->drive()] = opened->folder();
-    printErr(std::string(program.name) + ": " + opened->summary() + "\n");
+    sys::printErr(std::string(program.name) + ": " + opened->summary() + "\n");
     title += std::string(" - ") + opened->drive() + ": opened pictures";
   }
   std::unique_ptr<FrontEnd> window;
@@ -276,7 +276,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (program.editorOptions && options.recovery) {
     recovery.emplace(Recovery::defaultFolder());
     if (auto notice = recovery->newCopiesNotice()) {
-      printErr(std::string(program.name) + ": " + notice->line + "\n");
+      sys::printErr(std::string(program.name) + ": " + notice->line + "\n");
       if (window) window->showNotice(notice->title, 8);
     }
   }
@@ -304,7 +304,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
     trace.event("closed", "signal");
   }
   if (recovery) {
-    if (auto line = recovery->finish(machine)) printErr(std::string(program.name) + ": " + *line + "\n");
+    if (auto line = recovery->finish(machine)) sys::printErr(std::string(program.name) + ": " + *line + "\n");
   }
   host.endConsoleLine();
   std::fflush(stdout);

@@ -5,8 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "host/console.h"
-#include "host/png1.h"
+#include "sys/console.h"
+#include "sys/files.h"
+#include "formats/png/png_writer.h"
 #include "host/printer_sinks.h"
 #include "host/script_player.h"
 #include "host/trace.h"
@@ -35,7 +36,7 @@ std::optional<Script> loadScript(const fs::path& file, std::string& error) {
     error = "cannot read script " + file.string() + ": it is a folder";
     return std::nullopt;
   }
-  const std::optional<std::string> text = readWholeFile(file);
+  const sys::Result<std::string> text = sys::readWholeFile(file);
   if (!text) {
     error = "cannot read script " + file.string() + ": " + std::generic_category().message(errno);
     return std::nullopt;
@@ -121,9 +122,8 @@ void ScriptedHost::endConsoleLine() {
 }
 
 void ScriptedHost::writeScreenshot(const pc::Frame& frame) {
-  std::string error;
-  if (!writePng1(options_.screenshot, frame, &error)) {
-    printErr("tessaron: " + error + "\n");
+  if (const sys::Status written = formats::writePng1(options_.screenshot, frame); !written) {
+    sys::printErr("tessaron: " + written.error() + "\n");
     outputFailed_ = true;
   }
 }
@@ -174,7 +174,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
               Trace& trace, const ProgramEnd& end) {
   trace.flush();
   if (end.stopped) {
-    printErr(std::string(program.name) + ": " + end.stopped->reason + "\n");
+    sys::printErr(std::string(program.name) + ": " + end.stopped->reason + "\n");
     trace.event("stopped", end.stopped->reason);
   }
   bool failed = false;
@@ -182,7 +182,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
     failed = player->failures() > 0;
     if (!end.stopped && !end.closed && !host.scriptEnded()) {
       if (auto line = player->pendingLine())
-        printErr(std::string(program.name) + ": script:" + std::to_string(*line) +
+        sys::printErr(std::string(program.name) + ": script:" + std::to_string(*line) +
                  ": the program ended before this line\n");
       if (player->expectationPending()) failed = true;
     }
@@ -198,7 +198,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
     try {
       sink->finish();
     } catch (const std::exception& e) {
-      printErr(std::string(program.name) + ": printer: " + e.what() + "\n");
+      sys::printErr(std::string(program.name) + ": printer: " + e.what() + "\n");
       failed = true;
     }
   }

@@ -3,24 +3,27 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "convert/readers.h"
+#include "formats/readers.h"
 #include "host/modules.h"
+#include "sys/files.h"
 
 namespace host {
 
-std::vector<convert::Picture> readPictureFile(const std::string& file) {
-  const std::vector<uint8_t> bytes = convert::readFileBytes(file);
-  const convert::InputFormat format = convert::sniffFormat(bytes);
-  if (format == convert::InputFormat::tiff) return loadTiffPictures(bytes);
-  std::vector<convert::Picture> pages;
-  pages.push_back(convert::readPage(format, bytes));
+std::vector<formats::Picture> readPictureFile(const std::string& file) {
+  const sys::Result<std::vector<uint8_t>> read = sys::readFileBytes(file, formats::maxFileBytes);
+  if (!read) throw formats::Error(read.error());
+  const std::vector<uint8_t>& bytes = *read;
+  const formats::InputFormat format = formats::sniffFormat(bytes);
+  if (format == formats::InputFormat::tiff) return loadTiffPictures(bytes);
+  std::vector<formats::Picture> pages;
+  pages.push_back(formats::readPage(format, bytes));
   return pages;
 }
 
 GreyImage readPicture(const std::filesystem::path& file, const ScanHead& head) {
   try {
-    std::vector<convert::Picture> pages = readPictureFile(file.string());
-    const convert::Picture& p = pages.front();
+    std::vector<formats::Picture> pages = readPictureFile(file.string());
+    const formats::Picture& p = pages.front();
     const int kept = columnsUnderHead(head, p.dpiX, p.width);
     GreyImage image;
     image.width = kept;

@@ -1,14 +1,14 @@
 // The converter's TIFF reader as a module of its own (see host/modules.h).
 #include <exception>
 
-#include "convert/readers.h"
+#include "formats/readers.h"
 #include "host/modules.h"
 
 extern "C" __attribute__((visibility("default"))) bool tessaronReadTiff(std::span<const uint8_t> bytes,
-                                                                       std::vector<convert::Picture>& pages,
+                                                                       std::vector<formats::Picture>& pages,
                                                                        std::string& error) {
   try {
-    pages = convert::readTiff(bytes);
+    pages = formats::readTiff(bytes);
     return true;
   } catch (const std::exception& e) {
     error = e.what();

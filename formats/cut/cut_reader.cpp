@@ -1,0 +1,47 @@
+// CUT: width, height and a reserved word, then one line per row, each a 16-bit count
+// of the bytes after it and run codes ending in a 0: 80h + n and a value for n equal
+// pixels, n alone for n values. A pixel is a byte; the editor writes FFh for white
+// and 00h for black. Other programs' CUT files hold palette indices whose colours are
+// in a separate palette file; without it an index is taken as a grey.
+#include <algorithm>
+
+#include "formats/detail/byte_reader.h"
+#include "formats/readers.h"
+
+namespace formats {
+
+Picture readCut(std::span<const uint8_t> bytes) {
+  ByteReader in(bytes);
+  const int width = in.le16();
+  const int height = in.le16();
+  in.le16();
+  checkSize(width, height);
+  // Every line takes at least its length and its final 0.
+  if (in.left() / 3 < static_cast<std::size_t>(height)) throw Error("the file ends early");
+  Picture p = blankGrey(width, height);
+  for (int y = 0; y < height; ++y) {
+    const std::size_t length = in.le16();
+    ByteReader line(std::span<const uint8_t>(in.take(length), length));
+    uint8_t* out = p.greyRow(y);
+    int x = 0;
+    for (;;) {
+      const uint8_t code = line.u8();
+      if (code == 0) break;
+      const int count = code & 0x7F;
+      if (count > width - x) throw Error("a CUT line is longer than the picture is wide");
+      if (code & 0x80) {
+        const uint8_t v = line.u8();
+        std::fill_n(out + x, count, v);
+      } else {
+        const uint8_t* v = line.take(static_cast<std::size_t>(count));
+        std::copy_n(v, count, out + x);
+      }
+      x += count;
+    }
+  }
+  // The editor's own files are line art already.
+  lineArtIfBlackAndWhite(p);
+  return p;
+}
+
+}  // namespace formats

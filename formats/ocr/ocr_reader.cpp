@@ -1,0 +1,35 @@
+// The OCR input file: a 16384-byte header starting "MS-200", then per row 00 00 W and
+// W bytes (ink a set bit), then FF FF FF. The width is only known from the rows.
+#include <cstring>
+
+#include "formats/detail/byte_reader.h"
+#include "formats/readers.h"
+
+namespace formats {
+
+Picture readOcr(std::span<const uint8_t> bytes) {
+  constexpr std::size_t headerBytes = 16384;
+  if (bytes.size() < headerBytes || std::memcmp(bytes.data(), "MS-200", 6) != 0) throw Error("not an OCR file");
+  ByteReader in(bytes, headerBytes);
+  std::vector<const uint8_t*> rows;
+  std::size_t rowBytes = 0;
+  for (;;) {
+    const uint8_t a = in.u8();
+    const uint8_t b = in.u8();
+    const uint8_t w = in.u8();
+    if (a == 0xFF && b == 0xFF && w == 0xFF) break;
+    if (a != 0 || b != 0 || w == 0) throw Error("broken OCR row record");
+    if (rowBytes == 0) rowBytes = w;
+    if (w != rowBytes) throw Error("the rows of the OCR file differ in length");
+    rows.push_back(in.take(w));
+  }
+  checkSize(static_cast<long>(rowBytes * 8), static_cast<long>(rows.size()));
+  Picture p = blankLineArt(static_cast<int>(rowBytes * 8), static_cast<int>(rows.size()));
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    uint8_t* out = p.row(static_cast<int>(y));
+    for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(~rows[y][i]);
+  }
+  return p;
+}
+
+}  // namespace formats
