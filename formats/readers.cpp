@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/detail/byte_reader.h"
+#include "formats/pcx/pcx_layout.h"
 
 namespace formats {
 
@@ -51,7 +52,9 @@ InputFormat sniffFormat(std::span<const uint8_t> bytes) {
     return InputFormat::pnm;
   if (startsWith(bytes, "MS-200", 6)) return InputFormat::ocr;
   if (startsWith(bytes, "DanM", 4) || startsWith(bytes, "LinS", 4)) return InputFormat::msp;
-  if (bytes.size() >= 128 && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] <= 1) return InputFormat::pcx;
+  if (bytes.size() >= tess::pcx::headerBytes && bytes[tess::pcx::manufacturer] == tess::pcx::manufacturerByte &&
+      bytes[tess::pcx::version] <= 5 && bytes[tess::pcx::encoding] <= tess::pcx::runLengthEncoded)
+    return InputFormat::pcx;
   if (looksLikeImg(bytes)) return InputFormat::img;
   if (looksLikeCut(bytes)) return InputFormat::cut;
   return InputFormat::unknown;

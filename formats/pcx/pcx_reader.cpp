@@ -12,17 +12,12 @@
 #include <array>
 
 #include "formats/detail/byte_reader.h"
+#include "formats/pcx/pcx_layout.h"
 #include "formats/readers.h"
 
 namespace formats {
 
 namespace {
-
-constexpr std::array<uint8_t, 48> egaColours = {
-    0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA, 0xAA, 0x00, 0x00, 0xAA,
-    0x00, 0xAA, 0xAA, 0xAA, 0x00, 0xAA, 0xAA, 0xAA, 0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF,
-    0x55, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF,
-};
 
 // One scan line of all planes, run-length decoded; a run may not reach into the next.
 void decodeScan(ByteReader& in, std::vector<uint8_t>& scan, bool encoded) {
@@ -30,8 +25,8 @@ void decodeScan(ByteReader& in, std::vector<uint8_t>& scan, bool encoded) {
   while (at < scan.size()) {
     uint8_t b = in.u8();
     std::size_t count = 1;
-    if (encoded && b >= 0xC0) {
-      count = b & 0x3F;
+    if (encoded && b >= tess::pcx::runMark) {
+      count = b & tess::pcx::maxRun;
       b = in.u8();
     }
     count = std::min(count, scan.size() - at);
@@ -45,8 +40,10 @@ Picture readEightBit(ByteReader& in, std::span<const uint8_t> bytes, int width, 
   // The 256 colours follow the rows, after a byte 0Ch; without them the bytes are greys.
   std::array<uint8_t, 256> greys{};
   for (int i = 0; i < 256; ++i) greys[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
-  if (planes == 1 && bytes.size() >= 128 + 769 && bytes[bytes.size() - 769] == 0x0C) {
-    const uint8_t* pal = bytes.data() + bytes.size() - 768;
+  constexpr std::size_t markedPalette = tess::pcx::colourPaletteBytes + 1;
+  if (planes == 1 && bytes.size() >= tess::pcx::headerBytes + markedPalette &&
+      bytes[bytes.size() - markedPalette] == tess::pcx::colourPaletteMark) {
+    const uint8_t* pal = bytes.data() + bytes.size() - tess::pcx::colourPaletteBytes;
     for (int i = 0; i < 256; ++i) greys[static_cast<std::size_t>(i)] = luminance(pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
   }
   Picture p = blankGrey(width, height);
@@ -67,22 +64,22 @@ Picture readEightBit(ByteReader& in, std::span<const uint8_t> bytes, int width, 
 
 Picture readPcx(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
-  const uint8_t* h = in.take(128);
-  if (h[0] != 0x0A) throw Error("not a PCX picture");
-  const int bitsPerPixel = h[3];
-  const int planes = h[65];
+  const uint8_t* h = in.take(tess::pcx::headerBytes);
+  if (h[tess::pcx::manufacturer] != tess::pcx::manufacturerByte) throw Error("not a PCX picture");
+  const int bitsPerPixel = h[tess::pcx::bitsPerPixel];
+  const int planes = h[tess::pcx::planes];
   const bool eightBit = bitsPerPixel == 8 && (planes == 1 || planes == 3 || planes == 4);
   if (!eightBit && (bitsPerPixel != 1 || planes < 1 || planes > 4))
     throw Error("unsupported PCX: " + std::to_string(bitsPerPixel) + " bits per pixel in " + std::to_string(planes) +
                 " planes");
   auto word = [h](int at) { return static_cast<int>(h[at] | h[at + 1] << 8); };
-  const int width = word(8) - word(4) + 1;
-  const int height = word(10) - word(6) + 1;
-  const std::size_t lineBytes = static_cast<std::size_t>(word(66));
+  const int width = word(tess::pcx::xMax) - word(tess::pcx::xMin) + 1;
+  const int height = word(tess::pcx::yMax) - word(tess::pcx::yMin) + 1;
+  const std::size_t lineBytes = static_cast<std::size_t>(word(tess::pcx::bytesPerLine));
   checkSize(width, height);
   if (lineBytes * (eightBit ? 1 : 8) < static_cast<std::size_t>(width))
     throw Error("broken PCX header: the plane lines are too short");
-  const bool encoded = h[2] == 1;
+  const bool encoded = h[tess::pcx::encoding] == tess::pcx::runLengthEncoded;
   // A run byte pair makes at most 63 bytes.
   if (in.left() < lineBytes * static_cast<std::size_t>(planes) * static_cast<std::size_t>(height) / (encoded ? 32 : 1))
     throw Error("the file ends early");
@@ -90,9 +87,9 @@ Picture readPcx(std::span<const uint8_t> bytes) {
 
   // The grey of every palette index the planes can make.
   std::array<uint8_t, 48> palette;
-  std::copy_n(h + 16, 48, palette.begin());
+  std::copy_n(h + tess::pcx::palette, palette.size(), palette.begin());
   if (planes > 1 && std::all_of(palette.begin(), palette.end(), [](uint8_t v) { return v == 0; }))
-    palette = egaColours;
+    palette = tess::pcx::egaPalette;
   if (planes == 1 && std::equal(palette.begin(), palette.begin() + 3, palette.begin() + 3)) {
     std::fill_n(palette.begin(), 3, 0x00);
     std::fill_n(palette.begin() + 3, 3, 0xFF);

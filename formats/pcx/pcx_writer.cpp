@@ -3,16 +3,10 @@
 #include <cstring>
 
 #include "formats/detail/pcx_line.h"
+#include "formats/pcx/pcx_layout.h"
 
 namespace tess {
 namespace {
-
-// The sixteen EGA colours after black, as the colour adapters write them.
-constexpr uint8_t egaPalette[45] = {
-    0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA, 0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA,
-    0xAA, 0xAA, 0x00, 0xAA, 0xAA, 0xAA, 0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55,
-    0x55, 0xFF, 0xFF, 0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF,
-};
 
 bool colourAdapter(uint16_t adapter) { return adapter == adapterEga || adapter == adapterVga; }
 
@@ -38,20 +32,20 @@ void put16(std::array<uint8_t, 128>& h, std::size_t at, uint16_t v) {
 std::array<uint8_t, 128> pcxHeader(uint16_t adapter, uint16_t right, uint16_t bottom) {
   std::array<uint8_t, 128> h{};
   const bool colour = colourAdapter(adapter);
-  h[0] = 0x0A;
-  h[1] = adapter == adapterHercules ? 2 : 5;
-  h[2] = 1;
-  h[3] = 1;
-  put16(h, 8, right);
-  put16(h, 10, bottom);
-  put16(h, 12, 75);
-  put16(h, 14, 75);
+  h[pcx::manufacturer] = pcx::manufacturerByte;
+  h[pcx::version] = adapter == adapterHercules ? 2 : 5;
+  h[pcx::encoding] = pcx::runLengthEncoded;
+  h[pcx::bitsPerPixel] = 1;
+  put16(h, pcx::xMax, right);
+  put16(h, pcx::yMax, bottom);
+  put16(h, pcx::horizontalDpi, 75);
+  put16(h, pcx::verticalDpi, 75);
   // Palette entry 0 stays black; with one plane entry 1 is the white that matters.
-  for (std::size_t i = 0; i < sizeof egaPalette; ++i) h[19 + i] = colour ? egaPalette[i] : 0xFF;
-  h[65] = colour ? 4 : 1;
-  put16(h, 66, static_cast<uint16_t>((right + 1) / 8));
-  h[68] = screenCode(adapter);
-  put16(h, 70, static_cast<uint16_t>(bottom + 1));
+  for (std::size_t i = 3; i < pcx::egaPalette.size(); ++i) h[pcx::palette + i] = colour ? pcx::egaPalette[i] : 0xFF;
+  h[pcx::planes] = colour ? 4 : 1;
+  put16(h, pcx::bytesPerLine, static_cast<uint16_t>((right + 1) / 8));
+  h[pcx::paletteInfo] = screenCode(adapter);
+  put16(h, pcx::screenWidth, static_cast<uint16_t>(bottom + 1));
   return h;
 }
 

@@ -2,10 +2,13 @@
 #include <cstring>
 
 #include "formats/readers.h"
+#include "formats/tiff/tiff_layout.h"
 
 namespace formats {
 
 namespace {
+
+namespace tiff = tess::tiff;
 
 class TiffBytes {
  public:
@@ -35,7 +38,7 @@ struct Entry {
 // Value i of a SHORT or LONG entry, or nothing.
 std::optional<uint32_t> entryValue(const TiffBytes& t, const Entry& e, uint32_t i) {
   if (i >= e.count) return std::nullopt;
-  const uint32_t size = e.type == 3 ? 2 : e.type == 4 ? 4 : 0;
+  const uint32_t size = e.type == tiff::typeShort ? 2 : e.type == tiff::typeLong ? 4 : 0;
   if (size == 0) return std::nullopt;
   uint64_t at = e.field;
   if (uint64_t{size} * e.count > 4) {
@@ -48,7 +51,7 @@ std::optional<uint32_t> entryValue(const TiffBytes& t, const Entry& e, uint32_t 
 }
 
 std::optional<double> rational(const TiffBytes& t, const Entry& e) {
-  if (e.type != 5 || e.count < 1 || !t.has(e.field, 4)) return std::nullopt;
+  if (e.type != tiff::typeRational || e.count < 1 || !t.has(e.field, 4)) return std::nullopt;
   const uint64_t at = t.u32(e.field);
   if (!t.has(at, 8) || t.u32(at + 4) == 0) return std::nullopt;
   return static_cast<double>(t.u32(at)) / t.u32(at + 4);
@@ -60,18 +63,20 @@ std::optional<RawRows> plainTiffRows(std::span<const uint8_t> bytes) {
   if (bytes.size() < 8) return std::nullopt;
   const bool big = bytes[0] == 'M';
   TiffBytes t(bytes, big);
-  if (t.u16(2) != 42) return std::nullopt;
+  if (t.u16(2) != tiff::magic) return std::nullopt;
   const uint64_t dir = t.u32(4);
   if (!t.has(dir, 2)) return std::nullopt;
   const uint16_t count = t.u16(dir);
   if (!t.has(dir + 2, 12ull * count + 4) || t.u32(dir + 2 + 12ull * count) != 0) return std::nullopt;
-  Entry entries[300];
-  bool seen[300] = {};
+  // The tags of the baseline directory, by number, from newSubfileType on.
+  constexpr uint16_t firstTag = tiff::newSubfileType, endTag = 300;
+  Entry entries[endTag];
+  bool seen[endTag] = {};
   for (uint16_t i = 0; i < count; ++i) {
     const uint64_t at = dir + 2 + 12ull * i;
     const uint16_t tag = t.u16(at);
-    if (tag >= 322 && tag <= 325) return std::nullopt;  // tiles
-    if (tag < 254 || tag >= 300) continue;
+    if (tag >= tiff::tileWidth && tag <= tiff::tileByteCounts) return std::nullopt;
+    if (tag < firstTag || tag >= endTag) continue;
     entries[tag] = {t.u16(at + 2), t.u32(at + 4), at + 8};
     seen[tag] = true;
   }
@@ -79,22 +84,26 @@ std::optional<RawRows> plainTiffRows(std::span<const uint8_t> bytes) {
     if (!seen[tag]) return fallback;
     return entryValue(t, entries[tag], 0);
   };
-  const auto width = value(256, 0);
-  const auto height = value(257, 0);
-  const auto compression = value(259, 1);
-  const auto bitsPerSample = value(258, 1);
-  const auto samples = value(277, 1);
-  const auto photometric = value(262, 99);
-  const auto fillOrder = value(266, 1);
-  if (!width || !height || !*width || !*height || compression != 1u || bitsPerSample != 1u || samples != 1u ||
-      fillOrder != 1u || (photometric != 0u && photometric != 1u) || !seen[273])
+  // Without a photometric field nothing tells which bit is ink.
+  constexpr uint32_t noPhotometric = 99;
+  const auto width = value(tiff::imageWidth, 0);
+  const auto height = value(tiff::imageLength, 0);
+  const auto compression = value(tiff::compression, tiff::uncompressed);
+  const auto bitsPerSample = value(tiff::bitsPerSample, 1);
+  const auto samples = value(tiff::samplesPerPixel, 1);
+  const auto photometric = value(tiff::photometric, noPhotometric);
+  const auto fillOrder = value(tiff::fillOrder, tiff::highBitFirst);
+  if (!width || !height || !*width || !*height || compression != uint32_t{tiff::uncompressed} ||
+      bitsPerSample != 1u || samples != 1u || fillOrder != uint32_t{tiff::highBitFirst} ||
+      (photometric != uint32_t{tiff::whiteIsZero} && photometric != uint32_t{tiff::blackIsZero}) ||
+      !seen[tiff::stripOffsets])
     return std::nullopt;
   if (*width > static_cast<uint32_t>(maxSide) || *height > static_cast<uint32_t>(maxSide)) return std::nullopt;
-  const auto rowsPerStrip = std::min<uint32_t>(value(278, *height).value_or(0), *height);
+  const auto rowsPerStrip = std::min<uint32_t>(value(tiff::rowsPerStrip, *height).value_or(0), *height);
   if (rowsPerStrip == 0) return std::nullopt;
   const uint64_t stride = (uint64_t{*width} + 7) / 8;
   const uint32_t strips = (*height + rowsPerStrip - 1) / rowsPerStrip;
-  const Entry& offsets = entries[273];
+  const Entry& offsets = entries[tiff::stripOffsets];
   if (offsets.count != strips) return std::nullopt;
   const auto first = entryValue(t, offsets, 0);
   if (!first || !t.has(*first, stride * *height)) return std::nullopt;
@@ -105,20 +114,21 @@ std::optional<RawRows> plainTiffRows(std::span<const uint8_t> bytes) {
   rows.offset = *first;
   rows.width = static_cast<int>(*width);
   rows.height = static_cast<int>(*height);
-  rows.inverted = *photometric == 0;
-  const auto unit = value(296, 2).value_or(2);
-  if (seen[282] && unit != 1) {
-    const double perInch = unit == 3 ? 2.54 : 1.0;
-    const auto x = rational(t, entries[282]);
-    const auto y = seen[283] ? rational(t, entries[283]) : x;
+  rows.inverted = *photometric == tiff::whiteIsZero;
+  const auto unit = value(tiff::resolutionUnit, tiff::inch).value_or(tiff::inch);
+  if (seen[tiff::xResolution] && unit != tiff::noUnit) {
+    const double perInch = unit == tiff::centimetre ? 2.54 : 1.0;
+    const auto x = rational(t, entries[tiff::xResolution]);
+    const auto y = seen[tiff::yResolution] ? rational(t, entries[tiff::yResolution]) : x;
     if (x && *x > 0) {
       rows.dpiX = *x * perInch;
       rows.dpiY = (y && *y > 0 ? *y : *x) * perInch;
     }
   }
   // The editor keeps a number of its own in tag 285; other programs put a page name there.
-  if (seen[285] && entries[285].count == 1 && (entries[285].type == 3 || entries[285].type == 4))
-    rows.pageTag = entries[285].type == 3 ? t.u16(entries[285].field) : t.u32(entries[285].field);
+  const Entry& pageTag = entries[tiff::pageTag];
+  if (seen[tiff::pageTag] && pageTag.count == 1 && (pageTag.type == tiff::typeShort || pageTag.type == tiff::typeLong))
+    rows.pageTag = pageTag.type == tiff::typeShort ? t.u16(pageTag.field) : t.u32(pageTag.field);
   return rows;
 }
 

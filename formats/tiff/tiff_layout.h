@@ -13,9 +13,15 @@ constexpr uint8_t header[8] = {0x49, 0x49, 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00}; 
 constexpr uint32_t directoryOffset = 8;
 constexpr uint32_t entrySize = 12;
 
+// The version number after the byte order, in every TIFF file.
+constexpr uint16_t magic = 42;
+
 enum Type : uint16_t { typeShort = 3, typeLong = 4, typeRational = 5 };
 
+// The baseline tags the editor writes, and those a reader of other programs' files
+// looks at besides.
 enum Tag : uint16_t {
+  newSubfileType = 254,
   subfileType = 255,
   imageWidth = 256,
   imageLength = 257,
@@ -36,7 +42,18 @@ enum Tag : uint16_t {
   planarConfiguration = 284,
   // A private field that carries pageTagValue from file to file.
   pageTag = 285,
+  resolutionUnit = 296,
+  tileWidth = 322,
+  tileLength = 323,
+  tileOffsets = 324,
+  tileByteCounts = 325,
 };
+
+// Values of the fields.
+enum Photometric : uint16_t { whiteIsZero = 0, blackIsZero = 1 };
+enum Compression : uint16_t { uncompressed = 1 };
+enum FillOrder : uint16_t { highBitFirst = 1 };
+enum ResolutionUnit : uint16_t { noUnit = 1, inch = 2, centimetre = 3 };
 
 // What a header block says. The editor always carries its pageTagValue; a writer that
 // has none leaves the field out, so that reading the file keeps the reader's value.
