@@ -19,12 +19,6 @@ namespace convert {
 
 namespace {
 
-std::vector<uint8_t> readInput(const std::string& path) {
-  sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(path, formats::maxFileBytes);
-  if (!bytes) throw formats::Error(bytes.error());
-  return std::move(bytes.value());
-}
-
 std::string baseName(const std::string& path) {
   if (path == "-") return "stdin";
   std::string name = path;
@@ -46,55 +40,60 @@ std::string pageName(const std::string& output, std::size_t page) {
 }
 
 // One page in a one-page format, written as it is made.
-void writeOne(const std::string& output, formats::OutputFormat format, const formats::Picture& page, const formats::WriteSettings& settings,
-              Replace replace) {
+sys::Status writeOne(const std::string& output, formats::OutputFormat format, const formats::Picture& page,
+                     const formats::WriteSettings& settings, Replace replace) {
   if (formats::isEditorFormat(format)) {
-    writeOutputFile(
-        output, [&](tess::ByteSink& sink) { formats::encodeEditorFormat(format, page, settings, sink); }, replace);
-    return;
+    return writeOutputFile(
+        output, [&](tess::ByteSink& sink) { return formats::encodeEditorFormat(format, page, settings, sink); },
+        replace);
   }
-  writeOutputFile(output, format == formats::OutputFormat::png ? formats::encodePng(page) : formats::encodePbm(page), replace);
+  const sys::Result<std::vector<uint8_t>> bytes =
+      format == formats::OutputFormat::png ? formats::encodePng(page) : formats::encodePbm(page);
+  if (!bytes) return bytes.failure();
+  return writeOutputFile(output, *bytes, replace);
 }
 
 // A raw PBM or an uncompressed one-bit TIFF that fits the page, into one of the
 // editor's formats: the file is read into page memory at the page's place and its rows
 // moved into the banks, so that the page is in memory once, not three times. Any other
-// input comes back in `otherwise` for the readers.
-bool convertInPageMemory(const Options& options, const Job& job, Replace replace, std::vector<uint8_t>& otherwise) {
-  if (job.input == "-") {
-    otherwise = readInput(job.input);
+// input comes back in `otherwise` for the readers, and the result is false.
+sys::Result<bool> convertInPageMemory(const Options& options, const Job& job, Replace replace,
+                                      std::vector<uint8_t>& otherwise) {
+  auto readWhole = [&]() -> sys::Result<bool> {
+    sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(job.input, formats::maxFileBytes);
+    if (!bytes) return bytes.failure();
+    otherwise = std::move(bytes.value());
     return false;
-  }
+  };
+  if (job.input == "-") return readWhole();
   const int fd = ::open(job.input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw formats::Error(std::strerror(errno));
+  if (fd < 0) return sys::fail(std::strerror(errno));
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) throw formats::Error(std::strerror(errno));
-  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > formats::pageFileBytes) {
-    otherwise = readInput(job.input);
-    return false;
-  }
+  if (::fstat(fd, &st) != 0) return sys::fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > formats::pageFileBytes) return readWhole();
   auto memory = std::make_unique<pc::Memory>();
   uint8_t* at = memory->span(formats::pageStart, formats::pageFileBytes);
-  const sys::Result<std::size_t> read = sys::readUpTo(fd, at, static_cast<std::size_t>(st.st_size));
-  if (!read) throw formats::Error(read.error());
-  const std::size_t size = *read;
-  const std::span<const uint8_t> bytes(at, size);
+  const sys::Result<std::size_t> size = sys::readUpTo(fd, at, static_cast<std::size_t>(st.st_size));
+  if (!size) return size.failure();
+  const std::span<const uint8_t> bytes(at, *size);
   const std::optional<formats::RawRows> rows = formats::rawRowsOf(bytes);
   if (!rows || rows->width > tess::page::width || rows->height > tess::page::height) {
     otherwise.assign(bytes.begin(), bytes.end());
     return false;
   }
-  const tess::PageRect rect = formats::placeFileRows(*memory, *rows, size);
-  writeOutputFile(
+  const sys::Result<tess::PageRect> rect = formats::placeFileRows(*memory, *rows, *size);
+  if (!rect) return rect.failure();
+  const sys::Status written = writeOutputFile(
       job.output,
       [&](tess::ByteSink& sink) {
-        formats::encodePlacedPage(*options.format, *memory, rect, rows->pageTag, options.settings, sink);
+        return formats::encodePlacedPage(*options.format, *memory, *rect, rows->pageTag, options.settings, sink);
       },
       replace);
+  if (!written) return written.failure();
   return true;
 }
 
@@ -120,46 +119,59 @@ Plan planJobs(const Options& options) {
   return plan;
 }
 
-void runJob(const Options& options, const Job& job) {
+sys::Status runJob(const Options& options, const Job& job) {
   const formats::OutputFormat format = *options.format;
   const Replace replace = options.force ? Replace::replace : Replace::keep;
   std::vector<uint8_t> file;
   if (formats::isEditorFormat(format) && !options.crop) {
-    if (convertInPageMemory(options, job, replace, file)) return;
+    const sys::Result<bool> done = convertInPageMemory(options, job, replace, file);
+    if (!done) return done.failure();
+    if (*done) return {};
   } else {
-    file = readInput(job.input);
+    sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(job.input, formats::maxFileBytes);
+    if (!bytes) return bytes.failure();
+    file = std::move(bytes.value());
   }
-  std::vector<formats::Picture> pages = formats::readPictures(std::move(file));
+  sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(file));
+  if (!read) return read.failure();
+  std::vector<formats::Picture>& pages = *read;
   for (formats::Picture& page : pages) {
-    if (options.crop) page = formats::cropped(page, options.crop->x, options.crop->y, options.crop->width, options.crop->height);
+    if (options.crop) {
+      sys::Result<formats::Picture> part =
+          formats::cropped(page, options.crop->x, options.crop->y, options.crop->width, options.crop->height);
+      if (!part) return part.failure();
+      page = std::move(part.value());
+    }
     if (page.width > 1264 || page.height > 1242)
-      throw formats::Error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
-                  " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
+      return sys::fail("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
+                       " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
     formats::makeLineArt(page, options.threshold, options.halftone);
   }
   if (formats::holdsManyPages(format)) {
-    writeOutputFile(job.output, format == formats::OutputFormat::pdf ? formats::encodePdf(pages) : formats::encodeG4Tiff(pages), replace);
-    return;
+    const sys::Result<std::vector<uint8_t>> bytes =
+        format == formats::OutputFormat::pdf ? formats::encodePdf(pages) : formats::encodeG4Tiff(pages);
+    if (!bytes) return bytes.failure();
+    return writeOutputFile(job.output, *bytes, replace);
   }
-  if (pages.size() == 1) {
-    writeOne(job.output, format, pages[0], options.settings, replace);
-    return;
-  }
+  if (pages.size() == 1) return writeOne(job.output, format, pages[0], options.settings, replace);
   if (job.output == "-") {
     // netpbm streams hold pictures one after another; the other formats hold one.
     if (format != formats::OutputFormat::pbm)
-      throw formats::Error(std::to_string(pages.size()) + " pages do not fit one " + formats::extensionOf(format) +
-                  " file on standard output (pbm, g4 and pdf hold them)");
+      return sys::fail(std::to_string(pages.size()) + " pages do not fit one " + formats::extensionOf(format) +
+                       " file on standard output (pbm, g4 and pdf hold them)");
     std::vector<uint8_t> all;
     for (const formats::Picture& page : pages) {
-      const std::vector<uint8_t> one = formats::encodePbm(page);
-      all.insert(all.end(), one.begin(), one.end());
+      const sys::Result<std::vector<uint8_t>> one = formats::encodePbm(page);
+      if (!one) return one.failure();
+      all.insert(all.end(), one->begin(), one->end());
     }
-    writeOutputFile("-", all, replace);
-    return;
+    return writeOutputFile("-", all, replace);
   }
   for (std::size_t n = 0; n < pages.size(); ++n)
-    writeOne(pageName(job.output, n), format, pages[n], options.settings, replace);
+    if (const sys::Status written = writeOne(pageName(job.output, n), format, pages[n], options.settings, replace);
+        !written)
+      return written;
+  return {};
 }
 
 }  // namespace convert

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "convert_options.h"
+#include "sys/result.h"
 
 namespace convert {
 
@@ -21,7 +22,7 @@ struct Plan {
 };
 Plan planJobs(const Options& options);
 
-// Reads, converts and writes one input. Throws Error.
-void runJob(const Options& options, const Job& job);
+// Reads, converts and writes one input; the reason of a failure does not name the input.
+sys::Status runJob(const Options& options, const Job& job);
 
 }  // namespace convert

@@ -95,11 +95,9 @@ int main(int argc, char** argv) {
   auto work = [&]() {
     for (std::size_t i; (i = next.fetch_add(1)) < plan.jobs.size();) {
       const convert::Job& job = plan.jobs[i];
-      try {
-        convert::runJob(options, job);
-      } catch (const std::exception& e) {
+      if (const sys::Status done = convert::runJob(options, job); !done) {
         failed = true;
-        reporter.failed((job.input == "-" ? std::string("standard input") : job.input) + ": " + e.what());
+        reporter.failed((job.input == "-" ? std::string("standard input") : job.input) + ": " + done.error());
       }
       reporter.done(job.input);
     }

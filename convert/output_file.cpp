@@ -59,60 +59,57 @@ class FileSink final : public tess::ByteSink {
   uint8_t buffer_[32 * 1024];
 };
 
-void checkTarget(const std::string& path, Replace replace) {
+sys::Status checkTarget(const std::string& path, Replace replace) {
   struct stat st {};
   if (replace == Replace::keep && ::lstat(path.c_str(), &st) == 0)
-    throw formats::Error(path + " exists (--force replaces it)");
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw formats::Error(path + " is a folder");
+    return sys::fail(path + " exists (--force replaces it)");
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return sys::fail(path + " is a folder");
+  return {};
 }
 
-// `fill` writes the temporary file (open as fd) and returns 0, or the errno of a
-// failed write; it may throw Error.
-void writeThroughTemporary(const std::string& path, Replace replace, const std::function<int(int fd)>& fill) {
-  checkTarget(path, replace);
+// `fill` writes the temporary file (open as fd); a failure leaves nothing behind.
+sys::Status writeThroughTemporary(const std::string& path, Replace replace,
+                                  const std::function<sys::Status(int fd)>& fill) {
+  if (const sys::Status target = checkTarget(path, replace); !target) return target;
   sys::Result<sys::FileBeside> out = sys::FileBeside::create(path);
-  if (!out) throw formats::Error(out.error());
-  if (const int writeErrno = fill(out->fd())) {
-    errno = writeErrno;
-    throw formats::Error(reason("cannot write " + path));
-  }
+  if (!out) return out.failure();
+  if (const sys::Status filled = fill(out->fd()); !filled) return filled;
   const int error = out->finish(replace, sys::Sync::none);
-  if (error == 0) return;
+  if (error == 0) return {};
   errno = error;
-  throw error == EEXIST && replace == Replace::keep ? formats::Error(path + " exists (--force replaces it)")
-                                                    : formats::Error(reason("cannot write " + path));
+  return error == EEXIST && replace == Replace::keep ? sys::fail(path + " exists (--force replaces it)")
+                                                     : sys::fail(reason("cannot write " + path));
 }
 
 }  // namespace
 
-void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace) {
+sys::Status writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace) {
   if (path == "-") {
-    if (!sys::writeAll(STDOUT_FILENO, bytes.data(), bytes.size()))
-      throw formats::Error(reason("cannot write standard output"));
-    return;
+    if (!sys::writeAll(STDOUT_FILENO, bytes.data(), bytes.size())) return sys::fail(reason("cannot write standard output"));
+    return {};
   }
-  writeThroughTemporary(path, replace,
-                        [&](int fd) { return sys::writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno; });
+  return writeThroughTemporary(path, replace, [&](int fd) -> sys::Status {
+    if (!sys::writeAll(fd, bytes.data(), bytes.size())) return sys::fail(reason("cannot write " + path));
+    return {};
+  });
 }
 
-void writeOutputFile(const std::string& path, const std::function<void(tess::ByteSink&)>& encode,
-                     Replace replace) {
+sys::Status writeOutputFile(const std::string& path, const std::function<sys::Status(tess::ByteSink&)>& encode,
+                            Replace replace) {
   if (path == "-") {
     tess::MemorySink sink;
-    encode(sink);
-    writeOutputFile(path, sink.bytes(), replace);
-    return;
+    if (const sys::Status encoded = encode(sink); !encoded) return encoded;
+    return writeOutputFile(path, sink.bytes(), replace);
   }
-  writeThroughTemporary(path, replace, [&](int fd) {
+  return writeThroughTemporary(path, replace, [&](int fd) -> sys::Status {
     FileSink sink(fd);
-    try {
-      encode(sink);
-    } catch (const formats::Error&) {
-      // A writer that stopped because the file could not take its bytes says so.
-      if (sink.error()) return sink.error();
-      throw;
+    const sys::Status encoded = encode(sink);
+    // A writer that stopped because the file could not take its bytes says so.
+    if ((!encoded && sink.error()) || (encoded && !sink.flush())) {
+      errno = sink.error();
+      return sys::fail(reason("cannot write " + path));
     }
-    return sink.flush() ? 0 : sink.error();
+    return encoded;
   });
 }
 

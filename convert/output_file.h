@@ -14,12 +14,13 @@ using sys::Replace;
 // Writes the bytes to `path` ("-": standard output) through a temporary file beside
 // it that is renamed into place when complete, so that no half-written file ever
 // stands under the name. With Replace::keep an existing file is left alone and an
-// error reported. Throws Error.
-void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace);
+// error reported.
+sys::Status writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace);
 
 // The same for what `encode` writes into its sink, which goes to the temporary file
-// as it comes: the file's bytes are never all in memory at once. When `encode` throws,
+// as it comes: the file's bytes are never all in memory at once. When `encode` fails,
 // nothing is left behind (and nothing reaches standard output).
-void writeOutputFile(const std::string& path, const std::function<void(tess::ByteSink&)>& encode, Replace replace);
+sys::Status writeOutputFile(const std::string& path, const std::function<sys::Status(tess::ByteSink&)>& encode,
+                            Replace replace);
 
 }  // namespace convert

@@ -49,19 +49,23 @@ bool isEditorFormat(OutputFormat format) {
 
 bool holdsManyPages(OutputFormat format) { return format == OutputFormat::g4 || format == OutputFormat::pdf; }
 
-std::vector<uint8_t> encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings) {
+sys::Result<std::vector<uint8_t>> encodeEditorFormat(OutputFormat format, const Picture& page,
+                                                     const WriteSettings& settings) {
   tess::MemorySink sink;
-  encodeEditorFormat(format, page, settings, sink);
+  if (const sys::Status encoded = encodeEditorFormat(format, page, settings, sink); !encoded)
+    return encoded.failure();
   return sink.bytes();
 }
 
-void encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings, tess::ByteSink& sink) {
+sys::Status encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings,
+                               tess::ByteSink& sink) {
   auto memory = std::make_unique<pc::Memory>();
-  const tess::PageRect rect = placeOnPage(*memory, page);
-  encodePlacedPage(format, *memory, rect, page.pageTag, settings, sink);
+  const sys::Result<tess::PageRect> rect = placeOnPage(*memory, page);
+  if (!rect) return rect.failure();
+  return encodePlacedPage(format, *memory, *rect, page.pageTag, settings, sink);
 }
 
-void encodePlacedPage(OutputFormat format, const pc::Memory& memory, const tess::PageRect& rect,
+sys::Status encodePlacedPage(OutputFormat format, const pc::Memory& memory, const tess::PageRect& rect,
                       std::optional<uint32_t> pageTag, const WriteSettings& settings, tess::ByteSink& sink) {
   bool ok = false;
   switch (format) {
@@ -73,9 +77,10 @@ void encodePlacedPage(OutputFormat format, const pc::Memory& memory, const tess:
     case OutputFormat::pcx: ok = tess::encodePcxImage(memory, rect, settings.adapter, sink); break;
     case OutputFormat::ocr: ok = tess::encodeOcrImage(memory, rect, sink); break;
     case OutputFormat::msp: ok = tess::encodeMspImage(memory, rect, sink); break;
-    default: throw Error("not one of the editor's formats");
+    default: return sys::fail("not one of the editor's formats");
   }
-  if (!ok) throw Error("the picture does not fit the page");
+  if (!ok) return sys::fail("the picture does not fit the page");
+  return {};
 }
 
 }  // namespace formats

@@ -4,9 +4,9 @@
 
 namespace formats {
 
-tess::PageRect placeOnPage(pc::Memory& memory, const Picture& picture) {
+sys::Result<tess::PageRect> placeOnPage(pc::Memory& memory, const Picture& picture) {
   if (picture.bits.empty() || picture.width > tess::page::width || picture.height > tess::page::height)
-    throw Error("the picture does not fit the page");
+    return sys::fail("the picture does not fit the page");
   tess::PageRect rect;
   rect.topLeft = {pageSegment, 0};
   rect.widthPixels = static_cast<uint16_t>(picture.stride() * 8);
@@ -19,12 +19,12 @@ tess::PageRect placeOnPage(pc::Memory& memory, const Picture& picture) {
   return rect;
 }
 
-tess::PageRect placeFileRows(pc::Memory& memory, const RawRows& rows, std::size_t fileBytes) {
+sys::Result<tess::PageRect> placeFileRows(pc::Memory& memory, const RawRows& rows, std::size_t fileBytes) {
   const std::size_t stride = rows.stride();
   if (rows.width <= 0 || rows.height <= 0 || rows.width > tess::page::width || rows.height > tess::page::height ||
       fileBytes > pageFileBytes || rows.offset > fileBytes ||
       fileBytes - rows.offset < stride * static_cast<std::size_t>(rows.height))
-    throw Error("the picture does not fit the page");
+    return sys::fail("the picture does not fit the page");
   uint8_t* base = memory.span(pageStart, pageFileBytes);
   // Row r moves from `from(r)` to `to(r)`. The shift to(r) - from(r) never falls from one
   // row to the next (a page row is at least a file row long), so the rows that move up
@@ -55,8 +55,10 @@ tess::PageRect placeFileRows(pc::Memory& memory, const RawRows& rows, std::size_
   return rect;
 }
 
-Picture pictureFromPage(const pc::Memory& memory, const tess::PageRect& rect) {
-  Picture p = blankLineArt(rect.widthPixels, rect.rows);
+sys::Result<Picture> pictureFromPage(const pc::Memory& memory, const tess::PageRect& rect) {
+  sys::Result<Picture> blank = blankLineArt(rect.widthPixels, rect.rows);
+  if (!blank) return blank.failure();
+  Picture p = std::move(blank.value());
   tess::PageRowSource rows(memory, rect);
   for (int y = 0; y < p.height; ++y) rows.readRow(p.row(y));
   return p;

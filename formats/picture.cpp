@@ -5,14 +5,15 @@
 
 namespace formats {
 
-void checkSize(long width, long height) {
+sys::Status checkSize(long width, long height) {
   if (width <= 0 || height <= 0 || width > maxSide || height > maxSide ||
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > maxPixels)
-    throw Error("the picture size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range");
+    return sys::fail("the picture size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range");
+  return {};
 }
 
-Picture blankLineArt(int width, int height) {
-  checkSize(width, height);
+sys::Result<Picture> blankLineArt(int width, int height) {
+  if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   Picture p;
   p.width = width;
   p.height = height;
@@ -20,8 +21,8 @@ Picture blankLineArt(int width, int height) {
   return p;
 }
 
-Picture blankGrey(int width, int height) {
-  checkSize(width, height);
+sys::Result<Picture> blankGrey(int width, int height) {
+  if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   Picture p;
   p.width = width;
   p.height = height;
@@ -29,13 +30,14 @@ Picture blankGrey(int width, int height) {
   return p;
 }
 
-Picture lineArtInPlace(std::vector<uint8_t>&& file, std::size_t offset, int width, int height, bool inverted) {
-  checkSize(width, height);
+sys::Result<Picture> lineArtInPlace(std::vector<uint8_t>&& file, std::size_t offset, int width, int height,
+                                    bool inverted) {
+  if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   Picture p;
   p.width = width;
   p.height = height;
   const std::size_t size = p.stride() * static_cast<std::size_t>(height);
-  if (offset > file.size() || file.size() - offset < size) throw Error("the picture data end early");
+  if (offset > file.size() || file.size() - offset < size) return sys::fail("the picture data end early");
   p.bits = std::move(file);
   uint8_t* bits = p.bits.data();
   // Forwards, as the rows only move towards the start.
@@ -49,12 +51,14 @@ Picture lineArtInPlace(std::vector<uint8_t>&& file, std::size_t offset, int widt
   return p;
 }
 
-Picture cropped(const Picture& p, int x, int y, int width, int height) {
+sys::Result<Picture> cropped(const Picture& p, int x, int y, int width, int height) {
   if (x < 0 || y < 0 || width <= 0 || height <= 0 || x > p.width - width || y > p.height - height)
-    throw Error("the part " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," +
+    return sys::fail("the part " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," +
                 std::to_string(height) + " reaches past the picture (" + std::to_string(p.width) + " x " +
                 std::to_string(p.height) + ")");
-  Picture out = p.isGrey() ? blankGrey(width, height) : blankLineArt(width, height);
+  sys::Result<Picture> blank = p.isGrey() ? blankGrey(width, height) : blankLineArt(width, height);
+  if (!blank) return blank.failure();
+  Picture out = std::move(blank.value());
   out.dpiX = p.dpiX;
   out.dpiY = p.dpiY;
   out.pageTag = p.pageTag;

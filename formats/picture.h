@@ -2,18 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace formats {
+#include "sys/result.h"
 
-// A reason a picture cannot be read, converted or written: one line, no file name
-// (the caller puts it in front).
-class Error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// The readers, writers and picture operations of formats/ report a failure as a
+// sys::Result whose reason is one line without the file's name (the caller puts it in
+// front).
+namespace formats {
 
 // The largest picture any reader accepts: no side longer than maxSide, no more than
 // maxPixels in all, whatever its header claims.
@@ -25,8 +22,8 @@ inline uint8_t luminance(unsigned r, unsigned g, unsigned b) {
   return static_cast<uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
 }
 
-// Throws unless a width x height picture is within the readers' bounds.
-void checkSize(long width, long height);
+// Fails unless a width x height picture is within the readers' bounds.
+sys::Status checkSize(long width, long height);
 
 // One page of a picture. Line art is packed as the editor's page is: rows of
 // stride() bytes, leftmost pixel in bit 7, a set bit white, the bits past the right
@@ -53,15 +50,16 @@ struct Picture {
 };
 
 // A line-art page of the size, all white.
-Picture blankLineArt(int width, int height);
+sys::Result<Picture> blankLineArt(int width, int height);
 // A grey page of the size, all white.
-Picture blankGrey(int width, int height);
+sys::Result<Picture> blankGrey(int width, int height);
 // A line-art page of the size made in the storage of `file` (bytes no longer needed),
 // from its rows of stride() bytes that start at `offset`, each byte inverted when
 // `inverted`; one copy of the page fewer in memory. The rows must lie within `file`.
-Picture lineArtInPlace(std::vector<uint8_t>&& file, std::size_t offset, int width, int height, bool inverted);
+sys::Result<Picture> lineArtInPlace(std::vector<uint8_t>&& file, std::size_t offset, int width, int height,
+                                    bool inverted);
 // The part x, y, width, height of a picture (line art or grey), which must lie within it.
-Picture cropped(const Picture& p, int x, int y, int width, int height);
+sys::Result<Picture> cropped(const Picture& p, int x, int y, int width, int height);
 // A grey picture of nothing but black and white becomes line art: no threshold could
 // change it.
 void lineArtIfBlackAndWhite(Picture& p);

@@ -75,7 +75,7 @@ const char* formatName(InputFormat format) {
   return "unknown";
 }
 
-Picture readPage(InputFormat format, std::span<const uint8_t> bytes) {
+sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes) {
   switch (format) {
     case InputFormat::png: return readPng(bytes);
     case InputFormat::pnm: return readPnm(bytes);
@@ -84,10 +84,10 @@ Picture readPage(InputFormat format, std::span<const uint8_t> bytes) {
     case InputFormat::pcx: return readPcx(bytes);
     case InputFormat::ocr: return readOcr(bytes);
     case InputFormat::msp: return readMsp(bytes);
-    case InputFormat::tiff: throw Error("a TIFF file is read by readTiff");
+    case InputFormat::tiff: return sys::fail("a TIFF file is read by readTiff");
     case InputFormat::unknown: break;
   }
-  throw Error(unknownFormatMessage);
+  return sys::fail(unknownFormatMessage);
 }
 
 }  // namespace formats

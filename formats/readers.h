@@ -23,13 +23,13 @@ inline constexpr const char* unknownFormatMessage = "not a PNG, PBM, PGM, PPM, T
 // held in.
 constexpr std::size_t maxFileBytes = 4 * maxPixels;
 
-// Every page of a picture file in memory. Throws Error with a one-line reason. TIFF
-// takes libtiff (the convert_tiff library); the editor reads it through its module.
-std::vector<Picture> readPictures(std::span<const uint8_t> bytes);
+// Every page of a picture file in memory. TIFF takes libtiff (the formats_tiff
+// library); the editor reads it through its module.
+sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes);
 
 // The same for a file whose bytes are no longer needed: an uncompressed line-art page
 // (raw PBM, the editor's TIFF) is made in their storage.
-std::vector<Picture> readPictures(std::vector<uint8_t>&& file);
+sys::Result<std::vector<Picture>> readPictures(std::vector<uint8_t>&& file);
 
 // Where the rows of an uncompressed one-bit page lie in its file: a raw PBM, or a TIFF
 // of one page whose rows are one block (as the editor, most scanners and netpbm write
@@ -50,22 +50,22 @@ std::optional<RawRows> rawPbmRows(std::span<const uint8_t> file);
 
 // The picture of the rows of `bytes`: made in the storage of `file` when given (it holds
 // `bytes`, which are no longer needed), else copied.
-Picture pictureOfRows(const RawRows& rows, std::span<const uint8_t> bytes, std::vector<uint8_t>* file);
+sys::Result<Picture> pictureOfRows(const RawRows& rows, std::span<const uint8_t> bytes, std::vector<uint8_t>* file);
 
-// The one page of a file of any format but TIFF. Throws Error.
-Picture readPage(InputFormat format, std::span<const uint8_t> bytes);
+// The one page of a file of any format but TIFF.
+sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes);
 
 // The readers one by one. TIFF and PCX keep their multi-page and multi-plane rules to
 // themselves; the rest hold one page.
-Picture readPng(std::span<const uint8_t> bytes);
-Picture readPnm(std::span<const uint8_t> bytes);
-Picture readPnm(std::vector<uint8_t>&& file);
-std::vector<Picture> readTiff(std::span<const uint8_t> bytes);
-std::vector<Picture> readTiff(std::vector<uint8_t>&& file);
-Picture readCut(std::span<const uint8_t> bytes);
-Picture readImg(std::span<const uint8_t> bytes);
-Picture readPcx(std::span<const uint8_t> bytes);
-Picture readOcr(std::span<const uint8_t> bytes);
-Picture readMsp(std::span<const uint8_t> bytes);
+sys::Result<Picture> readPng(std::span<const uint8_t> bytes);
+sys::Result<Picture> readPnm(std::span<const uint8_t> bytes);
+sys::Result<Picture> readPnm(std::vector<uint8_t>&& file);
+sys::Result<std::vector<Picture>> readTiff(std::span<const uint8_t> bytes);
+sys::Result<std::vector<Picture>> readTiff(std::vector<uint8_t>&& file);
+sys::Result<Picture> readCut(std::span<const uint8_t> bytes);
+sys::Result<Picture> readImg(std::span<const uint8_t> bytes);
+sys::Result<Picture> readPcx(std::span<const uint8_t> bytes);
+sys::Result<Picture> readOcr(std::span<const uint8_t> bytes);
+sys::Result<Picture> readMsp(std::span<const uint8_t> bytes);
 
 }  // namespace formats

@@ -35,15 +35,17 @@ struct WriteSettings {
 
 // The file of one line-art page in an editor format. The page must fit the editor's
 // page (1264 x 1242); a width that is not a multiple of 8 is filled out with white,
-// as the editor's rows are whole bytes. Throws Error.
-std::vector<uint8_t> encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings);
+// as the editor's rows are whole bytes.
+sys::Result<std::vector<uint8_t>> encodeEditorFormat(OutputFormat format, const Picture& page,
+                                                     const WriteSettings& settings);
 // The same into a sink, as the writers make the bytes.
-void encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings, tess::ByteSink& out);
+sys::Status encodeEditorFormat(OutputFormat format, const Picture& page, const WriteSettings& settings,
+                               tess::ByteSink& out);
 
 // Today's formats, at the picture's own size: 1-bit PNG with its resolution, raw PBM,
-// and CCITT G4 TIFF of every page. Throws Error.
-std::vector<uint8_t> encodePng(const Picture& page);
-std::vector<uint8_t> encodePbm(const Picture& page);
-std::vector<uint8_t> encodeG4Tiff(const std::vector<Picture>& pages);
+// and CCITT G4 TIFF of every page.
+sys::Result<std::vector<uint8_t>> encodePng(const Picture& page);
+sys::Result<std::vector<uint8_t>> encodePbm(const Picture& page);
+sys::Result<std::vector<uint8_t>> encodeG4Tiff(const std::vector<Picture>& pages);
 
 }  // namespace formats

@@ -71,7 +71,7 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
         pages = readPictureFile(file);
         for (formats::Picture& page : pages) {
           if (page.width > 1264 || page.height > 1242)
-            throw formats::Error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
+            throw std::runtime_error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
                                  " pixels, larger than the page (1264 x 1242); tessaron-convert --crop takes a part");
           formats::makeLineArt(page, threshold, formats::Halftone::threshold);
         }
@@ -81,8 +81,10 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
       for (std::size_t n = 0; n < pages.size(); ++n) {
         const std::string hostName = pages.size() == 1 ? file : fs::path(file).stem().string() + std::to_string(n + 1);
         const std::string name = dosNameFor(hostName, names_);
-        const std::vector<uint8_t> bytes =
+        const sys::Result<std::vector<uint8_t>> encoded =
             formats::encodeEditorFormat(formats::OutputFormat::tif, pages[n], formats::WriteSettings{});
+        if (!encoded) throw std::runtime_error("--open " + file + ": " + encoded.error());
+        const std::vector<uint8_t>& bytes = *encoded;
         const fs::path path = folder_ / name;
         if (!sys::writeWholeFile(path, bytes.data(), bytes.size()))
           throw std::runtime_error("--open " + file + ": cannot write " + path.string());

@@ -42,11 +42,11 @@ sys::Result<std::vector<uint8_t>> flateRows(std::span<const uint8_t> rows) {
   return sys::fail(calls ? reason : "cannot compress a page for the PDF file: " + reason);
 }
 
-Picture readPng(std::span<const uint8_t> bytes) {
+sys::Result<Picture> readPng(std::span<const uint8_t> bytes) {
   std::string error;
   const host::PngCalls* calls = host::pngCalls(error);
   Picture picture;
-  if (!calls || !calls->readPng(bytes, picture, error)) throw Error(error);
+  if (!calls || !calls->readPng(bytes, picture, error)) return sys::fail(error);
   return picture;
 }
 

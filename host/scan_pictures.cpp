@@ -11,12 +11,14 @@ namespace host {
 
 std::vector<formats::Picture> readPictureFile(const std::string& file) {
   const sys::Result<std::vector<uint8_t>> read = sys::readFileBytes(file, formats::maxFileBytes);
-  if (!read) throw formats::Error(read.error());
+  if (!read) throw std::runtime_error(read.error());
   const std::vector<uint8_t>& bytes = *read;
   const formats::InputFormat format = formats::sniffFormat(bytes);
   if (format == formats::InputFormat::tiff) return loadTiffPictures(bytes);
+  sys::Result<formats::Picture> page = formats::readPage(format, bytes);
+  if (!page) throw std::runtime_error(page.error());
   std::vector<formats::Picture> pages;
-  pages.push_back(formats::readPage(format, bytes));
+  pages.push_back(std::move(page.value()));
   return pages;
 }
 

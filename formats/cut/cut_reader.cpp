@@ -10,31 +10,38 @@
 
 namespace formats {
 
-Picture readCut(std::span<const uint8_t> bytes) {
+sys::Result<Picture> readCut(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
   const int width = in.le16();
   const int height = in.le16();
   in.le16();
-  checkSize(width, height);
+  if (in.ranOut()) return endsEarly();
+  if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   // Every line takes at least its length and its final 0.
-  if (in.left() / 3 < static_cast<std::size_t>(height)) throw Error("the file ends early");
-  Picture p = blankGrey(width, height);
+  if (in.left() / 3 < static_cast<std::size_t>(height)) return endsEarly();
+  sys::Result<Picture> blank = blankGrey(width, height);
+  if (!blank) return blank.failure();
+  Picture p = std::move(blank.value());
   for (int y = 0; y < height; ++y) {
     const std::size_t length = in.le16();
-    ByteReader line(std::span<const uint8_t>(in.take(length), length));
+    ByteReader line(in.take(length));
+    if (in.ranOut()) return endsEarly();
     uint8_t* out = p.greyRow(y);
     int x = 0;
     for (;;) {
       const uint8_t code = line.u8();
+      if (line.ranOut()) return endsEarly();
       if (code == 0) break;
       const int count = code & 0x7F;
-      if (count > width - x) throw Error("a CUT line is longer than the picture is wide");
+      if (count > width - x) return sys::fail("a CUT line is longer than the picture is wide");
       if (code & 0x80) {
         const uint8_t v = line.u8();
+        if (line.ranOut()) return endsEarly();
         std::fill_n(out + x, count, v);
       } else {
-        const uint8_t* v = line.take(static_cast<std::size_t>(count));
-        std::copy_n(v, count, out + x);
+        const std::span<const uint8_t> v = line.take(static_cast<std::size_t>(count));
+        if (line.ranOut()) return endsEarly();
+        std::copy_n(v.begin(), count, out + x);
       }
       x += count;
     }

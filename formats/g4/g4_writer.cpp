@@ -49,7 +49,7 @@ void outUnmap(thandle_t, void*, toff_t) {}
 
 }  // namespace
 
-std::vector<uint8_t> encodeG4Tiff(const std::vector<Picture>& pages) {
+sys::Result<std::vector<uint8_t>> encodeG4Tiff(const std::vector<Picture>& pages) {
   MemoryOut file;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, tiffFailed, &file.error);
@@ -60,12 +60,12 @@ std::vector<uint8_t> encodeG4Tiff(const std::vector<Picture>& pages) {
   std::unique_ptr<TIFF, Closer> tif(
       TIFFClientOpenExt("g4", "w", &file, outRead, outWrite, outSeek, outClose, outSize, outMap, outUnmap, options));
   TIFFOpenOptionsFree(options);
-  auto failed = [&]() { return Error("cannot encode G4 TIFF" + (file.error.empty() ? "" : ": " + file.error)); };
-  if (!tif) throw failed();
+  auto failed = [&]() { return sys::fail("cannot encode G4 TIFF" + (file.error.empty() ? "" : ": " + file.error)); };
+  if (!tif) return failed();
   std::vector<uint8_t> row;
   for (std::size_t n = 0; n < pages.size(); ++n) {
     const Picture& page = pages[n];
-    if (page.bits.empty()) throw Error("no line art to write");
+    if (page.bits.empty()) return sys::fail("no line art to write");
     TIFF* t = tif.get();
     TIFFSetField(t, TIFFTAG_SUBFILETYPE, pages.size() > 1 ? FILETYPE_PAGE : 0);
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(page.width));
@@ -87,12 +87,12 @@ std::vector<uint8_t> encodeG4Tiff(const std::vector<Picture>& pages) {
       // Min-is-white: ink is a set bit.
       const uint8_t* in = page.row(y);
       for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>(~in[i]);
-      if (TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0) < 0) throw failed();
+      if (TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0) < 0) return failed();
     }
-    if (!TIFFWriteDirectory(t)) throw failed();
+    if (!TIFFWriteDirectory(t)) return failed();
   }
   tif.reset();
-  if (!file.error.empty()) throw failed();
+  if (!file.error.empty()) return failed();
   return std::move(file.bytes);
 }
 

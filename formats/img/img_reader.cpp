@@ -13,7 +13,7 @@
 
 namespace formats {
 
-Picture readImg(std::span<const uint8_t> bytes) {
+sys::Result<Picture> readImg(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
   in.be16();  // version
   const std::size_t headerWords = in.be16();
@@ -23,12 +23,16 @@ Picture readImg(std::span<const uint8_t> bytes) {
   const int micronsY = in.be16();
   const int width = in.be16();
   const int height = in.be16();
-  if (headerWords < 8) throw Error("broken IMG header");
-  if (planes != 1) throw Error("unsupported IMG: " + std::to_string(planes) + " planes (only one-plane line art)");
-  if (patternLength < 1 || patternLength > 8) throw Error("broken IMG header: pattern length");
-  checkSize(width, height);
+  if (in.ranOut()) return endsEarly();
+  if (headerWords < 8) return sys::fail("broken IMG header");
+  if (planes != 1) return sys::fail("unsupported IMG: " + std::to_string(planes) + " planes (only one-plane line art)");
+  if (patternLength < 1 || patternLength > 8) return sys::fail("broken IMG header: pattern length");
+  if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   in.seek(headerWords * 2);
-  Picture p = blankLineArt(width, height);
+  if (in.ranOut()) return endsEarly();
+  sys::Result<Picture> blank = blankLineArt(width, height);
+  if (!blank) return blank.failure();
+  Picture p = std::move(blank.value());
   const std::size_t stride = p.stride();
   std::vector<uint8_t> line(stride, 0);
   std::size_t at = 0;  // bytes of `line` filled
@@ -51,21 +55,27 @@ Picture readImg(std::span<const uint8_t> bytes) {
     if (code == 0x00) {
       const uint8_t n = in.u8();
       if (n == 0) {
-        if (in.u8() != 0xFF) throw Error("broken IMG data: a bad row repeat");
+        const uint8_t mark = in.u8();
+        if (in.ranOut()) return endsEarly();
+        if (mark != 0xFF) return sys::fail("broken IMG data: a bad row repeat");
         repeat = std::max(1, static_cast<int>(in.u8()));
       } else {
-        const uint8_t* pattern = in.take(patternLength);
-        for (int i = 0; i < n; ++i) put(pattern, patternLength);
+        const std::span<const uint8_t> pattern = in.take(patternLength);
+        if (in.ranOut()) return endsEarly();
+        for (int i = 0; i < n; ++i) put(pattern.data(), patternLength);
       }
     } else if (code == 0x80) {
       const std::size_t n = in.u8();
-      put(in.take(n), n);
+      const std::span<const uint8_t> literal = in.take(n);
+      if (in.ranOut()) return endsEarly();
+      put(literal.data(), n);
     } else {
       uint8_t run[127];
       const std::size_t n = code & 0x7F;
       std::memset(run, code & 0x80 ? 0xFF : 0x00, n);
       put(run, n);
     }
+    if (in.ranOut()) return endsEarly();
   }
   whitenPadding(p);
   // 25400 micrometres to the inch; the editor's size words come out far outside this.

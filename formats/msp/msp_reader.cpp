@@ -10,21 +10,27 @@
 
 namespace formats {
 
-Picture readMsp(std::span<const uint8_t> bytes) {
+sys::Result<Picture> readMsp(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
-  const uint8_t* h = in.take(32);
+  const std::span<const uint8_t> header = in.take(32);
+  if (in.ranOut()) return endsEarly();
+  const uint8_t* h = header.data();
   const bool plain = std::memcmp(h, "DanM", 4) == 0;
-  if (!plain && std::memcmp(h, "LinS", 4) != 0) throw Error("not an MSP picture");
+  if (!plain && std::memcmp(h, "LinS", 4) != 0) return sys::fail("not an MSP picture");
   const int width = h[4] | h[5] << 8;
   const int height = h[6] | h[7] << 8;
-  checkSize(width, height);
+  if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
   if (in.left() < (plain ? rowBytes * static_cast<std::size_t>(height) : 2 * static_cast<std::size_t>(height)))
-    throw Error("the file ends early");
-  Picture p = blankLineArt(width, height);
+    return endsEarly();
+  sys::Result<Picture> blank = blankLineArt(width, height);
+  if (!blank) return blank.failure();
+  Picture p = std::move(blank.value());
   const std::size_t stride = p.stride();
   if (plain) {
-    std::memcpy(p.bits.data(), in.take(p.bits.size()), p.bits.size());
+    const std::span<const uint8_t> rows = in.take(p.bits.size());
+    if (in.ranOut()) return endsEarly();
+    std::memcpy(p.bits.data(), rows.data(), p.bits.size());
     whitenPadding(p);
     return p;
   }
@@ -35,17 +41,22 @@ Picture readMsp(std::span<const uint8_t> bytes) {
     const std::size_t length = lengths[static_cast<std::size_t>(y)];
     // A row of length 0 is white.
     if (length == 0) continue;
-    ByteReader line(std::span<const uint8_t>(in.take(length), length));
+    ByteReader line(in.take(length));
+    if (in.ranOut()) return endsEarly();
     std::size_t at = 0;
     while (!line.atEnd() && at < stride) {
       const uint8_t n = line.u8();
       if (n == 0) {
         const std::size_t count = std::min<std::size_t>(line.u8(), stride - at);
-        std::fill_n(out + at, count, line.u8());
+        const uint8_t v = line.u8();
+        if (line.ranOut()) return endsEarly();
+        std::fill_n(out + at, count, v);
         at += count;
       } else {
         const std::size_t count = std::min<std::size_t>(n, stride - at);
-        std::memcpy(out + at, line.take(n), count);
+        const std::span<const uint8_t> literal = line.take(n);
+        if (line.ranOut()) return endsEarly();
+        std::memcpy(out + at, literal.data(), count);
         at += count;
       }
     }

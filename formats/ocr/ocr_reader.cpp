@@ -7,9 +7,9 @@
 
 namespace formats {
 
-Picture readOcr(std::span<const uint8_t> bytes) {
+sys::Result<Picture> readOcr(std::span<const uint8_t> bytes) {
   constexpr std::size_t headerBytes = 16384;
-  if (bytes.size() < headerBytes || std::memcmp(bytes.data(), "MS-200", 6) != 0) throw Error("not an OCR file");
+  if (bytes.size() < headerBytes || std::memcmp(bytes.data(), "MS-200", 6) != 0) return sys::fail("not an OCR file");
   ByteReader in(bytes, headerBytes);
   std::vector<const uint8_t*> rows;
   std::size_t rowBytes = 0;
@@ -17,14 +17,20 @@ Picture readOcr(std::span<const uint8_t> bytes) {
     const uint8_t a = in.u8();
     const uint8_t b = in.u8();
     const uint8_t w = in.u8();
+    if (in.ranOut()) return endsEarly();
     if (a == 0xFF && b == 0xFF && w == 0xFF) break;
-    if (a != 0 || b != 0 || w == 0) throw Error("broken OCR row record");
+    if (a != 0 || b != 0 || w == 0) return sys::fail("broken OCR row record");
     if (rowBytes == 0) rowBytes = w;
-    if (w != rowBytes) throw Error("the rows of the OCR file differ in length");
-    rows.push_back(in.take(w));
+    if (w != rowBytes) return sys::fail("the rows of the OCR file differ in length");
+    const std::span<const uint8_t> row = in.take(w);
+    if (in.ranOut()) return endsEarly();
+    rows.push_back(row.data());
   }
-  checkSize(static_cast<long>(rowBytes * 8), static_cast<long>(rows.size()));
-  Picture p = blankLineArt(static_cast<int>(rowBytes * 8), static_cast<int>(rows.size()));
+  if (const sys::Status size = checkSize(static_cast<long>(rowBytes * 8), static_cast<long>(rows.size())); !size)
+    return size.failure();
+  sys::Result<Picture> blank = blankLineArt(static_cast<int>(rowBytes * 8), static_cast<int>(rows.size()));
+  if (!blank) return blank.failure();
+  Picture p = std::move(blank.value());
   for (std::size_t y = 0; y < rows.size(); ++y) {
     uint8_t* out = p.row(static_cast<int>(y));
     for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(~rows[y][i]);

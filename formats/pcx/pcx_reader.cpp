@@ -20,7 +20,8 @@ namespace formats {
 namespace {
 
 // One scan line of all planes, run-length decoded; a run may not reach into the next.
-void decodeScan(ByteReader& in, std::vector<uint8_t>& scan, bool encoded) {
+// False when the file ends first.
+bool decodeScan(ByteReader& in, std::vector<uint8_t>& scan, bool encoded) {
   std::size_t at = 0;
   while (at < scan.size()) {
     uint8_t b = in.u8();
@@ -30,12 +31,14 @@ void decodeScan(ByteReader& in, std::vector<uint8_t>& scan, bool encoded) {
       b = in.u8();
     }
     count = std::min(count, scan.size() - at);
+    if (in.ranOut()) return false;
     std::fill_n(scan.begin() + static_cast<std::ptrdiff_t>(at), count, b);
     at += count;
   }
+  return true;
 }
 
-Picture readEightBit(ByteReader& in, std::span<const uint8_t> bytes, int width, int height, int planes,
+sys::Result<Picture> readEightBit(ByteReader& in, std::span<const uint8_t> bytes, int width, int height, int planes,
                      std::size_t lineBytes, bool encoded) {
   // The 256 colours follow the rows, after a byte 0Ch; without them the bytes are greys.
   std::array<uint8_t, 256> greys{};
@@ -46,10 +49,12 @@ Picture readEightBit(ByteReader& in, std::span<const uint8_t> bytes, int width, 
     const uint8_t* pal = bytes.data() + bytes.size() - tess::pcx::colourPaletteBytes;
     for (int i = 0; i < 256; ++i) greys[static_cast<std::size_t>(i)] = luminance(pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
   }
-  Picture p = blankGrey(width, height);
+  sys::Result<Picture> blank = blankGrey(width, height);
+  if (!blank) return blank.failure();
+  Picture p = std::move(blank.value());
   std::vector<uint8_t> scan(lineBytes * static_cast<std::size_t>(planes));
   for (int y = 0; y < height; ++y) {
-    decodeScan(in, scan, encoded);
+    if (!decodeScan(in, scan, encoded)) return endsEarly();
     uint8_t* out = p.greyRow(y);
     for (int x = 0; x < width; ++x) {
       const auto at = static_cast<std::size_t>(x);
@@ -62,27 +67,29 @@ Picture readEightBit(ByteReader& in, std::span<const uint8_t> bytes, int width, 
 
 }  // namespace
 
-Picture readPcx(std::span<const uint8_t> bytes) {
+sys::Result<Picture> readPcx(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
-  const uint8_t* h = in.take(tess::pcx::headerBytes);
-  if (h[tess::pcx::manufacturer] != tess::pcx::manufacturerByte) throw Error("not a PCX picture");
+  const std::span<const uint8_t> header = in.take(tess::pcx::headerBytes);
+  if (in.ranOut()) return endsEarly();
+  const uint8_t* h = header.data();
+  if (h[tess::pcx::manufacturer] != tess::pcx::manufacturerByte) return sys::fail("not a PCX picture");
   const int bitsPerPixel = h[tess::pcx::bitsPerPixel];
   const int planes = h[tess::pcx::planes];
   const bool eightBit = bitsPerPixel == 8 && (planes == 1 || planes == 3 || planes == 4);
   if (!eightBit && (bitsPerPixel != 1 || planes < 1 || planes > 4))
-    throw Error("unsupported PCX: " + std::to_string(bitsPerPixel) + " bits per pixel in " + std::to_string(planes) +
+    return sys::fail("unsupported PCX: " + std::to_string(bitsPerPixel) + " bits per pixel in " + std::to_string(planes) +
                 " planes");
   auto word = [h](int at) { return static_cast<int>(h[at] | h[at + 1] << 8); };
   const int width = word(tess::pcx::xMax) - word(tess::pcx::xMin) + 1;
   const int height = word(tess::pcx::yMax) - word(tess::pcx::yMin) + 1;
   const std::size_t lineBytes = static_cast<std::size_t>(word(tess::pcx::bytesPerLine));
-  checkSize(width, height);
+  if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   if (lineBytes * (eightBit ? 1 : 8) < static_cast<std::size_t>(width))
-    throw Error("broken PCX header: the plane lines are too short");
+    return sys::fail("broken PCX header: the plane lines are too short");
   const bool encoded = h[tess::pcx::encoding] == tess::pcx::runLengthEncoded;
   // A run byte pair makes at most 63 bytes.
   if (in.left() < lineBytes * static_cast<std::size_t>(planes) * static_cast<std::size_t>(height) / (encoded ? 32 : 1))
-    throw Error("the file ends early");
+    return endsEarly();
   if (eightBit) return readEightBit(in, bytes, width, height, planes, lineBytes, encoded);
 
   // The grey of every palette index the planes can make.
@@ -103,9 +110,11 @@ Picture readPcx(std::span<const uint8_t> bytes) {
 
   const std::size_t scanBytes = lineBytes * static_cast<std::size_t>(planes);
   std::vector<uint8_t> scan(scanBytes);
-  Picture p = lineArt ? blankLineArt(width, height) : blankGrey(width, height);
+  sys::Result<Picture> blank = lineArt ? blankLineArt(width, height) : blankGrey(width, height);
+  if (!blank) return blank.failure();
+  Picture p = std::move(blank.value());
   for (int y = 0; y < height; ++y) {
-    decodeScan(in, scan, encoded);
+    if (!decodeScan(in, scan, encoded)) return endsEarly();
     if (planes == 1 && lineArt && greys[0] == 0 && greys[1] == 255) {
       std::copy_n(scan.begin(), p.stride(), p.row(y));
       continue;

@@ -71,22 +71,22 @@ sys::Status writePdf(const fs::path& file, const std::vector<PdfPage>& pages) {
 
 // The sheet is measured as the virtual printer measures paper, in whole units of 1/10800
 // inch, so that a picture and a printed page of the same size make the same page.
-std::vector<uint8_t> encodePdf(const std::vector<Picture>& pages) {
+sys::Result<std::vector<uint8_t>> encodePdf(const std::vector<Picture>& pages) {
   constexpr int64_t unitsPerInch = 10800;
   std::vector<PdfPage> pdf;
   for (const Picture& p : pages) {
-    if (p.bits.empty()) throw Error("no line art to write");
+    if (p.bits.empty()) return sys::fail("no line art to write");
     const auto dpiX = static_cast<int>(std::lround(dpiOrDefault(p.dpiX)));
     const auto dpiY = static_cast<int>(std::lround(dpiOrDefault(p.dpiY)));
     const int64_t paperWidth = static_cast<int64_t>(p.width) * unitsPerInch / dpiX;
     const int64_t paperHeight = static_cast<int64_t>(p.height) * unitsPerInch / dpiY;
     sys::Result<PdfPage> page = pdfPage(static_cast<double>(paperWidth) * 72.0 / unitsPerInch,
                                         static_cast<double>(paperHeight) * 72.0 / unitsPerInch, p.width, p.height, p.bits);
-    if (!page) throw Error(page.error());
+    if (!page) return page.failure();
     pdf.push_back(std::move(page.value()));
   }
   const std::string bytes = pdfBytes(pdf);
-  return {bytes.begin(), bytes.end()};
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace formats

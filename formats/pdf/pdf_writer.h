@@ -37,7 +37,7 @@ std::string pdfBytes(const std::vector<PdfPage>& pages);
 sys::Status writePdf(const std::filesystem::path& file, const std::vector<PdfPage>& pages);
 
 // A PDF file of line-art pictures, each on a sheet of its own size at its resolution
-// (the editor's scanner's where the picture does not tell). Throws Error.
-std::vector<uint8_t> encodePdf(const std::vector<Picture>& pages);
+// (the editor's scanner's where the picture does not tell).
+sys::Result<std::vector<uint8_t>> encodePdf(const std::vector<Picture>& pages);
 
 }  // namespace formats

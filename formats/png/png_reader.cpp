@@ -37,6 +37,17 @@ struct PngRead {
   ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
+// The blank page into r.picture, outside pngDecode, whose locals may have no destructor.
+bool makeBlank(PngRead& r, bool lineArt, int width, int height) {
+  sys::Result<Picture> blank = lineArt ? blankLineArt(width, height) : blankGrey(width, height);
+  if (!blank) {
+    r.sizeError = blank.error();
+    return false;
+  }
+  r.picture = std::move(blank.value());
+  return true;
+}
+
 // libpng leaves by longjmp on an error: nothing here may need a destructor.
 bool pngDecode(PngRead& r) {
   if (setjmp(r.input.failure.jump)) return false;
@@ -70,8 +81,7 @@ bool pngDecode(PngRead& r) {
   const int passes = png_set_interlace_handling(r.png);
   png_read_update_info(r.png, r.info);
   const int channels = png_get_channels(r.png, r.info);  // grey, or grey and alpha
-  r.picture = lineArt ? blankLineArt(static_cast<int>(width), static_cast<int>(height))
-                      : blankGrey(static_cast<int>(width), static_cast<int>(height));
+  if (!makeBlank(r, lineArt, static_cast<int>(width), static_cast<int>(height))) return false;
   r.picture.dpiX = dpiX;
   r.picture.dpiY = dpiY;
   const std::size_t rowBytes = png_get_rowbytes(r.png, r.info);
@@ -114,14 +124,14 @@ bool pngDecode(PngRead& r) {
 
 }  // namespace
 
-Picture readPng(std::span<const uint8_t> bytes) {
+sys::Result<Picture> readPng(std::span<const uint8_t> bytes) {
   PngRead r;
   r.input.bytes = bytes;
   r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.input.failure, pngFailed, pngWarned);
-  if (!r.png) throw Error("out of memory");
+  if (!r.png) return sys::fail("out of memory");
   r.info = png_create_info_struct(r.png);
-  if (!r.info) throw Error("out of memory");
-  if (!pngDecode(r)) throw Error(r.sizeError.empty() ? "broken PNG: " + r.input.failure.message : r.sizeError);
+  if (!r.info) return sys::fail("out of memory");
+  if (!pngDecode(r)) return sys::fail(r.sizeError.empty() ? "broken PNG: " + r.input.failure.message : r.sizeError);
   return std::move(r.picture);
 }
 

@@ -59,12 +59,12 @@ sys::Result<std::vector<uint8_t>> encodePng1(int width, int height, const uint8_
 
 // The converter's pages always say their resolution: the editor's scanner's when the
 // picture does not tell.
-std::vector<uint8_t> encodePng(const Picture& page) {
-  if (page.bits.empty()) throw Error("no line art to write");
+sys::Result<std::vector<uint8_t>> encodePng(const Picture& page) {
+  if (page.bits.empty()) return sys::fail("no line art to write");
   sys::Result<std::vector<uint8_t>> bytes = encodePng1(page.width, page.height, page.bits.data(), page.stride(),
                                                        dpiDensity(dpiOrDefault(page.dpiX), dpiOrDefault(page.dpiY)));
-  if (!bytes) throw Error("cannot encode PNG: " + bytes.error());
-  return std::move(bytes.value());
+  if (!bytes) return bytes.failure("cannot encode PNG: ");
+  return bytes;
 }
 
 }  // namespace formats

@@ -4,8 +4,8 @@
 
 namespace formats {
 
-std::vector<uint8_t> encodePbm(const Picture& page) {
-  if (page.bits.empty()) throw Error("no line art to write");
+sys::Result<std::vector<uint8_t>> encodePbm(const Picture& page) {
+  if (page.bits.empty()) return sys::fail("no line art to write");
   const std::string header = "P4\n" + std::to_string(page.width) + " " + std::to_string(page.height) + "\n";
   std::vector<uint8_t> out(header.begin(), header.end());
   out.reserve(header.size() + page.bits.size());

@@ -133,14 +133,18 @@ std::optional<RawRows> plainTiffRows(std::span<const uint8_t> bytes) {
 }
 
 
-Picture pictureOfRows(const RawRows& rows, std::span<const uint8_t> bytes, std::vector<uint8_t>* file) {
+sys::Result<Picture> pictureOfRows(const RawRows& rows, std::span<const uint8_t> bytes, std::vector<uint8_t>* file) {
   Picture p;
   if (file) {
-    p = lineArtInPlace(std::move(*file), rows.offset, rows.width, rows.height, rows.inverted);
+    sys::Result<Picture> made = lineArtInPlace(std::move(*file), rows.offset, rows.width, rows.height, rows.inverted);
+    if (!made) return made.failure();
+    p = std::move(made.value());
   } else {
-    p = blankLineArt(rows.width, rows.height);
+    sys::Result<Picture> blank = blankLineArt(rows.width, rows.height);
+    if (!blank) return blank.failure();
+    p = std::move(blank.value());
     if (rows.offset > bytes.size() || bytes.size() - rows.offset < p.bits.size())
-      throw Error("the picture data end early");
+      return sys::fail("the picture data end early");
     const uint8_t* data = bytes.data() + rows.offset;
     if (rows.inverted) {
       for (std::size_t i = 0; i < p.bits.size(); ++i) p.bits[i] = static_cast<uint8_t>(~data[i]);

@@ -63,13 +63,13 @@ void readResolution(TIFF* tif, Picture& p) {
   }
 }
 
-Picture readDirectory(TIFF* tif, const std::string& error) {
-  auto broken = [&]() { return Error("broken TIFF" + (error.empty() ? std::string() : ": " + error)); };
+sys::Result<Picture> readDirectory(TIFF* tif, const std::string& error) {
+  auto broken = [&]() { return sys::fail("broken TIFF" + (error.empty() ? std::string() : ": " + error)); };
   uint32_t width = 0;
   uint32_t height = 0;
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-  checkSize(width, height);
+  if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   uint16_t bits = 1;
   uint16_t samples = 1;
   uint16_t photometric = PHOTOMETRIC_MINISWHITE;
@@ -80,10 +80,12 @@ Picture readDirectory(TIFF* tif, const std::string& error) {
   const int h = static_cast<int>(height);
   if (bits == 1 && samples == 1 && !TIFFIsTiled(tif) &&
       (!hasPhotometric || photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK)) {
-    Picture p = blankLineArt(w, h);
-    if (static_cast<std::size_t>(TIFFScanlineSize64(tif)) != p.stride()) throw broken();
+    sys::Result<Picture> blank = blankLineArt(w, h);
+    if (!blank) return blank.failure();
+    Picture p = std::move(blank.value());
+    if (static_cast<std::size_t>(TIFFScanlineSize64(tif)) != p.stride()) return broken();
     for (int y = 0; y < h; ++y)
-      if (TIFFReadScanline(tif, p.row(y), static_cast<uint32_t>(y), 0) < 0) throw broken();
+      if (TIFFReadScanline(tif, p.row(y), static_cast<uint32_t>(y), 0) < 0) return broken();
     if (photometric == PHOTOMETRIC_MINISWHITE)
       for (uint8_t& b : p.bits) b = static_cast<uint8_t>(~b);
     whitenPadding(p);
@@ -91,15 +93,17 @@ Picture readDirectory(TIFF* tif, const std::string& error) {
     return p;
   }
   char message[1024] = "";
-  if (!TIFFRGBAImageOK(tif, message)) throw Error(std::string("unsupported TIFF: ") + message);
+  if (!TIFFRGBAImageOK(tif, message)) return sys::fail(std::string("unsupported TIFF: ") + message);
   TIFFRGBAImage img;
-  if (!TIFFRGBAImageBegin(&img, tif, 1, message)) throw Error(std::string("unsupported TIFF: ") + message);
+  if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return sys::fail(std::string("unsupported TIFF: ") + message);
   struct End {
     TIFFRGBAImage* img;
     ~End() { TIFFRGBAImageEnd(img); }
   } end{&img};
   img.req_orientation = ORIENTATION_TOPLEFT;
-  Picture p = blankGrey(w, h);
+  sys::Result<Picture> blank = blankGrey(w, h);
+  if (!blank) return blank.failure();
+  Picture p = std::move(blank.value());
   readResolution(tif, p);
   constexpr int bandRows = 64;
   std::vector<uint32_t> band(static_cast<std::size_t>(w) * bandRows);
@@ -107,7 +111,7 @@ Picture readDirectory(TIFF* tif, const std::string& error) {
     const int rows = std::min(bandRows, h - y);
     img.row_offset = y;
     img.col_offset = 0;
-    if (!TIFFRGBAImageGet(&img, band.data(), width, static_cast<uint32_t>(rows))) throw broken();
+    if (!TIFFRGBAImageGet(&img, band.data(), width, static_cast<uint32_t>(rows))) return broken();
     for (int r = 0; r < rows; ++r) {
       uint8_t* out = p.greyRow(y + r);
       const uint32_t* in = band.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
@@ -129,13 +133,15 @@ namespace {
 // Room for the largest picture allowed, one byte a sample in one strip.
 constexpr tmsize_t maxTiffAllocation = tmsize_t{1} << 28;
 
-std::vector<Picture> readTiffFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* storage) {
+sys::Result<std::vector<Picture>> readTiffFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* storage) {
   if (bytes.size() >= 8 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0*", 4) == 0))
     // Uncompressed one-bit files with the rows in one block, as the editor and most
     // scanners of that era write them, are read directly, tag 285 carried.
     if (auto rows = plainTiffRows(bytes)) {
+      sys::Result<Picture> page = pictureOfRows(*rows, bytes, storage);
+      if (!page) return page.failure();
       std::vector<Picture> pages;
-      pages.push_back(pictureOfRows(*rows, bytes, storage));
+      pages.push_back(std::move(page.value()));
       return pages;
     }
   MemoryFile file{bytes, 0, {}};
@@ -148,25 +154,27 @@ std::vector<Picture> readTiffFrom(std::span<const uint8_t> bytes, std::vector<ui
   std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("picture", "r", &file, memRead, memWrite, memSeek,
                                                           memClose, memSize, memMap, memUnmap, options));
   TIFFOpenOptionsFree(options);
-  if (!tif) throw Error("broken TIFF" + (file.error.empty() ? std::string() : ": " + file.error));
+  if (!tif) return sys::fail("broken TIFF" + (file.error.empty() ? std::string() : ": " + file.error));
   std::vector<Picture> pages;
   std::size_t pixels = 0;
   do {
     uint32_t kind = 0;
     // Reduced-resolution copies (thumbnails) are not pages.
     if (TIFFGetField(tif.get(), TIFFTAG_SUBFILETYPE, &kind) && (kind & FILETYPE_REDUCEDIMAGE)) continue;
-    pages.push_back(readDirectory(tif.get(), file.error));
+    sys::Result<Picture> page = readDirectory(tif.get(), file.error);
+    if (!page) return page.failure();
+    pages.push_back(std::move(page.value()));
     pixels += static_cast<std::size_t>(pages.back().width) * static_cast<std::size_t>(pages.back().height);
-    if (pixels > maxPixels) throw Error("the pictures are too large");
+    if (pixels > maxPixels) return sys::fail("the pictures are too large");
   } while (TIFFReadDirectory(tif.get()));
-  if (pages.empty()) throw Error("the TIFF file holds no page");
+  if (pages.empty()) return sys::fail("the TIFF file holds no page");
   return pages;
 }
 
 }  // namespace
 
-std::vector<Picture> readTiff(std::span<const uint8_t> bytes) { return readTiffFrom(bytes, nullptr); }
+sys::Result<std::vector<Picture>> readTiff(std::span<const uint8_t> bytes) { return readTiffFrom(bytes, nullptr); }
 
-std::vector<Picture> readTiff(std::vector<uint8_t>&& file) { return readTiffFrom(file, &file); }
+sys::Result<std::vector<Picture>> readTiff(std::vector<uint8_t>&& file) { return readTiffFrom(file, &file); }
 
 }  // namespace formats

@@ -36,7 +36,12 @@ bool encode(int width, int height, const uint8_t* rows, std::size_t stride, form
 
 bool readPicture(std::span<const uint8_t> bytes, formats::Picture& picture, std::string& error) {
   return guarded(error, [&] {
-    picture = formats::readPng(bytes);
+    sys::Result<formats::Picture> read = formats::readPng(bytes);
+    if (!read) {
+      error = read.error();
+      return false;
+    }
+    picture = std::move(read.value());
     return true;
   });
 }

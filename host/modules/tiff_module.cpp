@@ -7,8 +7,14 @@
 extern "C" __attribute__((visibility("default"))) bool tessaronReadTiff(std::span<const uint8_t> bytes,
                                                                        std::vector<formats::Picture>& pages,
                                                                        std::string& error) {
+  // Nothing thrown may cross into the program, which has a C++ runtime of its own.
   try {
-    pages = formats::readTiff(bytes);
+    sys::Result<std::vector<formats::Picture>> read = formats::readTiff(bytes);
+    if (!read) {
+      error = read.error();
+      return false;
+    }
+    pages = std::move(read.value());
     return true;
   } catch (const std::exception& e) {
     error = e.what();

@@ -20,8 +20,8 @@ class CommandLine : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(CommandLine, ExitsAndSays) {
   const CommandCase& c = GetParam();
   testing_support::TempDir dir;
-  writeFile(dir.path() / "page.pbm", formats::encodePbm(textPage()));
-  writeFile(dir.path() / "noise.pbm", formats::encodePbm(noisePage()));
+  writeFile(dir.path() / "page.pbm", must(formats::encodePbm(textPage())));
+  writeFile(dir.path() / "noise.pbm", must(formats::encodePbm(noisePage())));
   const Outcome setup = shell(dir.path(), c.setup);
   ASSERT_EQ(setup.status, 0) << setup.err;
   const Outcome run = shell(dir.path(), std::string("$C ") + c.arguments);
@@ -113,7 +113,7 @@ class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(FullDisk, LeavesTheOldFile) {
   testing_support::TempDir dir;
-  writeFile(dir.path() / "page.pbm", formats::encodePbm(textPage()));
+  writeFile(dir.path() / "page.pbm", must(formats::encodePbm(textPage())));
   const std::string output = GetParam().output;
   ASSERT_EQ(shell(dir.path(), "echo old > " + output).status, 0);
   // Files of at most 4 KB; the signal of a larger write ignored, so that the write fails.
@@ -142,7 +142,7 @@ class NewFileMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(NewFileMode, FollowsTheUmask) {
   testing_support::TempDir dir;
-  writeFile(dir.path() / "page.pbm", formats::encodePbm(textPage()));
+  writeFile(dir.path() / "page.pbm", must(formats::encodePbm(textPage())));
   const ModeCase& c = GetParam();
   const Outcome run =
       shell(dir.path(), std::string("umask ") + c.umask + "; $C page.pbm " + c.output + " && stat -c %a " + c.output);

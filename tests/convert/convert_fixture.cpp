@@ -52,17 +52,17 @@ bool havePeer(const std::string& tool) {
 formats::Picture textPage() {
   // The built-in sample document: lines of text, a heading and a drawing.
   const host::GreyImage sample = host::makeSampleDocument();
-  formats::Picture grey = formats::blankGrey(1264, 1242);
+  formats::Picture grey = must(formats::blankGrey(1264, 1242));
   for (int y = 0; y < 1242 && y < sample.height; ++y)
     for (int x = 0; x < 1264 && x < sample.width; ++x) grey.greyRow(y)[x] = sample.row(y)[x];
   formats::makeLineArt(grey, 128, formats::Halftone::threshold);
   return grey;
 }
 
-formats::Picture whitePage() { return formats::blankLineArt(1264, 1242); }
+formats::Picture whitePage() { return must(formats::blankLineArt(1264, 1242)); }
 
 formats::Picture noisePage() {
-  formats::Picture p = formats::blankLineArt(1264, 1242);
+  formats::Picture p = must(formats::blankLineArt(1264, 1242));
   uint32_t seed = 19;
   for (uint8_t& b : p.bits) {
     seed = seed * 1103515245u + 12345u;
@@ -84,7 +84,7 @@ std::vector<uint8_t> readFile(const fs::path& file) {
 }
 
 formats::Picture readPicture(const fs::path& file) {
-  std::vector<formats::Picture> pages = formats::readPictures(readFile(file));
+  std::vector<formats::Picture> pages = must(formats::readPictures(readFile(file)));
   formats::makeLineArt(pages.front(), 128, formats::Halftone::threshold);
   return pages.front();
 }

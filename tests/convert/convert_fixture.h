@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/must.h"
 #include "formats/picture.h"
 #include "support/test_support.h"
 
@@ -16,6 +17,7 @@ namespace convert_test {
 namespace fs = std::filesystem;
 
 using testing_support::labelOf;
+using testing_result::must;
 
 struct Outcome {
   int status = -1;

@@ -14,6 +14,7 @@
 #include "formats/png_read_back.h"
 #include "formats/readers.h"
 #include "formats/writers.h"
+#include "formats/must.h"
 #include "support/test_support.h"
 
 namespace {
@@ -146,17 +147,17 @@ INSTANTIATE_TEST_SUITE_P(Pages, PngPages,
 // project's own reader gives back the rows and the resolution.
 TEST(PngEncoder, TheConverterAndTheFileWriterMakeTheSameBytes) {
   testing_support::TempDir dir;
-  formats::Picture p = formats::blankLineArt(21, 7);
+  formats::Picture p = testing_result::must(formats::blankLineArt(21, 7));
   p.dpiX = 200;
   p.dpiY = 100;
   const std::vector<uint8_t> rows = packedPattern(21, 7, p.stride());
   p.bits = rows;
   formats::whitenPadding(p);
-  const std::vector<uint8_t> encoded = formats::encodePng(p);
+  const std::vector<uint8_t> encoded = testing_result::must(formats::encodePng(p));
   const fs::path file = dir.path() / "same.png";
   ASSERT_TRUE(formats::writePng1(file, p.width, p.height, p.bits.data(), p.stride(), formats::dpiDensity(200, 100)));
   EXPECT_EQ(fileBytes(file), encoded);
-  const formats::Picture back = formats::readPng(encoded);
+  const formats::Picture back = testing_result::must(formats::readPng(encoded));
   EXPECT_EQ(back.bits, p.bits);
   EXPECT_NEAR(back.dpiX, 200, 0.01);
   EXPECT_NEAR(back.dpiY, 100, 0.01);
@@ -164,9 +165,9 @@ TEST(PngEncoder, TheConverterAndTheFileWriterMakeTheSameBytes) {
 
 // A picture without a resolution gets the editor's scanner's.
 TEST(PngEncoder, TheConverterWritesTheDefaultResolution) {
-  formats::Picture p = formats::blankLineArt(8, 1);
+  formats::Picture p = testing_result::must(formats::blankLineArt(8, 1));
   testing_support::TempDir dir;
-  const std::vector<uint8_t> bytes = formats::encodePng(p);
+  const std::vector<uint8_t> bytes = testing_result::must(formats::encodePng(p));
   std::ofstream(dir.path() / "d.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                              static_cast<std::streamsize>(bytes.size()));
   PngFile r;
