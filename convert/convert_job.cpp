@@ -10,8 +10,8 @@
 #include <set>
 
 #include "formats/page_memory.h"
-#include "formats/readers.h"
 #include "formats/pdf/pdf_writer.h"
+#include "formats/readers.h"
 #include "output_file.h"
 #include "sys/files.h"
 
@@ -44,7 +44,8 @@ sys::Status writeOne(const std::string& output, formats::OutputFormat format, co
                      const formats::WriteSettings& settings, Replace replace) {
   if (formats::isEditorFormat(format)) {
     return writeOutputFile(
-        output, [&](tess::ByteSink& sink) { return formats::encodeEditorFormat(format, page, settings, sink); },
+        output,
+        [&](tess::ByteSink& sink) { return formats::encodeEditorFormat(format, page, settings, sink); },
         replace);
   }
   const sys::Result<std::vector<uint8_t>> bytes =
@@ -74,7 +75,8 @@ sys::Result<bool> convertInPageMemory(const Options& options, const Job& job, Re
   } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) return sys::fail(std::strerror(errno));
-  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > formats::pageFileBytes) return readWhole();
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > formats::pageFileBytes)
+    return readWhole();
   auto memory = std::make_unique<pc::Memory>();
   uint8_t* at = memory->span(formats::pageStart, formats::pageFileBytes);
   const sys::Result<std::size_t> size = sys::readUpTo(fd, at, static_cast<std::size_t>(st.st_size));
@@ -90,7 +92,8 @@ sys::Result<bool> convertInPageMemory(const Options& options, const Job& job, Re
   const sys::Status written = writeOutputFile(
       job.output,
       [&](tess::ByteSink& sink) {
-        return formats::encodePlacedPage(*options.format, *memory, *rect, rows->pageTag, options.settings, sink);
+        return formats::encodePlacedPage(*options.format, *memory, *rect, rows->pageTag, options.settings,
+                                         sink);
       },
       replace);
   if (!written) return written.failure();
@@ -157,8 +160,8 @@ sys::Status runJob(const Options& options, const Job& job) {
   if (job.output == "-") {
     // netpbm streams hold pictures one after another; the other formats hold one.
     if (format != formats::OutputFormat::pbm)
-      return sys::fail(std::to_string(pages.size()) + " pages do not fit one " + formats::extensionOf(format) +
-                       " file on standard output (pbm, g4 and pdf hold them)");
+      return sys::fail(std::to_string(pages.size()) + " pages do not fit one " +
+                       formats::extensionOf(format) + " file on standard output (pbm, g4 and pdf hold them)");
     std::vector<uint8_t> all;
     for (const formats::Picture& page : pages) {
       const sys::Result<std::vector<uint8_t>> one = formats::encodePbm(page);
@@ -168,7 +171,8 @@ sys::Status runJob(const Options& options, const Job& job) {
     return writeOutputFile("-", all, replace);
   }
   for (std::size_t n = 0; n < pages.size(); ++n)
-    if (const sys::Status written = writeOne(pageName(job.output, n), format, pages[n], options.settings, replace);
+    if (const sys::Status written =
+            writeOne(pageName(job.output, n), format, pages[n], options.settings, replace);
         !written)
       return written;
   return {};

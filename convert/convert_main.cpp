@@ -29,7 +29,8 @@ void onSignal(int signal) {
 // kept below them.
 class Reporter {
  public:
-  explicit Reporter(std::size_t total) : total_(total), progress_(::isatty(STDERR_FILENO) == 1 && total > 0) {}
+  explicit Reporter(std::size_t total)
+      : total_(total), progress_(::isatty(STDERR_FILENO) == 1 && total > 0) {}
   void failed(const std::string& line) {
     std::lock_guard<std::mutex> lock(mutex_);
     clear();

@@ -22,8 +22,8 @@ std::optional<Crop> parseCrop(const std::string& text) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t comma = text.find(',', from);
-    const auto v = integer(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from), 0,
-                           formats::maxSide);
+    const auto v = integer(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from),
+                           0, formats::maxSide);
     if (!v) return std::nullopt;
     parts.push_back(*v);
     if (comma == std::string::npos) break;
@@ -38,11 +38,20 @@ std::optional<Crop> parseCrop(const std::string& text) {
 std::optional<uint16_t> adapterLetter(const std::string& text) {
   if (text.size() != 1) return std::nullopt;
   switch (text[0]) {
-    case 'V': case 'v': return 4;
-    case 'E': case 'e': return 1;
-    case 'C': case 'c': return 8;
-    case 'H': case 'h': return 2;
-    default: return std::nullopt;
+    case 'V':
+    case 'v':
+      return 4;
+    case 'E':
+    case 'e':
+      return 1;
+    case 'C':
+    case 'c':
+      return 8;
+    case 'H':
+    case 'h':
+      return 2;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -144,7 +153,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
       } else if (name == "-j" || name == "--jobs") {
         const auto j = integer(*v, 0, 1024);
         if (!j) return "'" + *v + "' is not a number of jobs from 0 to 1024";
-        out.jobs = *j == 0 ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) : static_cast<int>(*j);
+        out.jobs = *j == 0 ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                           : static_cast<int>(*j);
       } else {
         return "unknown option " + name;
       }
@@ -169,7 +179,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
         return "'" + out.output + "' has no extension: give --format";
       out.format = formats::outputFormatNamed(out.output.substr(dot + 1));
       if (!out.format)
-        return "'" + out.output + "': the extension names no format; give --format (tif cut img pcx ocr msp png pbm g4 pdf)";
+        return "'" + out.output +
+               "': the extension names no format; give --format (tif cut img pcx ocr msp png pbm g4 pdf)";
     }
   }
   int standardInputs = 0;

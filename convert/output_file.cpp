@@ -85,7 +85,8 @@ sys::Status writeThroughTemporary(const std::string& path, Replace replace,
 
 sys::Status writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, Replace replace) {
   if (path == "-") {
-    if (!sys::writeAll(STDOUT_FILENO, bytes.data(), bytes.size())) return sys::fail(reason("cannot write standard output"));
+    if (!sys::writeAll(STDOUT_FILENO, bytes.data(), bytes.size()))
+      return sys::fail(reason("cannot write standard output"));
     return {};
   }
   return writeThroughTemporary(path, replace, [&](int fd) -> sys::Status {
@@ -94,8 +95,8 @@ sys::Status writeOutputFile(const std::string& path, const std::vector<uint8_t>&
   });
 }
 
-sys::Status writeOutputFile(const std::string& path, const std::function<sys::Status(tess::ByteSink&)>& encode,
-                            Replace replace) {
+sys::Status writeOutputFile(const std::string& path,
+                            const std::function<sys::Status(tess::ByteSink&)>& encode, Replace replace) {
   if (path == "-") {
     tess::MemorySink sink;
     if (const sys::Status encoded = encode(sink); !encoded) return encoded;

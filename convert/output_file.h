@@ -20,7 +20,7 @@ sys::Status writeOutputFile(const std::string& path, const std::vector<uint8_t>&
 // The same for what `encode` writes into its sink, which goes to the temporary file
 // as it comes: the file's bytes are never all in memory at once. When `encode` fails,
 // nothing is left behind (and nothing reaches standard output).
-sys::Status writeOutputFile(const std::string& path, const std::function<sys::Status(tess::ByteSink&)>& encode,
-                            Replace replace);
+sys::Status writeOutputFile(const std::string& path,
+                            const std::function<sys::Status(tess::ByteSink&)>& encode, Replace replace);
 
 }  // namespace convert

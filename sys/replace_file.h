@@ -56,6 +56,7 @@ void removeTemporaryFiles();
 
 // The bytes as `file`, through a temporary file beside it. Failure: "cannot write FILE:
 // REASON".
-Status replaceFile(const std::filesystem::path& file, const void* data, std::size_t size, Sync sync = Sync::none);
+Status replaceFile(const std::filesystem::path& file, const void* data, std::size_t size,
+                   Sync sync = Sync::none);
 
 }  // namespace sys

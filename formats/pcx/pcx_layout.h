@@ -12,21 +12,21 @@ constexpr std::size_t headerBytes = 128;
 
 // Byte offsets in the header; the words are little-endian.
 enum Field : std::size_t {
-  manufacturer = 0,   // always 0Ah
-  version = 1,        // 2: a palette for EGA-less adapters, 5: with the 256-colour palette
-  encoding = 2,       // 1: run-length encoded
-  bitsPerPixel = 3,   // of one plane
-  xMin = 4,           // the picture's corners, inclusive
+  manufacturer = 0,  // always 0Ah
+  version = 1,       // 2: a palette for EGA-less adapters, 5: with the 256-colour palette
+  encoding = 2,      // 1: run-length encoded
+  bitsPerPixel = 3,  // of one plane
+  xMin = 4,          // the picture's corners, inclusive
   yMin = 6,
   xMax = 8,
   yMax = 10,
   horizontalDpi = 12,  // the screen's, not the picture's
   verticalDpi = 14,
-  palette = 16,        // 16 colours of red, green, blue
+  palette = 16,  // 16 colours of red, green, blue
   planes = 65,
-  bytesPerLine = 66,   // of one plane line
+  bytesPerLine = 66,  // of one plane line
   paletteInfo = 68,
-  screenWidth = 70,    // the editor puts the row count here
+  screenWidth = 70,  // the editor puts the row count here
 };
 
 constexpr uint8_t manufacturerByte = 0x0A;

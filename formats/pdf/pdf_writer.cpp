@@ -39,10 +39,11 @@ std::string pdfBytes(const std::vector<PdfPage>& pages) {
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const PdfPage& p = pages[i];
     const std::size_t page = 3 + 3 * i;
-    std::snprintf(buf, sizeof buf,
-                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Resources << /XObject << /Im0 %zu 0 R "
-                  ">> >> /Contents %zu 0 R >>",
-                  p.widthPoints, p.heightPoints, page + 2, page + 1);
+    std::snprintf(
+        buf, sizeof buf,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Resources << /XObject << /Im0 %zu 0 R "
+        ">> >> /Contents %zu 0 R >>",
+        p.widthPoints, p.heightPoints, page + 2, page + 1);
     object(buf);
     std::snprintf(buf, sizeof buf, "q %.2f 0 0 %.2f 0 0 cm /Im0 Do Q", p.widthPoints, p.heightPoints);
     const std::string contents = buf;
@@ -80,8 +81,9 @@ sys::Result<std::vector<uint8_t>> encodePdf(const std::vector<Picture>& pages) {
     const auto dpiY = static_cast<int>(std::lround(dpiOrDefault(p.dpiY)));
     const int64_t paperWidth = static_cast<int64_t>(p.width) * unitsPerInch / dpiX;
     const int64_t paperHeight = static_cast<int64_t>(p.height) * unitsPerInch / dpiY;
-    sys::Result<PdfPage> page = pdfPage(static_cast<double>(paperWidth) * 72.0 / unitsPerInch,
-                                        static_cast<double>(paperHeight) * 72.0 / unitsPerInch, p.width, p.height, p.bits);
+    sys::Result<PdfPage> page =
+        pdfPage(static_cast<double>(paperWidth) * 72.0 / unitsPerInch,
+                static_cast<double>(paperHeight) * 72.0 / unitsPerInch, p.width, p.height, p.bits);
     if (!page) return page.failure();
     pdf.push_back(std::move(page.value()));
   }

@@ -56,7 +56,8 @@ bool pngDecode(PngRead& r) {
   png_read_info(r.png, r.info);
   const auto width = static_cast<long>(png_get_image_width(r.png, r.info));
   const auto height = static_cast<long>(png_get_image_height(r.png, r.info));
-  if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > maxPixels) {
+  if (width <= 0 || height <= 0 ||
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > maxPixels) {
     r.sizeError = "the picture is too large";
     return false;
   }
@@ -72,7 +73,8 @@ bool pngDecode(PngRead& r) {
   const int depth = png_get_bit_depth(r.png, r.info);
   const int colour = png_get_color_type(r.png, r.info);
   // One-bit grey is line art already, set bit white, as the page has it.
-  const bool lineArt = depth == 1 && colour == PNG_COLOR_TYPE_GRAY && !png_get_valid(r.png, r.info, PNG_INFO_tRNS);
+  const bool lineArt =
+      depth == 1 && colour == PNG_COLOR_TYPE_GRAY && !png_get_valid(r.png, r.info, PNG_INFO_tRNS);
   if (!lineArt) {
     png_set_expand(r.png);
     png_set_strip_16(r.png);
@@ -87,7 +89,8 @@ bool pngDecode(PngRead& r) {
   const std::size_t rowBytes = png_get_rowbytes(r.png, r.info);
   if (lineArt) {
     r.pointers.resize(static_cast<std::size_t>(height));
-    for (long y = 0; y < height; ++y) r.pointers[static_cast<std::size_t>(y)] = r.picture.row(static_cast<int>(y));
+    for (long y = 0; y < height; ++y)
+      r.pointers[static_cast<std::size_t>(y)] = r.picture.row(static_cast<int>(y));
     png_read_image(r.png, r.pointers.data());
     whitenPadding(r.picture);
     return true;
@@ -131,7 +134,8 @@ sys::Result<Picture> readPng(std::span<const uint8_t> bytes) {
   if (!r.png) return sys::fail("out of memory");
   r.info = png_create_info_struct(r.png);
   if (!r.info) return sys::fail("out of memory");
-  if (!pngDecode(r)) return sys::fail(r.sizeError.empty() ? "broken PNG: " + r.input.failure.message : r.sizeError);
+  if (!pngDecode(r))
+    return sys::fail(r.sizeError.empty() ? "broken PNG: " + r.input.failure.message : r.sizeError);
   return std::move(r.picture);
 }
 

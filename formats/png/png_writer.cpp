@@ -30,11 +30,13 @@ struct PngWrite {
 };
 
 // libpng leaves by longjmp on an error: nothing here may need a destructor.
-bool pngEncode(PngWrite& w, int width, int height, const uint8_t* rows, std::size_t stride, PngDensity density) {
+bool pngEncode(PngWrite& w, int width, int height, const uint8_t* rows, std::size_t stride,
+               PngDensity density) {
   if (setjmp(w.output.failure.jump)) return false;
   png_set_write_fn(w.png, &w.output, pngWrite, pngFlush);
   png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
-               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   if (density.x && density.y)
     png_set_pHYs(w.png, w.info, density.x, density.y,
                  density.unit == PngDensity::Unit::metre ? PNG_RESOLUTION_METER : PNG_RESOLUTION_UNKNOWN);
@@ -61,8 +63,9 @@ sys::Result<std::vector<uint8_t>> encodePng1(int width, int height, const uint8_
 // picture does not tell.
 sys::Result<std::vector<uint8_t>> encodePng(const Picture& page) {
   if (page.bits.empty()) return sys::fail("no line art to write");
-  sys::Result<std::vector<uint8_t>> bytes = encodePng1(page.width, page.height, page.bits.data(), page.stride(),
-                                                       dpiDensity(dpiOrDefault(page.dpiX), dpiOrDefault(page.dpiY)));
+  sys::Result<std::vector<uint8_t>> bytes =
+      encodePng1(page.width, page.height, page.bits.data(), page.stride(),
+                 dpiDensity(dpiOrDefault(page.dpiX), dpiOrDefault(page.dpiY)));
   if (!bytes) return bytes.failure("cannot encode PNG: ");
   return bytes;
 }

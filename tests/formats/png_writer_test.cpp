@@ -11,10 +11,10 @@
 #include <iterator>
 #include <string>
 
+#include "formats/must.h"
 #include "formats/png_read_back.h"
 #include "formats/readers.h"
 #include "formats/writers.h"
-#include "formats/must.h"
 #include "support/test_support.h"
 
 namespace {
@@ -45,7 +45,8 @@ std::vector<uint8_t> packedPattern(int width, int height, std::size_t stride) {
   std::vector<uint8_t> rows(stride * static_cast<std::size_t>(height), 0x00);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if (patternWhite(x, y)) rows[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      if (patternWhite(x, y))
+        rows[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
   return rows;
 }
 
@@ -155,7 +156,8 @@ TEST(PngEncoder, TheConverterAndTheFileWriterMakeTheSameBytes) {
   formats::whitenPadding(p);
   const std::vector<uint8_t> encoded = testing_result::must(formats::encodePng(p));
   const fs::path file = dir.path() / "same.png";
-  ASSERT_TRUE(formats::writePng1(file, p.width, p.height, p.bits.data(), p.stride(), formats::dpiDensity(200, 100)));
+  ASSERT_TRUE(
+      formats::writePng1(file, p.width, p.height, p.bits.data(), p.stride(), formats::dpiDensity(200, 100)));
   EXPECT_EQ(fileBytes(file), encoded);
   const formats::Picture back = testing_result::must(formats::readPng(encoded));
   EXPECT_EQ(back.bits, p.bits);
@@ -168,8 +170,8 @@ TEST(PngEncoder, TheConverterWritesTheDefaultResolution) {
   formats::Picture p = testing_result::must(formats::blankLineArt(8, 1));
   testing_support::TempDir dir;
   const std::vector<uint8_t> bytes = testing_result::must(formats::encodePng(p));
-  std::ofstream(dir.path() / "d.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(dir.path() / "d.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   PngFile r;
   ASSERT_TRUE(readPngFile(dir.path() / "d.png", r));
   EXPECT_EQ(r.dpiX(), 300);
@@ -203,14 +205,14 @@ TEST_P(PngRefused, SaysWhyAndLeavesTheFolderAlone) {
   EXPECT_EQ(entries(dir.path()), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, PngRefused,
-    ::testing::Values(RefusedCase{"noWidth", "keep.png", 0, 4, 1, "no picture to write"},
-                      RefusedCase{"noRows", "keep.png", 8, 0, 1, "no picture to write"},
-                      RefusedCase{"strideShorterThanARow", "keep.png", 17, 2, 2, "no picture to write"},
-                      RefusedCase{"noSuchFolder", "missing/a.png", 8, 2, 1,
-                                  "cannot write %s: No such file or directory"}),
-    testing_support::labelOf<RefusedCase>);
+INSTANTIATE_TEST_SUITE_P(Refusals, PngRefused,
+                         ::testing::Values(RefusedCase{"noWidth", "keep.png", 0, 4, 1, "no picture to write"},
+                                           RefusedCase{"noRows", "keep.png", 8, 0, 1, "no picture to write"},
+                                           RefusedCase{"strideShorterThanARow", "keep.png", 17, 2, 2,
+                                                       "no picture to write"},
+                                           RefusedCase{"noSuchFolder", "missing/a.png", 8, 2, 1,
+                                                       "cannot write %s: No such file or directory"}),
+                         testing_support::labelOf<RefusedCase>);
 
 TEST(PngScreen, AnEmptyScreenIsRefusedByName) {
   testing_support::TempDir dir;
@@ -257,7 +259,8 @@ TEST(PngOutsideTools, ImageMagickSeesOneBitBilevel) {
   testing_support::TempDir dir;
   const fs::path file = dir.path() / "cga.png";
   ASSERT_TRUE(formats::writePng1(file, pattern(640, 200, 2.4)));
-  const std::string command = "identify -format '%w %h %[png:IHDR.bit-depth-orig] %[type]' '" + file.string() + "'";
+  const std::string command =
+      "identify -format '%w %h %[png:IHDR.bit-depth-orig] %[type]' '" + file.string() + "'";
   FILE* p = popen(command.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char buf[128] = {};

@@ -55,7 +55,8 @@ TEST_P(ReplaceFileRefused, LeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ReplaceFileRefused,
-                         testing::Values(RefusedCase{"NoSuchFolder", "missing/job.pdf", "No such file or directory"},
+                         testing::Values(RefusedCase{"NoSuchFolder", "missing/job.pdf",
+                                                     "No such file or directory"},
                                          RefusedCase{"AFolderOfThatName", "taken", "Is a directory"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
