@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "formats/detail/byte_reader.h"
+#include "formats/msp/msp_layout.h"
+#include "formats/ocr/ocr_layout.h"
 #include "formats/pcx/pcx_layout.h"
 
 namespace formats {
@@ -50,8 +52,10 @@ InputFormat sniffFormat(std::span<const uint8_t> bytes) {
   if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
       (std::isspace(bytes[2]) || bytes[2] == '#'))
     return InputFormat::pnm;
-  if (startsWith(bytes, "MS-200", 6)) return InputFormat::ocr;
-  if (startsWith(bytes, "DanM", 4) || startsWith(bytes, "LinS", 4)) return InputFormat::msp;
+  if (startsWith(bytes, tess::ocr::signature, tess::ocr::signatureBytes)) return InputFormat::ocr;
+  if (startsWith(bytes, tess::msp::plainSignature, tess::msp::signatureBytes) ||
+      startsWith(bytes, tess::msp::encodedSignature, tess::msp::signatureBytes))
+    return InputFormat::msp;
   if (bytes.size() >= tess::pcx::headerBytes && bytes[tess::pcx::manufacturer] == tess::pcx::manufacturerByte &&
       bytes[tess::pcx::version] <= 5 && bytes[tess::pcx::encoding] <= tess::pcx::runLengthEncoded)
     return InputFormat::pcx;

@@ -5,6 +5,7 @@
 // in a separate palette file; without it an index is taken as a grey.
 #include <algorithm>
 
+#include "formats/cut/cut_layout.h"
 #include "formats/detail/byte_reader.h"
 #include "formats/readers.h"
 
@@ -31,10 +32,10 @@ sys::Result<Picture> readCut(std::span<const uint8_t> bytes) {
     for (;;) {
       const uint8_t code = line.u8();
       if (line.ranOut()) return endsEarly();
-      if (code == 0) break;
-      const int count = code & 0x7F;
+      if (code == tess::cut::endOfLine) break;
+      const int count = code & ~tess::cut::runCode;
       if (count > width - x) return sys::fail("a CUT line is longer than the picture is wide");
-      if (code & 0x80) {
+      if (code & tess::cut::runCode) {
         const uint8_t v = line.u8();
         if (line.ranOut()) return endsEarly();
         std::fill_n(out + x, count, v);

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "formats/cut/cut_layout.h"
 #include "formats/detail/cut_line.h"
 
 namespace tess {
 namespace {
 
-constexpr uint32_t maxCount = 127;
+constexpr uint32_t maxCount = cut::maxCount;
 
 // 64 pixels of the row from byte `at` on, pixel i of them in bit i; bytes past the
 // row's end read as 0.
@@ -67,10 +68,10 @@ std::size_t detail::encodeCutLinePlain(const uint8_t* row, uint16_t widthPixels,
   };
   auto run = [&](uint32_t length, uint32_t white) {
     for (; length > maxCount; length -= maxCount) [[unlikely]] {
-      out[n++] = static_cast<uint8_t>(0x80 + maxCount);
+      out[n++] = static_cast<uint8_t>(cut::runCode + maxCount);
       out[n++] = static_cast<uint8_t>(0u - white);
     }
-    out[n++] = static_cast<uint8_t>(0x80 + length);
+    out[n++] = static_cast<uint8_t>(cut::runCode + length);
     out[n++] = static_cast<uint8_t>(0u - white);
   };
 
@@ -137,9 +138,9 @@ bool encodeCutImage(const pc::Memory& memory, const PageRect& rect, ByteSink& ou
   // a few large writes instead of one a row.
   constexpr std::size_t blockSize = 16 * 1024;
   constexpr std::size_t lineCapacity = cutLineCapacity(page::width);
-  static_assert(blockSize >= 6 + lineCapacity);
+  static_assert(blockSize >= cut::headerBytes + lineCapacity);
   const std::unique_ptr<uint8_t[]> block(new uint8_t[blockSize]);
-  const uint8_t header[6] = {static_cast<uint8_t>(rect.widthPixels), static_cast<uint8_t>(rect.widthPixels >> 8),
+  const uint8_t header[cut::headerBytes] = {static_cast<uint8_t>(rect.widthPixels), static_cast<uint8_t>(rect.widthPixels >> 8),
                              static_cast<uint8_t>(rect.rows), static_cast<uint8_t>(rect.rows >> 8), 0, 0};
   std::memcpy(block.get(), header, sizeof header);
   std::size_t used = sizeof header;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "formats/detail/byte_reader.h"
+#include "formats/img/img_layout.h"
 #include "formats/readers.h"
 
 namespace formats {
@@ -24,9 +25,10 @@ sys::Result<Picture> readImg(std::span<const uint8_t> bytes) {
   const int width = in.be16();
   const int height = in.be16();
   if (in.ranOut()) return endsEarly();
-  if (headerWords < 8) return sys::fail("broken IMG header");
+  namespace img = tess::img;
+  if (headerWords < img::minHeaderWords) return sys::fail("broken IMG header");
   if (planes != 1) return sys::fail("unsupported IMG: " + std::to_string(planes) + " planes (only one-plane line art)");
-  if (patternLength < 1 || patternLength > 8) return sys::fail("broken IMG header: pattern length");
+  if (patternLength < 1 || patternLength > img::maxPatternLength) return sys::fail("broken IMG header: pattern length");
   if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   in.seek(headerWords * 2);
   if (in.ranOut()) return endsEarly();
@@ -52,27 +54,27 @@ sys::Result<Picture> readImg(std::span<const uint8_t> bytes) {
   };
   while (y < height) {
     const uint8_t code = in.u8();
-    if (code == 0x00) {
+    if (code == img::patternRun) {
       const uint8_t n = in.u8();
       if (n == 0) {
         const uint8_t mark = in.u8();
         if (in.ranOut()) return endsEarly();
-        if (mark != 0xFF) return sys::fail("broken IMG data: a bad row repeat");
+        if (mark != img::rowRepeatMark) return sys::fail("broken IMG data: a bad row repeat");
         repeat = std::max(1, static_cast<int>(in.u8()));
       } else {
         const std::span<const uint8_t> pattern = in.take(patternLength);
         if (in.ranOut()) return endsEarly();
         for (int i = 0; i < n; ++i) put(pattern.data(), patternLength);
       }
-    } else if (code == 0x80) {
+    } else if (code == img::literalRun) {
       const std::size_t n = in.u8();
       const std::span<const uint8_t> literal = in.take(n);
       if (in.ranOut()) return endsEarly();
       put(literal.data(), n);
     } else {
       uint8_t run[127];
-      const std::size_t n = code & 0x7F;
-      std::memset(run, code & 0x80 ? 0xFF : 0x00, n);
+      const std::size_t n = code & img::solidCount;
+      std::memset(run, code & img::solidBlack ? 0xFF : 0x00, n);
       put(run, n);
     }
     if (in.ranOut()) return endsEarly();

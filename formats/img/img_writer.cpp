@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "formats/img/img_layout.h"
+
 namespace tess {
 
 bool encodeImgImage(const pc::Memory& memory, const PageRect& rect, ByteSink& out) {
@@ -13,7 +15,7 @@ bool encodeImgImage(const pc::Memory& memory, const PageRect& rect, ByteSink& ou
   PageRowSource source(memory, rect);
   const uint16_t w = rect.rowBytes();
   std::array<uint8_t, 2 + page::bytesPerRow> record;
-  record[0] = 0x80;
+  record[0] = img::literalRun;
   record[1] = static_cast<uint8_t>(w);
   for (uint16_t i = 0; i < rect.rows; ++i) {
     source.readRow(record.data() + 2);

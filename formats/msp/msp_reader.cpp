@@ -6,19 +6,22 @@
 #include <cstring>
 
 #include "formats/detail/byte_reader.h"
+#include "formats/msp/msp_layout.h"
 #include "formats/readers.h"
 
 namespace formats {
 
 sys::Result<Picture> readMsp(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
-  const std::span<const uint8_t> header = in.take(32);
+  namespace msp = tess::msp;
+  const std::span<const uint8_t> header = in.take(msp::headerBytes);
   if (in.ranOut()) return endsEarly();
   const uint8_t* h = header.data();
-  const bool plain = std::memcmp(h, "DanM", 4) == 0;
-  if (!plain && std::memcmp(h, "LinS", 4) != 0) return sys::fail("not an MSP picture");
-  const int width = h[4] | h[5] << 8;
-  const int height = h[6] | h[7] << 8;
+  const bool plain = std::memcmp(h, msp::plainSignature, msp::signatureBytes) == 0;
+  if (!plain && std::memcmp(h, msp::encodedSignature, msp::signatureBytes) != 0)
+    return sys::fail("not an MSP picture");
+  const int width = h[msp::width] | h[msp::width + 1] << 8;
+  const int height = h[msp::height] | h[msp::height + 1] << 8;
   if (const sys::Status size = checkSize(width, height); !size) return size.failure();
   const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
   if (in.left() < (plain ? rowBytes * static_cast<std::size_t>(height) : 2 * static_cast<std::size_t>(height)))
@@ -46,7 +49,7 @@ sys::Result<Picture> readMsp(std::span<const uint8_t> bytes) {
     std::size_t at = 0;
     while (!line.atEnd() && at < stride) {
       const uint8_t n = line.u8();
-      if (n == 0) {
+      if (n == msp::runMark) {
         const std::size_t count = std::min<std::size_t>(line.u8(), stride - at);
         const uint8_t v = line.u8();
         if (line.ranOut()) return endsEarly();

@@ -3,14 +3,16 @@
 #include <cstring>
 
 #include "formats/detail/byte_reader.h"
+#include "formats/ocr/ocr_layout.h"
 #include "formats/readers.h"
 
 namespace formats {
 
 sys::Result<Picture> readOcr(std::span<const uint8_t> bytes) {
-  constexpr std::size_t headerBytes = 16384;
-  if (bytes.size() < headerBytes || std::memcmp(bytes.data(), "MS-200", 6) != 0) return sys::fail("not an OCR file");
-  ByteReader in(bytes, headerBytes);
+  namespace ocr = tess::ocr;
+  if (bytes.size() < ocr::headerBytes || std::memcmp(bytes.data(), ocr::signature, ocr::signatureBytes) != 0)
+    return sys::fail("not an OCR file");
+  ByteReader in(bytes, ocr::headerBytes);
   std::vector<const uint8_t*> rows;
   std::size_t rowBytes = 0;
   for (;;) {
@@ -18,7 +20,7 @@ sys::Result<Picture> readOcr(std::span<const uint8_t> bytes) {
     const uint8_t b = in.u8();
     const uint8_t w = in.u8();
     if (in.ranOut()) return endsEarly();
-    if (a == 0xFF && b == 0xFF && w == 0xFF) break;
+    if (a == ocr::endByte && b == ocr::endByte && w == ocr::endByte) break;
     if (a != 0 || b != 0 || w == 0) return sys::fail("broken OCR row record");
     if (rowBytes == 0) rowBytes = w;
     if (w != rowBytes) return sys::fail("the rows of the OCR file differ in length");
