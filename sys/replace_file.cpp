@@ -43,6 +43,19 @@ int openFolderOf(const char* path) {
   return ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+// Renames `temp` to `final` only while that name is free (EEXIST otherwise). Where the
+// system or the file system has no renameat2 with its flags, a hard link takes the
+// name only while it is free.
+bool renameIfFree(const char* temp, const char* final) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  if (::link(temp, final) != 0) return false;
+  ::unlink(temp);
+  return true;
+}
+
 int failed(const char* temp) {
   const int saved = errno;
   ::unlink(temp);
@@ -77,10 +90,8 @@ int finishBeside(int fd, const char* temp, const char* final, Replace replace, S
   if (::close(fd) != 0) return failed(temp);
   if (replace == Replace::replace) {
     if (::rename(temp, final) != 0) return failed(temp);
-  } else if (::renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_NOREPLACE) != 0) {
-    // A file system without renameat2's flags: a hard link takes the name only while free.
-    if ((errno != EINVAL && errno != ENOSYS) || ::link(temp, final) != 0) return failed(temp);
-    ::unlink(temp);
+  } else if (!renameIfFree(temp, final)) {
+    return failed(temp);
   }
   if (sync == Sync::durable) {
     const int dir = openFolderOf(final);
