@@ -59,6 +59,18 @@ std::size_t entries(const fs::path& dir) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
+// A file as libpng reads it, checked to be 1-bit grey of the size with a pHYs chunk.
+::testing::AssertionResult oneBitGrey(const fs::path& file, int width, int height, PngFile& r) {
+  std::string error;
+  if (!readPngFile(file, r, &error)) return ::testing::AssertionFailure() << error;
+  if (r.bitDepth != 1 || r.colourType != PNG_COLOR_TYPE_GRAY)
+    return ::testing::AssertionFailure() << "bit depth " << r.bitDepth << ", colour type " << r.colourType;
+  if (r.frame.width != width || r.frame.height != height)
+    return ::testing::AssertionFailure() << "size " << r.frame.width << " x " << r.frame.height;
+  if (!r.hasPhys) return ::testing::AssertionFailure() << "no pHYs chunk";
+  return ::testing::AssertionSuccess();
+}
+
 // Screens: the pixel aspect as a ratio of pixels per unknown unit.
 struct ScreenCase {
   const char* label;
@@ -77,16 +89,10 @@ TEST_P(PngScreens, LibpngReadsEveryPixelAndTheAspect) {
   const sys::Status written = formats::writePng1(file, f);
   ASSERT_TRUE(written) << written.error();
   PngFile r;
-  std::string error;
-  ASSERT_TRUE(readPngFile(file, r, &error)) << error;
-  EXPECT_EQ(r.bitDepth, 1);
-  EXPECT_EQ(r.colourType, PNG_COLOR_TYPE_GRAY);
-  ASSERT_TRUE(r.hasPhys);
+  ASSERT_TRUE(oneBitGrey(file, c.width, c.height, r));
   EXPECT_EQ(r.physX, c.physX);
   EXPECT_EQ(r.physY, c.physY);
   EXPECT_EQ(r.physUnit, PNG_RESOLUTION_UNKNOWN);
-  ASSERT_EQ(r.frame.width, c.width);
-  ASSERT_EQ(r.frame.height, c.height);
   EXPECT_EQ(r.frame.pixels, f.pixels);
   // Nothing but the picture is left in the folder: the temporary file was renamed.
   EXPECT_EQ(entries(dir.path()), 1u);
@@ -121,16 +127,10 @@ TEST_P(PngPages, LibpngReadsEveryPixelAndTheResolution) {
       formats::writePng1(file, c.width, c.height, rows.data(), c.stride, formats::dpiDensity(c.dpiX, c.dpiY));
   ASSERT_TRUE(written) << written.error();
   PngFile r;
-  std::string error;
-  ASSERT_TRUE(readPngFile(file, r, &error)) << error;
-  EXPECT_EQ(r.bitDepth, 1);
-  EXPECT_EQ(r.colourType, PNG_COLOR_TYPE_GRAY);
-  ASSERT_TRUE(r.hasPhys);
+  ASSERT_TRUE(oneBitGrey(file, c.width, c.height, r));
   EXPECT_EQ(r.physUnit, PNG_RESOLUTION_METER);
   EXPECT_EQ(r.physX, c.physX);
   EXPECT_EQ(r.physY, c.physY);
-  ASSERT_EQ(r.frame.width, c.width);
-  ASSERT_EQ(r.frame.height, c.height);
   long wrong = 0;
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) wrong += r.frame.at(x, y) != (patternWhite(x, y) ? 1 : 0);
