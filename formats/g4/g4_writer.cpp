@@ -5,61 +5,15 @@
 #include <cstring>
 #include <memory>
 
-#include "formats/detail/tiff_messages.h"
+#include "formats/detail/tiff_memory.h"
 #include "formats/writers.h"
 
 namespace formats {
 
-namespace {
-
-// Written by libtiff into memory.
-struct MemoryOut {
-  std::vector<uint8_t> bytes;
-  uint64_t at = 0;
-  std::string error;
-};
-
-tmsize_t outRead(thandle_t h, void* data, tmsize_t count) {
-  auto* f = static_cast<MemoryOut*>(h);
-  if (count <= 0 || f->at >= f->bytes.size()) return 0;
-  const auto n = static_cast<tmsize_t>(std::min<uint64_t>(static_cast<uint64_t>(count), f->bytes.size() - f->at));
-  std::memcpy(data, f->bytes.data() + f->at, static_cast<std::size_t>(n));
-  f->at += static_cast<uint64_t>(n);
-  return n;
-}
-tmsize_t outWrite(thandle_t h, void* data, tmsize_t count) {
-  auto* f = static_cast<MemoryOut*>(h);
-  if (count < 0) return 0;
-  const uint64_t end = f->at + static_cast<uint64_t>(count);
-  if (end > f->bytes.size()) f->bytes.resize(end);
-  std::memcpy(f->bytes.data() + f->at, data, static_cast<std::size_t>(count));
-  f->at = end;
-  return count;
-}
-toff_t outSeek(thandle_t h, toff_t offset, int whence) {
-  auto* f = static_cast<MemoryOut*>(h);
-  const uint64_t base = whence == SEEK_CUR ? f->at : whence == SEEK_END ? f->bytes.size() : 0;
-  f->at = base + offset;
-  return f->at;
-}
-int outClose(thandle_t) { return 0; }
-toff_t outSize(thandle_t h) { return static_cast<MemoryOut*>(h)->bytes.size(); }
-int outMap(thandle_t, void**, toff_t*) { return 0; }
-void outUnmap(thandle_t, void*, toff_t) {}
-
-}  // namespace
-
 sys::Result<std::vector<uint8_t>> encodeG4Tiff(const std::vector<Picture>& pages) {
-  MemoryOut file;
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, tiffFailed, &file.error);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarned, nullptr);
-  struct Closer {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-  };
-  std::unique_ptr<TIFF, Closer> tif(
-      TIFFClientOpenExt("g4", "w", &file, outRead, outWrite, outSeek, outClose, outSize, outMap, outUnmap, options));
-  TIFFOpenOptionsFree(options);
+  std::vector<uint8_t> bytes;
+  TiffMemory file{{}, &bytes, 0, {}};
+  TiffHandle tif = openTiffInMemory(file, "g4", "w");
   auto failed = [&]() { return sys::fail("cannot encode G4 TIFF" + (file.error.empty() ? "" : ": " + file.error)); };
   if (!tif) return failed();
   std::vector<uint8_t> row;
@@ -93,7 +47,7 @@ sys::Result<std::vector<uint8_t>> encodeG4Tiff(const std::vector<Picture>& pages
   }
   tif.reset();
   if (!file.error.empty()) return failed();
-  return std::move(file.bytes);
+  return bytes;
 }
 
 }  // namespace formats

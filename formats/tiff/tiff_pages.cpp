@@ -6,49 +6,12 @@
 #include <cstring>
 #include <memory>
 
-#include "formats/detail/tiff_messages.h"
+#include "formats/detail/tiff_memory.h"
 #include "formats/readers.h"
 
 namespace formats {
 
 namespace {
-
-// ---- Everything else through libtiff, from memory ----
-
-struct MemoryFile {
-  std::span<const uint8_t> bytes;
-  uint64_t at = 0;
-  std::string error;
-};
-
-tmsize_t memRead(thandle_t h, void* out, tmsize_t count) {
-  auto* f = static_cast<MemoryFile*>(h);
-  if (count <= 0 || f->at >= f->bytes.size()) return 0;
-  const auto n = static_cast<tmsize_t>(std::min<uint64_t>(static_cast<uint64_t>(count), f->bytes.size() - f->at));
-  std::memcpy(out, f->bytes.data() + f->at, static_cast<std::size_t>(n));
-  f->at += static_cast<uint64_t>(n);
-  return n;
-}
-tmsize_t memWrite(thandle_t, void*, tmsize_t) { return 0; }
-toff_t memSeek(thandle_t h, toff_t offset, int whence) {
-  auto* f = static_cast<MemoryFile*>(h);
-  uint64_t base = whence == SEEK_CUR ? f->at : whence == SEEK_END ? f->bytes.size() : 0;
-  f->at = base + offset;
-  return f->at;
-}
-int memClose(thandle_t) { return 0; }
-toff_t memSize(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(); }
-int memMap(thandle_t h, void** base, toff_t* size) {
-  auto* f = static_cast<MemoryFile*>(h);
-  *base = const_cast<uint8_t*>(f->bytes.data());
-  *size = f->bytes.size();
-  return 1;
-}
-void memUnmap(thandle_t, void*, toff_t) {}
-
-struct TiffCloser {
-  void operator()(TIFF* t) const { TIFFClose(t); }
-};
 
 void readResolution(TIFF* tif, Picture& p) {
   float resX = 0;
@@ -144,16 +107,8 @@ sys::Result<std::vector<Picture>> readTiffFrom(std::span<const uint8_t> bytes, s
       pages.push_back(std::move(page.value()));
       return pages;
     }
-  MemoryFile file{bytes, 0, {}};
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, tiffFailed, &file.error);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarned, nullptr);
-  // A header may claim strips of many gigabytes; libtiff refuses such an allocation
-  // with an error instead of trying it.
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, maxTiffAllocation);
-  std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("picture", "r", &file, memRead, memWrite, memSeek,
-                                                          memClose, memSize, memMap, memUnmap, options));
-  TIFFOpenOptionsFree(options);
+  TiffMemory file{bytes, nullptr, 0, {}};
+  const TiffHandle tif = openTiffInMemory(file, "picture", "r", maxTiffAllocation);
   if (!tif) return sys::fail("broken TIFF" + (file.error.empty() ? std::string() : ": " + file.error));
   std::vector<Picture> pages;
   std::size_t pixels = 0;
