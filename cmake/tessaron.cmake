@@ -135,7 +135,7 @@ endfunction()
 # configure step.
 function(tessaron_check_detail_headers)
   set(files)
-  foreach(top app ui display files scan print tools host banner fonts convert tests bench)
+  foreach(top app ui display files scan print tools host banner fonts formats sys convert tests bench)
     file(GLOB_RECURSE found "${CMAKE_SOURCE_DIR}/${top}/*.cpp" "${CMAKE_SOURCE_DIR}/${top}/*.h")
     list(APPEND files ${found})
   endforeach()

@@ -8,7 +8,7 @@
 #include "display/viewport.h"
 #include "files/file_command.h"
 #include "files/image_files.h"
-#include "files/tiff_reader.h"
+#include "formats/tiff/tiff_reader.h"
 #include "pc/dos_stream.h"
 #include "scan/merge_retrieved.h"
 #include "scan/pick_page_area.h"

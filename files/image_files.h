@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "files/byte_io.h"
-#include "files/row_source.h"
-#include "files/tiff_reader.h"
+#include "formats/byte_io.h"
+#include "formats/row_source.h"
+#include "formats/tiff/tiff_reader.h"
 #include "pc/dos_stream.h"
 
 namespace tess {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/byte_io.h"
+#include "formats/byte_io.h"
 
 namespace pc {
 class DosStream;

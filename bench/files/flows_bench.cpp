@@ -13,7 +13,7 @@
 #include "bench/support/world.h"
 #include "files/image_files.h"
 #include "files/safe_save.h"
-#include "files/tiff_writer.h"
+#include "formats/tiff/tiff_writer.h"
 #include "pc/dos_stream.h"
 #include "pc/machine.h"
 #include "ui/editor.h"

@@ -68,11 +68,11 @@ sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& d
 #endif
 }
 
-sys::Result<std::vector<convert::Picture>> loadTiffPictures(std::span<const uint8_t> bytes) {
+sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes) {
   const sys::Result<void*> entry = moduleEntry(tiffModule, tiffEntry);
   if (!entry) return entry.failure();
   std::string error;
-  std::vector<convert::Picture> pages;
+  std::vector<formats::Picture> pages;
   if (!reinterpret_cast<ReadTiffEntry>(*entry)(bytes, pages, error)) return sys::fail(error);
   return pages;
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/picture.h"
+#include "formats/picture.h"
+#include "formats/png/png_writer.h"
 
 #include "host/front/front_end.h"
-#include "host/png1.h"
 #include "host/run/options.h"
 #include "host/scan/scan_lineart.h"
 #include "pc/scan_source.h"
@@ -32,7 +32,7 @@ namespace host {
 using OpenWindowEntry = FrontEnd* (*)(const Options& options, const char* title, std::string& error);
 using OpenSaneEntry = bool (*)(const std::string& device, std::optional<int> threshold, const ScanHead& head,
                                std::shared_ptr<pc::ScanSource>& source, std::string& error);
-using ReadTiffEntry = bool (*)(std::span<const uint8_t> bytes, std::vector<convert::Picture>& pages,
+using ReadTiffEntry = bool (*)(std::span<const uint8_t> bytes, std::vector<formats::Picture>& pages,
                                std::string& error);
 inline constexpr const char* windowModule = "tessaron-window.so";
 inline constexpr const char* windowEntry = "tessaronOpenWindow";
@@ -41,14 +41,14 @@ inline constexpr const char* saneEntry = "tessaronOpenSane";
 inline constexpr const char* tiffModule = "tessaron-tiff.so";
 inline constexpr const char* tiffEntry = "tessaronReadTiff";
 
-// Every use of libpng and zlib: the functions of host/png1.h, convert::readPng and the
-// Flate compression of the printer's PDF pages (host/virtual_printer_pdf.h). The
-// programs define those functions as forwarders to this table (host/modules/png_calls.cpp).
+// Every use of libpng and zlib: the PNG encoder (formats/png/png_writer.h), the PNG
+// reader (formats::readPng) and the Flate compression of the printer's PDF pages
+// (formats/pdf/pdf_writer.h). The programs define those functions as forwarders to this
+// table (host/png_calls.cpp).
 struct PngCalls {
-  bool (*writePng1)(const std::filesystem::path& file, int width, int height, const uint8_t* rows,
-                    std::size_t stride, PngDensity density, std::string& error);
-  bool (*readPng1)(const std::filesystem::path& file, Png1Reading& out, std::string& error);
-  bool (*readPng)(std::span<const uint8_t> bytes, convert::Picture& picture, std::string& error);
+  bool (*encodePng1)(int width, int height, const uint8_t* rows, std::size_t stride, formats::PngDensity density,
+                     std::vector<uint8_t>& out, std::string& error);
+  bool (*readPng)(std::span<const uint8_t> bytes, formats::Picture& picture, std::string& error);
   bool (*flateRows)(std::span<const uint8_t> rows, std::vector<uint8_t>& out, std::string& error);
 };
 using PngCallsEntry = const PngCalls* (*)();
@@ -68,7 +68,7 @@ sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& d
                                                             std::optional<int> threshold, const ScanHead& head);
 
 // Every page of a TIFF file in memory, by the converter's TIFF reader
-// (convert::readTiff), or why not.
-sys::Result<std::vector<convert::Picture>> loadTiffPictures(std::span<const uint8_t> bytes);
+// (formats::readTiff), or why not.
+sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes);
 
 }  // namespace host

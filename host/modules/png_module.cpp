@@ -3,14 +3,12 @@
 // own calls reach its own code.
 #include <exception>
 
-#include "convert/readers.h"
+#include "formats/readers.h"
 #include "host/modules/modules.h"
-#include "host/png1.h"
-#include "host/virtual_printer_pdf.h"
+#include "formats/pdf/pdf_writer.h"
+#include "formats/png/png_writer.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Nothing thrown may cross into the program, which has a C++ runtime of its own.
 template <typename Call>
@@ -23,27 +21,44 @@ bool guarded(std::string& error, Call&& call) {
   }
 }
 
-bool writeFile(const fs::path& file, int width, int height, const uint8_t* rows, std::size_t stride,
-               host::PngDensity density, std::string& error) {
-  return guarded(error, [&] { return host::writePng1(file, width, height, rows, stride, density, &error); });
-}
-
-bool readFile(const fs::path& file, host::Png1Reading& out, std::string& error) {
-  return guarded(error, [&] { return host::readPng1(file, out, &error); });
-}
-
-bool readPicture(std::span<const uint8_t> bytes, convert::Picture& picture, std::string& error) {
+bool encode(int width, int height, const uint8_t* rows, std::size_t stride, formats::PngDensity density,
+            std::vector<uint8_t>& out, std::string& error) {
   return guarded(error, [&] {
-    picture = convert::readPng(bytes);
+    sys::Result<std::vector<uint8_t>> bytes = formats::encodePng1(width, height, rows, stride, density);
+    if (!bytes) {
+      error = bytes.error();
+      return false;
+    }
+    out = std::move(bytes.value());
+    return true;
+  });
+}
+
+bool readPicture(std::span<const uint8_t> bytes, formats::Picture& picture, std::string& error) {
+  return guarded(error, [&] {
+    sys::Result<formats::Picture> read = formats::readPng(bytes);
+    if (!read) {
+      error = read.error();
+      return false;
+    }
+    picture = std::move(read.value());
     return true;
   });
 }
 
 bool flate(std::span<const uint8_t> rows, std::vector<uint8_t>& out, std::string& error) {
-  return guarded(error, [&] { return host::vprint::flateRows(rows, out, &error); });
+  return guarded(error, [&] {
+    sys::Result<std::vector<uint8_t>> compressed = formats::flateRows(rows);
+    if (!compressed) {
+      error = compressed.error();
+      return false;
+    }
+    out = std::move(compressed.value());
+    return true;
+  });
 }
 
-constexpr host::PngCalls calls{writeFile, readFile, readPicture, flate};
+constexpr host::PngCalls calls{encode, readPicture, flate};
 
 }  // namespace
 

@@ -1,14 +1,20 @@
 // The converter's TIFF reader as a module of its own (see host/modules/modules.h).
 #include <exception>
 
-#include "convert/readers.h"
+#include "formats/readers.h"
 #include "host/modules/modules.h"
 
 extern "C" __attribute__((visibility("default"))) bool tessaronReadTiff(std::span<const uint8_t> bytes,
-                                                                       std::vector<convert::Picture>& pages,
+                                                                       std::vector<formats::Picture>& pages,
                                                                        std::string& error) {
+  // Nothing thrown may cross into the program, which has a C++ runtime of its own.
   try {
-    pages = convert::readTiff(bytes);
+    sys::Result<std::vector<formats::Picture>> read = formats::readTiff(bytes);
+    if (!read) {
+      error = read.error();
+      return false;
+    }
+    pages = std::move(read.value());
     return true;
   } catch (const std::exception& e) {
     error = e.what();

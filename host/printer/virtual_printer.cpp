@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "host/png1.h"
+#include "formats/png/png_writer.h"
 #include "host/printer/virtual_printer_stream.h"
 
 namespace host {
@@ -120,18 +120,23 @@ void VirtualPrinter::idle(uint64_t timeUs) {
 
 void VirtualPrinter::page(vprint::PageImage&& image) {
   const fs::path file = jobFile("-page-" + numbered(static_cast<int>(pages_.size()) + 1, 3) + ".png");
-  std::string error;
-  if (!writePng1(file, image.width, image.height, image.rows.data(), static_cast<std::size_t>(image.stride()),
-                 dpiDensity(image.dpiX, image.dpiY), &error)) {
-    fail(error);
+  const sys::Status png = formats::writePng1(file, image.width, image.height, image.rows.data(),
+                                             static_cast<std::size_t>(image.stride()),
+                                             formats::dpiDensity(image.dpiX, image.dpiY));
+  if (!png) {
+    fail(png.error());
     return;
   }
   written_.push_back(file);
-  try {
-    pages_.push_back(vprint::pdfPage(image));
-  } catch (const std::exception& e) {
-    fail(e.what());
+  sys::Result<formats::PdfPage> pdf =
+      formats::pdfPage(static_cast<double>(image.paper.width) * 72.0 / vprint::unitsPerInch,
+                       static_cast<double>(image.paper.height) * 72.0 / vprint::unitsPerInch, image.width,
+                       image.height, image.rows);
+  if (!pdf) {
+    fail(pdf.error());
+    return;
   }
+  pages_.push_back(std::move(pdf.value()));
 }
 
 void VirtualPrinter::endJob() {
@@ -146,12 +151,12 @@ void VirtualPrinter::endJob() {
   std::string summary = "job-" + numbered(job_, 4) + ": " + std::to_string(pages_.size()) + " page" +
                         (pages_.size() == 1 ? "" : "s");
   if (!pages_.empty()) {
-    std::string error;
-    if (vprint::writePdf(jobFile(".pdf"), pages_, &error)) {
+    const sys::Status pdf = formats::writePdf(jobFile(".pdf"), pages_);
+    if (pdf) {
       written_.push_back(jobFile(".pdf"));
       summary += ", " + jobFile(".pdf").string();
     } else {
-      fail(error);
+      fail(pdf.error());
     }
   }
   pages_.clear();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/printer/virtual_printer_page.h"
-#include "host/virtual_printer_pdf.h"
+#include "formats/pdf/pdf_writer.h"
 #include "pc/printer_sink.h"
 
 namespace host {
@@ -68,7 +68,7 @@ class VirtualPrinter : public pc::PrinterSink {
   int job_ = 0;
   uint64_t lastUs_ = 0;
   std::FILE* raw_ = nullptr;
-  std::vector<vprint::PdfPage> pages_;
+  std::vector<formats::PdfPage> pages_;
   std::vector<std::filesystem::path> written_;
 };
 

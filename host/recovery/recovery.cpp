@@ -14,7 +14,9 @@
 #include <ctime>
 #include <vector>
 
-#include "host/console.h"
+#include "sys/console.h"
+#include "sys/files.h"
+#include "sys/replace_file.h"
 #include "host/recovery/recovery_image.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -124,12 +126,17 @@ struct Recovery::Armed {
   bool writeFile() const {
     const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, header.data(), header.size()) && writeAll(fd, picture.data(), picture.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmpPath.c_str(), finalPath.c_str()) == 0;
-    if (!ok) ::unlink(tmpPath.c_str());
-    return ok;
+    if (!sys::writeAll(fd, header.data(), header.size()) || !sys::writeAll(fd, picture.data(), picture.size())) {
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(tmpPath.c_str());
+      errno = saved;
+      return false;
+    }
+    const int error =
+        sys::finishBeside(fd, tmpPath.c_str(), finalPath.c_str(), sys::Replace::replace, sys::Sync::durable);
+    errno = error;
+    return error == 0;
   }
 };
 
@@ -186,13 +193,15 @@ std::optional<Recovery::Notice> Recovery::newCopiesNotice() {
   if (copies.empty()) return std::nullopt;
   const std::string newest = copies.front().path.filename().string();
   // The copy last told of, the file's first word.
-  const std::string toldText = readWholeFile(folder_ / toldFile).value_or(std::string());
+  const sys::Result<std::string> toldFileText = sys::readWholeFile(folder_ / toldFile);
+  const std::string toldText = toldFileText ? *toldFileText : std::string();
   const std::size_t from = toldText.find_first_not_of(" \t\r\n");
   const std::string told =
       from == std::string::npos ? std::string() : toldText.substr(from, toldText.find_first_of(" \t\r\n", from) - from);
   if (told == newest) return std::nullopt;
   const std::string line = newest + "\n";
-  writeWholeFile(folder_ / toldFile, line.data(), line.size());
+  // Only a hint for the next start: a failure tells the copy again, no more.
+  (void)sys::writeWholeFile(folder_ / toldFile, line.data(), line.size());
   Notice n;
   n.copy = folder_ / newest;
   n.line = "a recovery copy of a page that was not saved (" + localTimeText(copies.front().time) + ") is " +
@@ -243,7 +252,7 @@ void Recovery::arm(pc::Machine& machine) {
   armed->header = tiffHeader(layout.width, layout.height, layout.dpi);
   armed->picture.allocate(armed->image.size());
   armed->finalPath = (folder_ / name_).string();
-  armed->tmpPath = (folder_ / ("." + name_ + ".tmp")).string();
+  armed->tmpPath = sys::temporaryNameBeside(armed->finalPath);
   armed->signalLine = "tessaron: the page was not saved: a copy is in " + armed->finalPath + "\n";
   signalCopy.store(nullptr);
   armed_ = std::move(armed);

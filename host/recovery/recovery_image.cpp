@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/tiff_layout.h"
+#include "formats/tiff/tiff_layout.h"
 #include "pc/memory.h"
 
 namespace host {

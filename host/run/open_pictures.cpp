@@ -5,10 +5,11 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "convert/lineart.h"
-#include "convert/readers.h"
-#include "convert/writers.h"
-#include "host/console.h"
+#include "formats/lineart.h"
+#include "formats/readers.h"
+#include "formats/writers.h"
+#include "sys/console.h"
+#include "sys/files.h"
 #include "host/scan/scan_pictures.h"
 #include "pc/dos_names.h"
 
@@ -65,14 +66,14 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
   folder_ = privateFolder();
   try {
     for (const std::string& file : files) {
-      std::vector<convert::Picture> pages;
+      std::vector<formats::Picture> pages;
       try {
         pages = readPictureFile(file);
-        for (convert::Picture& page : pages) {
+        for (formats::Picture& page : pages) {
           if (page.width > 1264 || page.height > 1242)
-            throw convert::Error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
+            throw std::runtime_error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
                                  " pixels, larger than the page (1264 x 1242); tessaron-convert --crop takes a part");
-          convert::makeLineArt(page, threshold, convert::Halftone::threshold);
+          formats::makeLineArt(page, threshold, formats::Halftone::threshold);
         }
       } catch (const std::exception& e) {
         throw std::runtime_error("--open " + file + ": " + e.what());
@@ -80,10 +81,12 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
       for (std::size_t n = 0; n < pages.size(); ++n) {
         const std::string hostName = pages.size() == 1 ? file : fs::path(file).stem().string() + std::to_string(n + 1);
         const std::string name = dosNameFor(hostName, names_);
-        const std::vector<uint8_t> bytes =
-            convert::encodeEditorFormat(convert::OutputFormat::tif, pages[n], convert::WriteSettings{});
+        const sys::Result<std::vector<uint8_t>> encoded =
+            formats::encodeEditorFormat(formats::OutputFormat::tif, pages[n], formats::WriteSettings{});
+        if (!encoded) throw std::runtime_error("--open " + file + ": " + encoded.error());
+        const std::vector<uint8_t>& bytes = *encoded;
         const fs::path path = folder_ / name;
-        if (!writeWholeFile(path, bytes.data(), bytes.size()))
+        if (!sys::writeWholeFile(path, bytes.data(), bytes.size()))
           throw std::runtime_error("--open " + file + ": cannot write " + path.string());
         std::error_code ec;
         written_.push_back({path, fs::file_size(path, ec), fs::last_write_time(path, ec)});
@@ -108,7 +111,7 @@ OpenedPictures::~OpenedPictures() {
     if (!ec && size == w.size && time == w.time) fs::remove(w.file, ec);
   }
   if (!fs::remove(folder_, ec) && fs::exists(folder_, ec))
-    printErr(std::string("tessaron: ") + drive_ + ": (" + folder_.string() + ") is kept: it holds files saved there\n");
+    sys::printErr(std::string("tessaron: ") + drive_ + ": (" + folder_.string() + ") is kept: it holds files saved there\n");
 }
 
 std::string OpenedPictures::summary() const {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "host/console.h"
+#include "sys/console.h"
 #include "pc/layout.h"
 #include "sys/result.h"
 
@@ -280,7 +280,7 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
                          bool editorOptions, const char* programVersion) {
   ParseResult result;
   auto fail = [&](const std::string& message) {
-    printErr(std::string(programName) + ": " + message + "\n");
+    sys::printErr(std::string(programName) + ": " + message + "\n");
     result.exitCode = 2;
     return result;
   };
@@ -328,14 +328,14 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
       value = argv[++i];
     }
     if (name == "help") {
-      printOut(usageText(programName, summary, editorOptions));
+      sys::printOut(usageText(programName, summary, editorOptions));
       result.exitCode = 0;
       return result;
     }
     if (name == "version") {
       std::string line = std::string(programName) + " " + TESSARON_VERSION;
       if (programVersion) line += std::string(" (host), program version ") + programVersion;
-      printOut(line + "\n");
+      sys::printOut(line + "\n");
       result.exitCode = 0;
       return result;
     }

@@ -11,17 +11,17 @@
 #include <string>
 #include <system_error>
 
-#include "host/console.h"
-#include "host/modules/modules.h"
-#include "host/recovery/recovery.h"
+#include "sys/console.h"
 #include "host/run/end_signals.h"
+#include "host/modules/modules.h"
 #include "host/run/open_pictures.h"
 #include "host/run/options.h"
+#include "host/recovery/recovery.h"
 #include "host/run/run_core.h"
+#include "host/scan/scan_sources.h"
 #include "host/run/script.h"
 #include "host/run/script_player.h"
 #include "host/run/trace.h"
-#include "host/scan/scan_sources.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/parallel.h"
@@ -113,7 +113,7 @@ class RunHost : public ScriptedHost {
     std::string folders;
     for (size_t i = 0; i < looked.size(); ++i)
       folders += (i == 0 ? "" : i + 1 == looked.size() ? " or " : ", ") + looked[i].string();
-    printErr(std::string(program_.name) + ": no " + missingDataFile_ + " in " + folders +
+    sys::printErr(std::string(program_.name) + ": no " + missingDataFile_ + " in " + folders +
              "; --data-dir DIR names the folder that holds it\n");
   }
 
@@ -234,7 +234,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (parsed.exitCode) return *parsed.exitCode;
   const Options& options = parsed.options;
   auto refuse = [&](const std::string& message) {
-    printErr(std::string(program.name) + ": " + message + "\n");
+    sys::printErr(std::string(program.name) + ": " + message + "\n");
     return 2;
   };
 
@@ -260,7 +260,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
       return refuse(e.what());
     }
     config.drives[opened->drive()] = opened->folder();
-    printErr(std::string(program.name) + ": " + opened->summary() + "\n");
+    sys::printErr(std::string(program.name) + ": " + opened->summary() + "\n");
     title += std::string(" - ") + opened->drive() + ": opened pictures";
   }
   std::unique_ptr<FrontEnd> window;
@@ -274,7 +274,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (program.editorOptions && options.recovery) {
     recovery.emplace(Recovery::defaultFolder());
     if (auto notice = recovery->newCopiesNotice()) {
-      printErr(std::string(program.name) + ": " + notice->line + "\n    " +
+      sys::printErr(std::string(program.name) + ": " + notice->line + "\n    " +
                Recovery::openCommand(argc > 0 ? argv[0] : program.name, notice->copy) + "\n");
       if (window) window->showNotice(notice->title, 8);
     }
@@ -303,7 +303,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
     trace.event("closed", "signal");
   }
   if (recovery) {
-    if (auto line = recovery->finish(machine)) printErr(std::string(program.name) + ": " + *line + "\n");
+    if (auto line = recovery->finish(machine)) sys::printErr(std::string(program.name) + ": " + *line + "\n");
   }
   host.endConsoleLine();
   std::fflush(stdout);

@@ -5,8 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "host/console.h"
-#include "host/png1.h"
+#include "sys/console.h"
+#include "sys/files.h"
+#include "formats/png/png_writer.h"
 #include "host/printer/printer_sinks.h"
 #include "host/run/script_player.h"
 #include "host/run/trace.h"
@@ -33,7 +34,7 @@ sys::Result<Script> loadScript(const fs::path& file) {
   std::error_code ec;
   if (fs::is_directory(file, ec))
     return sys::fail("cannot read script " + file.string() + ": it is a folder");
-  const std::optional<std::string> text = readWholeFile(file);
+  const sys::Result<std::string> text = sys::readWholeFile(file);
   if (!text)
     return sys::fail("cannot read script " + file.string() + ": " + std::generic_category().message(errno));
   try {
@@ -113,9 +114,8 @@ void ScriptedHost::endConsoleLine() {
 }
 
 void ScriptedHost::writeScreenshot(const pc::Frame& frame) {
-  std::string error;
-  if (!writePng1(options_.screenshot, frame, &error)) {
-    printErr("tessaron: " + error + "\n");
+  if (const sys::Status written = formats::writePng1(options_.screenshot, frame); !written) {
+    sys::printErr("tessaron: " + written.error() + "\n");
     outputFailed_ = true;
   }
 }
@@ -166,7 +166,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
               Trace& trace, const ProgramEnd& end) {
   trace.flush();
   if (end.stopped) {
-    printErr(std::string(program.name) + ": " + end.stopped->reason + "\n");
+    sys::printErr(std::string(program.name) + ": " + end.stopped->reason + "\n");
     trace.event("stopped", end.stopped->reason);
   }
   bool failed = false;
@@ -174,7 +174,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
     failed = player->failures() > 0;
     if (!end.stopped && !end.closed && !host.scriptEnded()) {
       if (auto line = player->pendingLine())
-        printErr(std::string(program.name) + ": script:" + std::to_string(*line) +
+        sys::printErr(std::string(program.name) + ": script:" + std::to_string(*line) +
                  ": the program ended before this line\n");
       if (player->expectationPending()) failed = true;
     }
@@ -190,7 +190,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
     try {
       sink->finish();
     } catch (const std::exception& e) {
-      printErr(std::string(program.name) + ": printer: " + e.what() + "\n");
+      sys::printErr(std::string(program.name) + ": printer: " + e.what() + "\n");
       failed = true;
     }
   }

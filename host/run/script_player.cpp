@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/console.h"
-#include "host/png1.h"
+#include "sys/console.h"
+#include "formats/png/png_writer.h"
 #include "host/run/trace.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"
@@ -51,15 +51,14 @@ long ScriptPlayer::pollsFor(const ScriptCommand& c) {
 
 void ScriptPlayer::fail(int line, const std::string& reason) {
   ++failures_;
-  printErr("tessaron: script:" + std::to_string(line) + ": " + reason + "\n");
+  sys::printErr("tessaron: script:" + std::to_string(line) + ": " + reason + "\n");
 }
 
 void ScriptPlayer::runInstant(pc::Machine& machine, const ScriptCommand& c) {
   if (c.kind == ScriptCommand::Kind::screenshot) {
     pc::Frame frame;
     machine.video().render(frame);
-    std::string error;
-    if (!writePng1(c.text, frame, &error)) fail(c.line, error);
+    if (const sys::Status written = formats::writePng1(c.text, frame); !written) fail(c.line, written.error());
     return;
   }
   if (!trace_.statusSeen())

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "convert/lineart.h"
+#include "formats/lineart.h"
 
 namespace host {
 
@@ -97,7 +97,7 @@ GreyImage resampleToHead(const GreyImage& picture, const ScanHead& head) {
   return out;
 }
 
-int otsuThreshold(const GreyImage& picture) { return convert::otsuThreshold(picture.pixels); }
+int otsuThreshold(const GreyImage& picture) { return formats::otsuThreshold(picture.pixels); }
 
 std::vector<std::vector<uint8_t>> lineartLines(const GreyImage& picture, const ScanHead& head,
                                                std::optional<int> threshold) {

@@ -3,28 +3,33 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "convert/readers.h"
+#include "formats/readers.h"
 #include "host/modules/modules.h"
+#include "sys/files.h"
 
 namespace host {
 
-std::vector<convert::Picture> readPictureFile(const std::string& file) {
-  const std::vector<uint8_t> bytes = convert::readFileBytes(file);
-  const convert::InputFormat format = convert::sniffFormat(bytes);
-  if (format == convert::InputFormat::tiff) {
-    sys::Result<std::vector<convert::Picture>> pages = loadTiffPictures(bytes);
+std::vector<formats::Picture> readPictureFile(const std::string& file) {
+  const sys::Result<std::vector<uint8_t>> read = sys::readFileBytes(file, formats::maxFileBytes);
+  if (!read) throw std::runtime_error(read.error());
+  const std::vector<uint8_t>& bytes = *read;
+  const formats::InputFormat format = formats::sniffFormat(bytes);
+  if (format == formats::InputFormat::tiff) {
+    sys::Result<std::vector<formats::Picture>> pages = loadTiffPictures(bytes);
     if (!pages) throw std::runtime_error(pages.error());
     return std::move(*pages);
   }
-  std::vector<convert::Picture> pages;
-  pages.push_back(convert::readPage(format, bytes));
+  sys::Result<formats::Picture> page = formats::readPage(format, bytes);
+  if (!page) throw std::runtime_error(page.error());
+  std::vector<formats::Picture> pages;
+  pages.push_back(std::move(page.value()));
   return pages;
 }
 
 GreyImage readPicture(const std::filesystem::path& file, const ScanHead& head) {
   try {
-    std::vector<convert::Picture> pages = readPictureFile(file.string());
-    const convert::Picture& p = pages.front();
+    std::vector<formats::Picture> pages = readPictureFile(file.string());
+    const formats::Picture& p = pages.front();
     const int kept = columnsUnderHead(head, p.dpiX, p.width);
     GreyImage image;
     image.width = kept;

@@ -1,15 +1,12 @@
-// The 1-bit PNG writer of the browser build: the same files as the native one,
+// The 1-bit PNG encoder of the browser build: the same files as the native one,
 // with the picture data in stored deflate blocks, since the build has no libpng.
 #include <string>
 #include <vector>
 
-#include "host/png1.h"
-#include "host/replace_file.h"
+#include "formats/png/png_writer.h"
 #include "host/web/stored_deflate.h"
 
-namespace host {
-
-namespace fs = std::filesystem;
+namespace formats {
 
 namespace {
 
@@ -22,7 +19,7 @@ void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  putWord(out, web::crc32(0, out.data() + start, out.size() - start));
+  putWord(out, host::web::crc32(0, out.data() + start, out.size() - start));
 }
 
 std::vector<uint8_t> pngBytes(int width, int height, const uint8_t* rows, std::size_t stride,
@@ -50,21 +47,16 @@ std::vector<uint8_t> pngBytes(int width, int height, const uint8_t* rows, std::s
     const uint8_t* row = rows + static_cast<std::size_t>(y) * stride;
     filtered.insert(filtered.end(), row, row + rowBytes);
   }
-  putChunk(out, "IDAT", web::zlibStored(filtered.data(), filtered.size()));
+  putChunk(out, "IDAT", host::web::zlibStored(filtered.data(), filtered.size()));
   putChunk(out, "IEND", {});
   return out;
 }
 
 }  // namespace
 
-bool writePng1(const fs::path& file, int width, int height, const uint8_t* rows, std::size_t stride,
-               PngDensity density, std::string* error) {
-  if (width <= 0 || height <= 0 || !rows || stride < static_cast<std::size_t>((width + 7) / 8)) {
-    if (error) *error = "no picture to write";
-    return false;
-  }
-  const std::vector<uint8_t> bytes = pngBytes(width, height, rows, stride, density);
-  return replaceFile(file, bytes.data(), bytes.size(), error);
+sys::Result<std::vector<uint8_t>> encodePng1(int width, int height, const uint8_t* rows, std::size_t stride,
+                                             PngDensity density) {
+  return pngBytes(width, height, rows, stride, density);
 }
 
-}  // namespace host
+}  // namespace formats

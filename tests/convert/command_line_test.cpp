@@ -1,6 +1,6 @@
 // The converter's command line: both forms, '-', batches, --force, --crop and the
 // exit statuses with their messages.
-#include "convert/writers.h"
+#include "formats/writers.h"
 #include "convert_fixture.h"
 
 namespace convert_test {
@@ -20,8 +20,8 @@ class CommandLine : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(CommandLine, ExitsAndSays) {
   const CommandCase& c = GetParam();
   testing_support::TempDir dir;
-  writeFile(dir.path() / "page.pbm", convert::encodePbm(textPage()));
-  writeFile(dir.path() / "noise.pbm", convert::encodePbm(noisePage()));
+  writeFile(dir.path() / "page.pbm", must(formats::encodePbm(textPage())));
+  writeFile(dir.path() / "noise.pbm", must(formats::encodePbm(noisePage())));
   const Outcome setup = shell(dir.path(), c.setup);
   ASSERT_EQ(setup.status, 0) << setup.err;
   const Outcome run = shell(dir.path(), std::string("$C ") + c.arguments);
@@ -113,7 +113,7 @@ class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(FullDisk, LeavesTheOldFile) {
   testing_support::TempDir dir;
-  writeFile(dir.path() / "page.pbm", convert::encodePbm(textPage()));
+  writeFile(dir.path() / "page.pbm", must(formats::encodePbm(textPage())));
   const std::string output = GetParam().output;
   ASSERT_EQ(shell(dir.path(), "echo old > " + output).status, 0);
   // Files of at most 4 KB; the signal of a larger write ignored, so that the write fails.
@@ -142,7 +142,7 @@ class NewFileMode : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(NewFileMode, FollowsTheUmask) {
   testing_support::TempDir dir;
-  writeFile(dir.path() / "page.pbm", convert::encodePbm(textPage()));
+  writeFile(dir.path() / "page.pbm", must(formats::encodePbm(textPage())));
   const ModeCase& c = GetParam();
   const Outcome run =
       shell(dir.path(), std::string("umask ") + c.umask + "; $C page.pbm " + c.output + " && stat -c %a " + c.output);
@@ -174,7 +174,7 @@ TEST_P(GreyPictures, BecomeLineArt) {
   writeFile(dir.path() / "ramp.pgm", std::vector<uint8_t>(pgm.begin(), pgm.end()));
   const Outcome run = convertTool(dir.path(), std::string(GetParam().arguments) + " ramp.pgm out.pbm");
   ASSERT_EQ(run.status, 0) << run.err;
-  const convert::Picture p = readPicture(dir.path() / "out.pbm");
+  const formats::Picture p = readPicture(dir.path() / "out.pbm");
   int inked = 0;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) inked += !p.white(x, y);
@@ -195,7 +195,7 @@ TEST(GreyPictures, DitherSpreadsInkOverTheGreys) {
   std::string pgm = "P5\n64 64\n255\n" + std::string(64 * 64, static_cast<char>(192));
   writeFile(dir.path() / "grey.pgm", std::vector<uint8_t>(pgm.begin(), pgm.end()));
   ASSERT_EQ(convertTool(dir.path(), "--dither --threshold 128 grey.pgm out.pbm").status, 0);
-  const convert::Picture p = readPicture(dir.path() / "out.pbm");
+  const formats::Picture p = readPicture(dir.path() / "out.pbm");
   int inked = 0;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) inked += !p.white(x, y);

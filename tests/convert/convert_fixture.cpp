@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "convert/lineart.h"
-#include "convert/readers.h"
+#include "formats/lineart.h"
+#include "formats/readers.h"
 #include "host/scan/scan_sample.h"
 
 namespace convert_test {
@@ -49,20 +49,20 @@ bool havePeer(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-convert::Picture textPage() {
+formats::Picture textPage() {
   // The built-in sample document: lines of text, a heading and a drawing.
   const host::GreyImage sample = host::makeSampleDocument();
-  convert::Picture grey = convert::blankGrey(1264, 1242);
+  formats::Picture grey = must(formats::blankGrey(1264, 1242));
   for (int y = 0; y < 1242 && y < sample.height; ++y)
     for (int x = 0; x < 1264 && x < sample.width; ++x) grey.greyRow(y)[x] = sample.row(y)[x];
-  convert::makeLineArt(grey, 128, convert::Halftone::threshold);
+  formats::makeLineArt(grey, 128, formats::Halftone::threshold);
   return grey;
 }
 
-convert::Picture whitePage() { return convert::blankLineArt(1264, 1242); }
+formats::Picture whitePage() { return must(formats::blankLineArt(1264, 1242)); }
 
-convert::Picture noisePage() {
-  convert::Picture p = convert::blankLineArt(1264, 1242);
+formats::Picture noisePage() {
+  formats::Picture p = must(formats::blankLineArt(1264, 1242));
   uint32_t seed = 19;
   for (uint8_t& b : p.bits) {
     seed = seed * 1103515245u + 12345u;
@@ -83,13 +83,13 @@ std::vector<uint8_t> readFile(const fs::path& file) {
   return {s.begin(), s.end()};
 }
 
-convert::Picture readPicture(const fs::path& file) {
-  std::vector<convert::Picture> pages = convert::readPictures(readFile(file));
-  convert::makeLineArt(pages.front(), 128, convert::Halftone::threshold);
+formats::Picture readPicture(const fs::path& file) {
+  std::vector<formats::Picture> pages = must(formats::readPictures(readFile(file)));
+  formats::makeLineArt(pages.front(), 128, formats::Halftone::threshold);
   return pages.front();
 }
 
-std::string difference(const convert::Picture& expected, const convert::Picture& actual) {
+std::string difference(const formats::Picture& expected, const formats::Picture& actual) {
   if (expected.width != actual.width || expected.height != actual.height)
     return "size " + std::to_string(actual.width) + " x " + std::to_string(actual.height) + ", expected " +
            std::to_string(expected.width) + " x " + std::to_string(expected.height);

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/picture.h"
+#include "formats/must.h"
+#include "formats/picture.h"
 #include "support/test_support.h"
 
 namespace convert_test {
@@ -16,6 +17,7 @@ namespace convert_test {
 namespace fs = std::filesystem;
 
 using testing_support::labelOf;
+using testing_result::must;
 
 struct Outcome {
   int status = -1;
@@ -32,21 +34,21 @@ std::string converterPath();
 bool havePeer(const std::string& tool);
 
 // The three pages, as line art of the editor's page size.
-convert::Picture textPage();
-convert::Picture whitePage();
-convert::Picture noisePage();
+formats::Picture textPage();
+formats::Picture whitePage();
+formats::Picture noisePage();
 struct NamedPage {
   const char* name;
-  convert::Picture (*make)();
+  formats::Picture (*make)();
 };
 extern const NamedPage threePages[3];
 
 void writeFile(const fs::path& file, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFile(const fs::path& file);
 // A picture read by the converter's own readers (first page), or by netpbm's raw PBM.
-convert::Picture readPicture(const fs::path& file);
+formats::Picture readPicture(const fs::path& file);
 
 // Where two line-art pictures differ, as a message; empty when equal.
-std::string difference(const convert::Picture& expected, const convert::Picture& actual);
+std::string difference(const formats::Picture& expected, const formats::Picture& actual);
 
 }  // namespace convert_test

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "convert/page_memory.h"
-#include "convert/readers.h"
-#include "convert/writers.h"
+#include "formats/page_memory.h"
+#include "formats/readers.h"
+#include "formats/writers.h"
 #include "convert_fixture.h"
 #include "display/state.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 struct SaveCase {
   const char* label;
-  convert::OutputFormat format;
+  formats::OutputFormat format;
   uint16_t adapter;
   int width, height;
 };
@@ -26,22 +26,22 @@ TEST_P(EditorSaves, ReadBackEqualThePage) {
   const SaveCase& c = GetParam();
   for (const NamedPage& named : threePages) {
     SCOPED_TRACE(named.name);
-    const convert::Picture full = named.make();
-    const convert::Picture page = convert::cropped(full, 0, 0, c.width, c.height);
-    convert::WriteSettings settings;
+    const formats::Picture full = named.make();
+    const formats::Picture page = must(formats::cropped(full, 0, 0, c.width, c.height));
+    formats::WriteSettings settings;
     settings.adapter = c.adapter;
     settings.pageTag = 77;
-    const std::vector<convert::Picture> back = convert::readPictures(convert::encodeEditorFormat(c.format, page, settings));
+    const std::vector<formats::Picture> back = must(formats::readPictures(must(formats::encodeEditorFormat(c.format, page, settings))));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_FALSE(back[0].isGrey()) << "the editor's files are line art as they are read";
     EXPECT_EQ(difference(page, back[0]), "");
-    if (c.format == convert::OutputFormat::tif) {
+    if (c.format == formats::OutputFormat::tif) {
       EXPECT_EQ(back[0].pageTag, 77u);
     }
   }
 }
 
-using convert::OutputFormat;
+using formats::OutputFormat;
 INSTANTIATE_TEST_SUITE_P(
     Formats, EditorSaves,
     ::testing::Values(SaveCase{"tifPage", OutputFormat::tif, tess::adapterVga, 1264, 1242},
@@ -61,25 +61,25 @@ INSTANTIATE_TEST_SUITE_P(
 // A width that is no whole number of bytes is filled out with white, as the editor's
 // rows are whole bytes.
 TEST(EditorSaves, OddWidthIsFilledOutWithWhite) {
-  const convert::Picture page = convert::cropped(noisePage(), 3, 5, 13, 7);
-  const convert::Picture back =
-      convert::readPictures(convert::encodeEditorFormat(OutputFormat::tif, page, {})).front();
+  const formats::Picture page = must(formats::cropped(noisePage(), 3, 5, 13, 7));
+  const formats::Picture back =
+      must(formats::readPictures(must(formats::encodeEditorFormat(OutputFormat::tif, page, {})))).front();
   ASSERT_EQ(back.width, 16);
-  EXPECT_EQ(difference(page, convert::cropped(back, 0, 0, 13, 7)), "");
+  EXPECT_EQ(difference(page, must(formats::cropped(back, 0, 0, 13, 7))), "");
   for (int y = 0; y < 7; ++y)
     for (int x = 13; x < 16; ++x) EXPECT_TRUE(back.white(x, y));
 }
 
 // The bytes are the editor's: the writer sees the page in the editor's bank layout.
 TEST(EditorSaves, PageLayoutIsTheEditors) {
-  const convert::Picture page = noisePage();
+  const formats::Picture page = noisePage();
   auto memory = std::make_unique<pc::Memory>();
-  const tess::PageRect rect = convert::placeOnPage(*memory, page);
+  const tess::PageRect rect = must(formats::placeOnPage(*memory, page));
   EXPECT_EQ(rect.widthPixels, 1264);
   EXPECT_EQ(rect.rows, 1242);
   // Row 414 starts the second bank.
-  EXPECT_EQ(memory->read8(pc::Memory::linear(convert::pageSegment + 0x1000, 0)), page.row(414)[0]);
-  EXPECT_EQ(difference(page, convert::pictureFromPage(*memory, rect)), "");
+  EXPECT_EQ(memory->read8(pc::Memory::linear(formats::pageSegment + 0x1000, 0)), page.row(414)[0]);
+  EXPECT_EQ(difference(page, must(formats::pictureFromPage(*memory, rect))), "");
 }
 
 // A file whose bytes are handed over is made a picture in their own storage; it is the
@@ -89,19 +89,19 @@ struct InPlaceCase {
   std::vector<uint8_t> (*file)();
 };
 
-std::vector<uint8_t> oddPbm() { return convert::encodePbm(convert::cropped(noisePage(), 3, 5, 13, 7)); }
+std::vector<uint8_t> oddPbm() { return must(formats::encodePbm(must(formats::cropped(noisePage(), 3, 5, 13, 7)))); }
 
-std::vector<uint8_t> pagePbm() { return convert::encodePbm(textPage()); }
+std::vector<uint8_t> pagePbm() { return must(formats::encodePbm(textPage())); }
 
 // Rows of whole page width less three pixels, past the first bank.
-std::vector<uint8_t> nearlyPageWidePbm() { return convert::encodePbm(convert::cropped(noisePage(), 3, 0, 1261, 415)); }
+std::vector<uint8_t> nearlyPageWidePbm() { return must(formats::encodePbm(must(formats::cropped(noisePage(), 3, 0, 1261, 415)))); }
 
-std::vector<uint8_t> editorTiff() { return convert::encodeEditorFormat(OutputFormat::tif, noisePage(), {}); }
+std::vector<uint8_t> editorTiff() { return must(formats::encodeEditorFormat(OutputFormat::tif, noisePage(), {})); }
 
 // Min-is-black in two strips, data after a description, as netpbm's pnmtotiff writes.
 std::vector<uint8_t> minIsBlackTiff() {
   testing_support::TempDir dir;
-  const convert::Picture page = convert::cropped(noisePage(), 0, 0, 21, 9);
+  const formats::Picture page = must(formats::cropped(noisePage(), 0, 0, 21, 9));
   const fs::path file = dir.path() / "page.tif";
   TIFF* t = TIFFOpen(file.c_str(), "w");
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 21u);
@@ -120,10 +120,10 @@ class InPlace : public ::testing::TestWithParam<InPlaceCase> {};
 
 TEST_P(InPlace, ReadsAsACopyDoes) {
   const std::vector<uint8_t> file = GetParam().file();
-  const std::vector<convert::Picture> fromCopy = convert::readPictures(std::span<const uint8_t>(file));
+  const std::vector<formats::Picture> fromCopy = must(formats::readPictures(std::span<const uint8_t>(file)));
   std::vector<uint8_t> handedOver = file;
   const uint8_t* storage = handedOver.data();
-  const std::vector<convert::Picture> inPlace = convert::readPictures(std::move(handedOver));
+  const std::vector<formats::Picture> inPlace = must(formats::readPictures(std::move(handedOver)));
   ASSERT_EQ(fromCopy.size(), 1u);
   ASSERT_EQ(inPlace.size(), 1u);
   EXPECT_EQ(inPlace[0].bits.data(), storage) << "made in the file's storage";
@@ -140,21 +140,21 @@ TEST_P(InPlace, ReadsAsACopyDoes) {
 // the editor's writers see is the picture's.
 TEST_P(InPlace, PlacesOnThePageAsThePictureDoes) {
   const std::vector<uint8_t> file = GetParam().file();
-  const convert::Picture picture = convert::readPictures(std::span<const uint8_t>(file)).front();
+  const formats::Picture picture = must(formats::readPictures(std::span<const uint8_t>(file))).front();
   auto memory = std::make_unique<pc::Memory>();
   // What the page memory held before is no part of the page.
-  memory->fill(convert::pageStart, 0x5A, convert::pageFileBytes);
-  ASSERT_LE(file.size(), convert::pageFileBytes);
-  memory->writeBlock(convert::pageStart, file.data(), file.size());
-  const auto rows = convert::rawRowsOf(file);
+  memory->fill(formats::pageStart, 0x5A, formats::pageFileBytes);
+  ASSERT_LE(file.size(), formats::pageFileBytes);
+  memory->writeBlock(formats::pageStart, file.data(), file.size());
+  const auto rows = formats::rawRowsOf(file);
   ASSERT_TRUE(rows);
-  const tess::PageRect rect = convert::placeFileRows(*memory, *rows, file.size());
+  const tess::PageRect rect = must(formats::placeFileRows(*memory, *rows, file.size()));
   auto expected = std::make_unique<pc::Memory>();
-  const tess::PageRect expectedRect = convert::placeOnPage(*expected, picture);
+  const tess::PageRect expectedRect = must(formats::placeOnPage(*expected, picture));
   EXPECT_EQ(rect.widthPixels, expectedRect.widthPixels);
   EXPECT_EQ(rect.rows, expectedRect.rows);
-  const convert::Picture placed = convert::pictureFromPage(*memory, rect);
-  EXPECT_EQ(difference(convert::pictureFromPage(*expected, expectedRect), placed), "");
+  const formats::Picture placed = must(formats::pictureFromPage(*memory, rect));
+  EXPECT_EQ(difference(must(formats::pictureFromPage(*expected, expectedRect)), placed), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InPlace,
@@ -167,15 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Files, InPlace,
 // Files whose rows do not fit the page, or lie past the file's end, are refused.
 TEST(PageFiles, RowsOutsideThePageOrFileAreRefused) {
   auto memory = std::make_unique<pc::Memory>();
-  convert::RawRows wide;
+  formats::RawRows wide;
   wide.width = 1265;
   wide.height = 1;
-  EXPECT_THROW(convert::placeFileRows(*memory, wide, 1000), convert::Error);
-  convert::RawRows past;
+  const sys::Result<tess::PageRect> tooWide = formats::placeFileRows(*memory, wide, 1000);
+  ASSERT_FALSE(tooWide);
+  EXPECT_EQ(tooWide.error(), "the picture does not fit the page");
+  formats::RawRows past;
   past.width = 64;
   past.height = 10;
   past.offset = 40;
-  EXPECT_THROW(convert::placeFileRows(*memory, past, 100), convert::Error);
+  const sys::Result<tess::PageRect> pastTheEnd = formats::placeFileRows(*memory, past, 100);
+  ASSERT_FALSE(pastTheEnd);
+  EXPECT_EQ(pastTheEnd.error(), "the picture does not fit the page");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The converter checked by tools no one here wrote: its outputs read back by their
 // peers' readers, and its readers fed the peers' files, on the three pages.
-#include "convert/writers.h"
+#include "formats/writers.h"
 #include "convert_fixture.h"
 
 namespace convert_test {
@@ -33,8 +33,8 @@ TEST_P(OutputsReadByPeers, EqualThePage) {
   const OutputCase& c = GetParam();
   for (const NamedPage& named : threePages) {
     SCOPED_TRACE(named.name);
-    const convert::Picture page = named.make();
-    writeFile(dir.path() / "page.pbm", convert::encodePbm(page));
+    const formats::Picture page = named.make();
+    writeFile(dir.path() / "page.pbm", must(formats::encodePbm(page)));
     fs::remove(dir.path() / c.output);
     const Outcome run = convertTool(dir.path(), std::string(c.arguments) + " page.pbm " + c.output);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -98,7 +98,7 @@ TEST_P(ReadsPeersFiles, AsThePeerDecodesThem) {
   const InputCase& c = GetParam();
   for (const NamedPage& named : threePages) {
     SCOPED_TRACE(named.name);
-    writeFile(dir.path() / "page.pbm", convert::encodePbm(named.make()));
+    writeFile(dir.path() / "page.pbm", must(formats::encodePbm(named.make())));
     const Outcome make = shell(dir.path(), c.make);
     ASSERT_EQ(make.status, 0) << make.err;
     const Outcome peer = shell(dir.path(), std::string(c.decode) + " > peer.pnm");
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- every page of a multi-page file ----
 
 TEST_F(PeerCheck, EveryPageOfAMultiPageTiff) {
-  for (const NamedPage& named : threePages) writeFile(dir.path() / (std::string(named.name) + ".pbm"), convert::encodePbm(named.make()));
+  for (const NamedPage& named : threePages) writeFile(dir.path() / (std::string(named.name) + ".pbm"), must(formats::encodePbm(named.make())));
   const Outcome make = shell(dir.path(),
                          "for p in text white noise; do pnmtotiff -g4 $p.pbm > $p.tif || exit 1; done && "
                          "tiffcp text.tif white.tif noise.tif three.tif");

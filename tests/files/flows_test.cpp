@@ -4,15 +4,15 @@
 #include <set>
 
 #include "display/viewport.h"
-#include "files/cut_writer.h"
+#include "formats/cut/cut_writer.h"
 #include "files/file_command.h"
 #include "files/flows_fixture.h"
-#include "files/img_writer.h"
-#include "files/msp_writer.h"
-#include "files/ocr_writer.h"
-#include "files/pcx_writer.h"
-#include "files/tiff_reader.h"
-#include "files/tiff_writer.h"
+#include "formats/img/img_writer.h"
+#include "formats/msp/msp_writer.h"
+#include "formats/ocr/ocr_writer.h"
+#include "formats/pcx/pcx_writer.h"
+#include "formats/tiff/tiff_reader.h"
+#include "formats/tiff/tiff_writer.h"
 #include "pc/dos.h"
 #include "ui/editor.h"
 

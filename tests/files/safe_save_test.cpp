@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "files/cut_writer.h"
+#include "formats/cut/cut_writer.h"
 #include "files/files_fixture.h"
 #include "files/image_files.h"
-#include "files/ocr_writer.h"
+#include "formats/ocr/ocr_writer.h"
 #include "files/safe_save.h"
-#include "files/tiff_writer.h"
+#include "formats/tiff/tiff_writer.h"
 #include "pc/dos.h"
 #include "pc/dos_errors.h"
 #include "pc/dos_stream.h"

@@ -5,8 +5,8 @@
 
 #include "files/files_fixture.h"
 #include "files/image_files.h"
-#include "files/tiff_reader.h"
-#include "files/tiff_writer.h"
+#include "formats/tiff/tiff_reader.h"
+#include "formats/tiff/tiff_writer.h"
 #include "pc/dos_stream.h"
 #include "ui/messages.h"
 

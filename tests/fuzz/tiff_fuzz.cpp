@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "files/tiff_reader.h"
+#include "formats/tiff/tiff_reader.h"
 #include "pc/memory.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png1.h"
+#include "formats/png_read_back.h"
 #include "host/printer/virtual_printer.h"
 #include "support/test_support.h"
 
@@ -79,16 +79,16 @@ inline uint64_t feed(host::VirtualPrinter& printer, const Bytes& stream, uint64_
 inline host::vprint::Paper paper(const char* name) { return *host::vprint::paperNamed(name); }
 
 struct Page {
-  host::Png1Reading png;
-  int dpiX() const { return static_cast<int>(png.density.x * 0.0254 + 0.5); }
-  int dpiY() const { return static_cast<int>(png.density.y * 0.0254 + 0.5); }
+  png_read_back::PngFile png;
+  int dpiX() const { return png.dpiX(); }
+  int dpiY() const { return png.dpiY(); }
   bool black(int x, int y) const { return png.frame.at(x, y) == 0; }
 };
 
 inline Page readPage(const fs::path& file) {
   Page p;
   std::string error;
-  EXPECT_TRUE(host::readPng1(file, p.png, &error)) << error;
+  EXPECT_TRUE(png_read_back::readPngFile(file, p.png, &error)) << error;
   return p;
 }
 

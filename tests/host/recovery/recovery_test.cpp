@@ -9,7 +9,7 @@
 #include <functional>
 #include <iterator>
 
-#include "files/tiff_reader.h"
+#include "formats/tiff/tiff_reader.h"
 #include "host/recovery/recovery_image.h"
 #include "pc/machine.h"
 #include "pc/memory.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png1.h"
+#include "formats/png_read_back.h"
 #include "host/run/run.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -119,9 +119,9 @@ class Runner : public ::testing::Test {
   }
 
   pc::Frame picture(const std::string& name) const {
-    host::Png1Reading r;
+    png_read_back::PngFile r;
     std::string error;
-    EXPECT_TRUE(host::readPng1(file(name), r, &error)) << error;
+    EXPECT_TRUE(png_read_back::readPngFile(file(name), r, &error)) << error;
     EXPECT_EQ(r.bitDepth, 1);
     return r.frame;
   }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/writers.h"
+#include "formats/writers.h"
 #include "host/scan/scan_sources.h"
+#include "formats/must.h"
 #include "support/test_support.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::vector<std::vector<uint8_t>> linesOf(const fs::path& file) {
 
 struct FormatCase {
   const char* label;
-  convert::OutputFormat format;
+  formats::OutputFormat format;
 };
 
 class ScanSourceOldFormats : public testing::TestWithParam<FormatCase> {};
@@ -35,7 +36,7 @@ class ScanSourceOldFormats : public testing::TestWithParam<FormatCase> {};
 TEST_P(ScanSourceOldFormats, GiveThePbmsLines) {
   testing_support::TempDir dir;
   // Text-like rows of ink across a page narrower than the head.
-  convert::Picture page = convert::blankLineArt(640, 300);
+  formats::Picture page = testing_result::must(formats::blankLineArt(640, 300));
   for (int y = 0; y < page.height; ++y)
     for (std::size_t i = 0; i < page.stride(); ++i)
       page.row(y)[i] = static_cast<uint8_t>((y / 7) % 3 == 0 ? (i * 37 + static_cast<std::size_t>(y)) : 0xFF);
@@ -43,18 +44,18 @@ TEST_P(ScanSourceOldFormats, GiveThePbmsLines) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   };
-  write(dir.path() / "page.pbm", convert::encodePbm(page));
-  const fs::path file = dir.path() / (std::string("page") + convert::extensionOf(GetParam().format));
-  const convert::OutputFormat f = GetParam().format;
-  write(file, convert::isEditorFormat(f) ? convert::encodeEditorFormat(f, page, {})
-              : f == convert::OutputFormat::png ? convert::encodePng(page)
-                                                : convert::encodeG4Tiff({page}));
+  write(dir.path() / "page.pbm", testing_result::must(formats::encodePbm(page)));
+  const fs::path file = dir.path() / (std::string("page") + formats::extensionOf(GetParam().format));
+  const formats::OutputFormat f = GetParam().format;
+  write(file, formats::isEditorFormat(f) ? testing_result::must(formats::encodeEditorFormat(f, page, {}))
+              : f == formats::OutputFormat::png ? testing_result::must(formats::encodePng(page))
+                                                : testing_result::must(formats::encodeG4Tiff({page})));
   const auto expected = linesOf(dir.path() / "page.pbm");
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(linesOf(file), expected);
 }
 
-using convert::OutputFormat;
+using formats::OutputFormat;
 INSTANTIATE_TEST_SUITE_P(Formats, ScanSourceOldFormats,
                          testing::Values(FormatCase{"editorTiff", OutputFormat::tif}, FormatCase{"cut", OutputFormat::cut},
                                          FormatCase{"img", OutputFormat::img}, FormatCase{"pcx", OutputFormat::pcx},

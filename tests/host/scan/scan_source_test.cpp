@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png1.h"
+#include "formats/png/png_writer.h"
 #include "host/scan/scan_lineart.h"
 #include "host/scan/scan_sources.h"
 #include "support/test_support.h"
@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      if (patternInk(x, y))
                                        rows[static_cast<std::size_t>(y * 2 + x / 8)] &=
                                            static_cast<uint8_t>(~(0x80 >> (x % 8)));
-                                 std::string error;
-                                 ASSERT_TRUE(host::writePng1(f, 16, 4, rows.data(), 2, {}, &error)) << error;
+                                 const sys::Status written = formats::writePng1(f, 16, 4, rows.data(), 2, {});
+                                 ASSERT_TRUE(written) << written.error();
                                }},
                     FormatCase{"pngGrey16", "a.png", [](const fs::path& f) { writePng(f, greyPattern, 16); }},
                     // Transparent pixels are paper, whatever their grey.

@@ -1,0 +1,181 @@
+#include "convert_job.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "formats/page_memory.h"
+#include "formats/pdf/pdf_writer.h"
+#include "formats/readers.h"
+#include "output_file.h"
+#include "sys/files.h"
+
+namespace convert {
+
+namespace {
+
+std::string baseName(const std::string& path) {
+  if (path == "-") return "stdin";
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+  return name;
+}
+
+// NAME.EXT for page n of many: NAME-n.EXT.
+std::string pageName(const std::string& output, std::size_t page) {
+  const std::size_t slash = output.rfind('/');
+  const std::size_t dot = output.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string number = "-" + std::to_string(page + 1);
+  return hasExtension ? output.substr(0, dot) + number + output.substr(dot) : output + number;
+}
+
+// One page in a one-page format, written as it is made.
+sys::Status writeOne(const std::string& output, formats::OutputFormat format, const formats::Picture& page,
+                     const formats::WriteSettings& settings, Replace replace) {
+  if (formats::isEditorFormat(format)) {
+    return writeOutputFile(
+        output,
+        [&](tess::ByteSink& sink) { return formats::encodeEditorFormat(format, page, settings, sink); },
+        replace);
+  }
+  const sys::Result<std::vector<uint8_t>> bytes =
+      format == formats::OutputFormat::png ? formats::encodePng(page) : formats::encodePbm(page);
+  if (!bytes) return bytes.failure();
+  return writeOutputFile(output, *bytes, replace);
+}
+
+// A raw PBM or an uncompressed one-bit TIFF that fits the page, into one of the
+// editor's formats: the file is read into page memory at the page's place and its rows
+// moved into the banks, so that the page is in memory once, not three times. Any other
+// input comes back in `otherwise` for the readers, and the result is false.
+sys::Result<bool> convertInPageMemory(const Options& options, const Job& job, Replace replace,
+                                      std::vector<uint8_t>& otherwise) {
+  auto readWhole = [&]() -> sys::Result<bool> {
+    sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(job.input, formats::maxFileBytes);
+    if (!bytes) return bytes.failure();
+    otherwise = std::move(bytes.value());
+    return false;
+  };
+  if (job.input == "-") return readWhole();
+  const int fd = ::open(job.input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return sys::fail(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return sys::fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > formats::pageFileBytes)
+    return readWhole();
+  auto memory = std::make_unique<pc::Memory>();
+  uint8_t* at = memory->span(formats::pageStart, formats::pageFileBytes);
+  const sys::Result<std::size_t> size = sys::readUpTo(fd, at, static_cast<std::size_t>(st.st_size));
+  if (!size) return size.failure();
+  const std::span<const uint8_t> bytes(at, *size);
+  const std::optional<formats::RawRows> rows = formats::rawRowsOf(bytes);
+  if (!rows || rows->width > tess::page::width || rows->height > tess::page::height) {
+    otherwise.assign(bytes.begin(), bytes.end());
+    return false;
+  }
+  const sys::Result<tess::PageRect> rect = formats::placeFileRows(*memory, *rows, *size);
+  if (!rect) return rect.failure();
+  const sys::Status written = writeOutputFile(
+      job.output,
+      [&](tess::ByteSink& sink) {
+        return formats::encodePlacedPage(*options.format, *memory, *rect, rows->pageTag, options.settings,
+                                         sink);
+      },
+      replace);
+  if (!written) return written.failure();
+  return true;
+}
+
+}  // namespace
+
+Plan planJobs(const Options& options) {
+  Plan plan;
+  if (options.outputDir.empty()) {
+    plan.jobs.push_back({options.inputs[0], options.output});
+    return plan;
+  }
+  std::set<std::string> taken;
+  std::string dir = options.outputDir;
+  if (dir.back() != '/') dir += '/';
+  for (const std::string& input : options.inputs) {
+    const std::string output = dir + baseName(input) + formats::extensionOf(*options.format);
+    if (!taken.insert(output).second) {
+      plan.refused.push_back(input + ": another input is also written to " + output);
+      continue;
+    }
+    plan.jobs.push_back({input, output});
+  }
+  return plan;
+}
+
+sys::Status runJob(const Options& options, const Job& job) {
+  const formats::OutputFormat format = *options.format;
+  const Replace replace = options.force ? Replace::replace : Replace::keep;
+  std::vector<uint8_t> file;
+  if (formats::isEditorFormat(format) && !options.crop) {
+    const sys::Result<bool> done = convertInPageMemory(options, job, replace, file);
+    if (!done) return done.failure();
+    if (*done) return {};
+  } else {
+    sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(job.input, formats::maxFileBytes);
+    if (!bytes) return bytes.failure();
+    file = std::move(bytes.value());
+  }
+  sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(file));
+  if (!read) return read.failure();
+  std::vector<formats::Picture>& pages = *read;
+  for (formats::Picture& page : pages) {
+    if (options.crop) {
+      sys::Result<formats::Picture> part =
+          formats::cropped(page, options.crop->x, options.crop->y, options.crop->width, options.crop->height);
+      if (!part) return part.failure();
+      page = std::move(part.value());
+    }
+    if (page.width > 1264 || page.height > 1242)
+      return sys::fail("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
+                       " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
+    formats::makeLineArt(page, options.threshold, options.halftone);
+  }
+  if (formats::holdsManyPages(format)) {
+    const sys::Result<std::vector<uint8_t>> bytes =
+        format == formats::OutputFormat::pdf ? formats::encodePdf(pages) : formats::encodeG4Tiff(pages);
+    if (!bytes) return bytes.failure();
+    return writeOutputFile(job.output, *bytes, replace);
+  }
+  if (pages.size() == 1) return writeOne(job.output, format, pages[0], options.settings, replace);
+  if (job.output == "-") {
+    // netpbm streams hold pictures one after another; the other formats hold one.
+    if (format != formats::OutputFormat::pbm)
+      return sys::fail(std::to_string(pages.size()) + " pages do not fit one " +
+                       formats::extensionOf(format) + " file on standard output (pbm, g4 and pdf hold them)");
+    std::vector<uint8_t> all;
+    for (const formats::Picture& page : pages) {
+      const sys::Result<std::vector<uint8_t>> one = formats::encodePbm(page);
+      if (!one) return one.failure();
+      all.insert(all.end(), one->begin(), one->end());
+    }
+    return writeOutputFile("-", all, replace);
+  }
+  for (std::size_t n = 0; n < pages.size(); ++n)
+    if (const sys::Status written =
+            writeOne(pageName(job.output, n), format, pages[n], options.settings, replace);
+        !written)
+      return written;
+  return {};
+}
+
+}  // namespace convert

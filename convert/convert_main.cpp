@@ -1,0 +1,116 @@
+// tessaron-convert: pictures to and from the editor's formats, in batch.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "convert_job.h"
+#include "convert_options.h"
+#include "output_file.h"
+
+#ifndef TESSARON_VERSION
+#define TESSARON_VERSION "unknown"
+#endif
+
+namespace {
+
+void onSignal(int signal) {
+  sys::removeTemporaryFiles();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Reports on standard error; on a terminal a one-line count of the inputs done is
+// kept below them.
+class Reporter {
+ public:
+  explicit Reporter(std::size_t total)
+      : total_(total), progress_(::isatty(STDERR_FILENO) == 1 && total > 0) {}
+  void failed(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clear();
+    std::fprintf(stderr, "tessaron-convert: %s\n", line.c_str());
+    show();
+  }
+  void done(const std::string& input) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++done_;
+    last_ = input;
+    show();
+  }
+  void finish() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clear();
+  }
+
+ private:
+  void clear() {
+    if (progress_ && shown_) std::fputs("\r\x1b[K", stderr);
+    shown_ = false;
+  }
+  void show() {
+    if (!progress_ || done_ == 0) return;
+    std::fprintf(stderr, "\r\x1b[K%zu/%zu %s", done_, total_, last_.c_str());
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  std::mutex mutex_;
+  std::size_t total_;
+  std::size_t done_ = 0;
+  std::string last_;
+  bool progress_;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  convert::Options options;
+  if (const auto problem = convert::parseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "tessaron-convert: %s\n%s", problem->c_str(), convert::usageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(convert::usageText(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tessaron-convert %s\n", TESSARON_VERSION);
+    return 0;
+  }
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, onSignal);
+  // A closed standard output is an error of that write, not the end of the program.
+  ::signal(SIGPIPE, SIG_IGN);
+
+  const convert::Plan plan = convert::planJobs(options);
+  Reporter reporter(plan.jobs.size());
+  bool anyFailed = !plan.refused.empty();
+  for (const std::string& r : plan.refused) reporter.failed(r);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&]() {
+    for (std::size_t i; (i = next.fetch_add(1)) < plan.jobs.size();) {
+      const convert::Job& job = plan.jobs[i];
+      if (const sys::Status done = convert::runJob(options, job); !done) {
+        failed = true;
+        reporter.failed((job.input == "-" ? std::string("standard input") : job.input) + ": " + done.error());
+      }
+      reporter.done(job.input);
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), plan.jobs.size());
+  if (threads <= 1) {
+    work();
+  } else {
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+  }
+  reporter.finish();
+  return anyFailed || failed ? 1 : 0;
+}

@@ -1,0 +1,192 @@
+#include "convert_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+namespace convert {
+
+namespace {
+
+std::optional<long long> integer(const std::string& text, long long low, long long high) {
+  if (text.empty() || text[0] == '+' || text[0] == ' ') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno || *end != '\0' || v < low || v > high) return std::nullopt;
+  return v;
+}
+
+std::optional<Crop> parseCrop(const std::string& text) {
+  std::vector<long long> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    const auto v = integer(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from),
+                           0, formats::maxSide);
+    if (!v) return std::nullopt;
+    parts.push_back(*v);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (parts.size() != 4 || parts[2] == 0 || parts[3] == 0) return std::nullopt;
+  return Crop{static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2]),
+              static_cast<int>(parts[3])};
+}
+
+// The PCX header follows the screen the file was saved on.
+std::optional<uint16_t> adapterLetter(const std::string& text) {
+  if (text.size() != 1) return std::nullopt;
+  switch (text[0]) {
+    case 'V':
+    case 'v':
+      return 4;
+    case 'E':
+    case 'e':
+      return 1;
+    case 'C':
+    case 'c':
+      return 8;
+    case 'H':
+    case 'h':
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: tessaron-convert [OPTIONS] INPUT OUTPUT\n"
+         "       tessaron-convert [OPTIONS] INPUT... -d DIR --format FMT\n"
+         "Converts pictures to and from the editor's formats. FMT: tif cut img pcx ocr msp (the editor's),\n"
+         "png pbm g4 (CCITT G4 TIFF) pdf; with an OUTPUT name the format follows its extension.\n"
+         "INPUT: PNG, PBM/PGM/PPM, TIFF, CUT, IMG, PCX, OCR or MSP; '-' is standard input or output.\n"
+         "  -d, --dir DIR          write into DIR, each output named after its input\n"
+         "  -f, --format FMT       the output format\n"
+         "  --threshold N|auto     grey below N (0 to 255) is ink; auto (default): Otsu's threshold\n"
+         "  --dither               error diffusion instead of a plain threshold\n"
+         "  --crop X,Y,W,H         convert only this part of each picture\n"
+         "  --adapter V|E|C|H      the screen a PCX file is saved on (default V)\n"
+         "  --tag N                the value of TIFF tag 285 (default: the input's, else 0)\n"
+         "  -j, --jobs N           convert N inputs at once (0: one per processor)\n"
+         "  --force                replace existing files\n"
+         "  --help, --version\n"
+         "Exit status: 0, 1 when some input failed, 2 for bad options.\n";
+}
+
+std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
+  std::vector<std::string> positional;
+  bool noMoreOptions = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (noMoreOptions || arg == "-" || arg.empty() || arg[0] != '-') {
+      positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      noMoreOptions = true;
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> inlineValue;
+    if (arg.rfind("--", 0) == 0) {
+      const std::size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        inlineValue = arg.substr(eq + 1);
+      }
+    } else if (arg.size() > 2) {  // -j4, -dDIR
+      name = arg.substr(0, 2);
+      inlineValue = arg.substr(2);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    auto flag = [&](bool& target) -> std::optional<std::string> {
+      if (inlineValue) return name + " takes no value";
+      target = true;
+      return std::nullopt;
+    };
+    std::optional<std::string> problem;
+    if (name == "--help" || name == "-h") {
+      problem = flag(out.help);
+    } else if (name == "--version") {
+      problem = flag(out.version);
+    } else if (name == "--force") {
+      problem = flag(out.force);
+    } else if (name == "--dither") {
+      bool dither = false;
+      problem = flag(dither);
+      out.halftone = formats::Halftone::dither;
+    } else {
+      const auto v = value();
+      if (!v) return name + " needs a value";
+      if (name == "-d" || name == "--dir") {
+        if (v->empty()) return "empty output folder";
+        out.outputDir = *v;
+      } else if (name == "-f" || name == "--format") {
+        out.format = formats::outputFormatNamed(*v);
+        if (!out.format) return "'" + *v + "' is not a format: tif cut img pcx ocr msp png pbm g4 pdf";
+      } else if (name == "--threshold") {
+        if (*v == "auto") {
+          out.threshold.reset();
+        } else {
+          const auto t = integer(*v, 0, 255);
+          if (!t) return "'" + *v + "' is not a threshold from 0 to 255 or auto";
+          out.threshold = static_cast<int>(*t);
+        }
+      } else if (name == "--crop") {
+        out.crop = parseCrop(*v);
+        if (!out.crop) return "'" + *v + "' is not a part X,Y,W,H (whole numbers, W and H above 0)";
+      } else if (name == "--adapter") {
+        const auto a = adapterLetter(*v);
+        if (!a) return "'" + *v + "' is not an adapter letter V, E, C or H";
+        out.settings.adapter = *a;
+      } else if (name == "--tag") {
+        const auto t = integer(*v, 0, 0xFFFFFFFFll);
+        if (!t) return "'" + *v + "' is not a tag value from 0 to 4294967295";
+        out.settings.pageTag = static_cast<uint32_t>(*t);
+      } else if (name == "-j" || name == "--jobs") {
+        const auto j = integer(*v, 0, 1024);
+        if (!j) return "'" + *v + "' is not a number of jobs from 0 to 1024";
+        out.jobs = *j == 0 ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                           : static_cast<int>(*j);
+      } else {
+        return "unknown option " + name;
+      }
+    }
+    if (problem) return problem;
+  }
+  if (out.help || out.version) return std::nullopt;
+  if (!out.outputDir.empty()) {
+    if (positional.empty()) return "no input";
+    if (!out.format) return "-d needs --format";
+    out.inputs = positional;
+  } else {
+    if (positional.size() < 2) return positional.empty() ? "no input and no output" : "no output (or -d DIR)";
+    if (positional.size() > 2) return "more than one input needs -d DIR";
+    out.inputs = {positional[0]};
+    out.output = positional[1];
+    if (!out.format) {
+      const std::size_t dot = out.output.rfind('.');
+      const std::size_t slash = out.output.rfind('/');
+      if (out.output == "-") return "standard output needs --format";
+      if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "'" + out.output + "' has no extension: give --format";
+      out.format = formats::outputFormatNamed(out.output.substr(dot + 1));
+      if (!out.format)
+        return "'" + out.output +
+               "': the extension names no format; give --format (tif cut img pcx ocr msp png pbm g4 pdf)";
+    }
+  }
+  int standardInputs = 0;
+  for (const std::string& in : out.inputs) standardInputs += in == "-";
+  if (standardInputs > 1) return "standard input ('-') given more than once";
+  return std::nullopt;
+}
+
+}  // namespace convert

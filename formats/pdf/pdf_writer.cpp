@@ -1,0 +1,94 @@
+#include "formats/pdf/pdf_writer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "formats/writers.h"
+#include "sys/replace_file.h"
+
+namespace formats {
+
+namespace fs = std::filesystem;
+
+sys::Result<PdfPage> pdfPage(double widthPoints, double heightPoints, int width, int height,
+                             std::span<const uint8_t> rows) {
+  PdfPage p;
+  p.widthPoints = widthPoints;
+  p.heightPoints = heightPoints;
+  p.width = width;
+  p.height = height;
+  sys::Result<std::vector<uint8_t>> image = flateRows(rows);
+  if (!image) return image.failure();
+  p.image = std::move(image.value());
+  return p;
+}
+
+// Objects: 1 catalogue, 2 page tree, then page, contents and image of each page.
+std::string pdfBytes(const std::vector<PdfPage>& pages) {
+  std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> offsets;
+  auto object = [&](const std::string& body) {
+    offsets.push_back(out.size());
+    out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  char buf[256];
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (std::size_t i = 0; i < pages.size(); ++i) kids += std::to_string(3 + 3 * i) + " 0 R ";
+  object("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const PdfPage& p = pages[i];
+    const std::size_t page = 3 + 3 * i;
+    std::snprintf(
+        buf, sizeof buf,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Resources << /XObject << /Im0 %zu 0 R "
+        ">> >> /Contents %zu 0 R >>",
+        p.widthPoints, p.heightPoints, page + 2, page + 1);
+    object(buf);
+    std::snprintf(buf, sizeof buf, "q %.2f 0 0 %.2f 0 0 cm /Im0 Do Q", p.widthPoints, p.heightPoints);
+    const std::string contents = buf;
+    object("<< /Length " + std::to_string(contents.size()) + " >>\nstream\n" + contents + "\nendstream");
+    std::snprintf(buf, sizeof buf,
+                  "<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceGray "
+                  "/BitsPerComponent 1 /Filter /FlateDecode /Length %zu >>\nstream\n",
+                  p.width, p.height, p.image.size());
+    object(buf + std::string(p.image.begin(), p.image.end()) + "\nendstream");
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t o : offsets) {
+    std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", o);
+    out += buf;
+  }
+  out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+sys::Status writePdf(const fs::path& file, const std::vector<PdfPage>& pages) {
+  const std::string bytes = pdfBytes(pages);
+  return sys::replaceFile(file, bytes.data(), bytes.size());
+}
+
+// The sheet is measured as the virtual printer measures paper, in whole units of 1/10800
+// inch, so that a picture and a printed page of the same size make the same page.
+sys::Result<std::vector<uint8_t>> encodePdf(const std::vector<Picture>& pages) {
+  constexpr int64_t unitsPerInch = 10800;
+  std::vector<PdfPage> pdf;
+  for (const Picture& p : pages) {
+    if (p.bits.empty()) return sys::fail("no line art to write");
+    const auto dpiX = static_cast<int>(std::lround(dpiOrDefault(p.dpiX)));
+    const auto dpiY = static_cast<int>(std::lround(dpiOrDefault(p.dpiY)));
+    const int64_t paperWidth = static_cast<int64_t>(p.width) * unitsPerInch / dpiX;
+    const int64_t paperHeight = static_cast<int64_t>(p.height) * unitsPerInch / dpiY;
+    sys::Result<PdfPage> page =
+        pdfPage(static_cast<double>(paperWidth) * 72.0 / unitsPerInch,
+                static_cast<double>(paperHeight) * 72.0 / unitsPerInch, p.width, p.height, p.bits);
+    if (!page) return page.failure();
+    pdf.push_back(std::move(page.value()));
+  }
+  const std::string bytes = pdfBytes(pdf);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace formats

@@ -1,0 +1,28 @@
+#include "formats/readers.h"
+
+namespace formats {
+
+namespace {
+
+sys::Result<std::vector<Picture>> onePage(sys::Result<Picture>&& page) {
+  if (!page) return page.failure();
+  std::vector<Picture> pages;
+  pages.push_back(std::move(page.value()));
+  return pages;
+}
+
+}  // namespace
+
+sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes) {
+  const InputFormat format = sniffFormat(bytes);
+  if (format == InputFormat::tiff) return readTiff(bytes);
+  return onePage(readPage(format, bytes));
+}
+
+sys::Result<std::vector<Picture>> readPictures(std::vector<uint8_t>&& file) {
+  const InputFormat format = sniffFormat(file);
+  if (format == InputFormat::tiff) return readTiff(std::move(file));
+  return onePage(format == InputFormat::pnm ? readPnm(std::move(file)) : readPage(format, file));
+}
+
+}  // namespace formats

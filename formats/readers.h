@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formats/picture.h"
+
+namespace formats {
+
+// The formats the converter reads, told apart by their first bytes (CUT, which has no
+// signature, by its structure).
+enum class InputFormat : uint8_t { png, pnm, tiff, cut, img, pcx, ocr, msp, unknown };
+
+InputFormat sniffFormat(std::span<const uint8_t> bytes);
+const char* formatName(InputFormat format);
+
+// What a file of no format the converter reads is told.
+inline constexpr const char* unknownFormatMessage = "not a PNG, PBM, PGM, PPM, TIFF, CUT, IMG, PCX, OCR or MSP picture";
+
+// The most of a file the readers take in: more than any picture they accept can be
+// held in.
+constexpr std::size_t maxFileBytes = 4 * maxPixels;
+
+// Every page of a picture file in memory. TIFF takes libtiff (the formats_tiff
+// library); the editor reads it through its module.
+sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes);
+
+// The same for a file whose bytes are no longer needed: an uncompressed line-art page
+// (raw PBM, the editor's TIFF) is made in their storage.
+sys::Result<std::vector<Picture>> readPictures(std::vector<uint8_t>&& file);
+
+// Where the rows of an uncompressed one-bit page lie in its file: a raw PBM, or a TIFF
+// of one page whose rows are one block (as the editor, most scanners and netpbm write
+// them). Rows of stride() bytes from `offset`; `inverted`: a set bit is ink.
+struct RawRows {
+  std::size_t offset = 0;
+  int width = 0;
+  int height = 0;
+  bool inverted = false;
+  double dpiX = 0;
+  double dpiY = 0;
+  std::optional<uint32_t> pageTag;
+  std::size_t stride() const { return (static_cast<std::size_t>(width) + 7) / 8; }
+};
+std::optional<RawRows> rawRowsOf(std::span<const uint8_t> file);
+std::optional<RawRows> plainTiffRows(std::span<const uint8_t> file);
+std::optional<RawRows> rawPbmRows(std::span<const uint8_t> file);
+
+// The picture of the rows of `bytes`: made in the storage of `file` when given (it holds
+// `bytes`, which are no longer needed), else copied.
+sys::Result<Picture> pictureOfRows(const RawRows& rows, std::span<const uint8_t> bytes, std::vector<uint8_t>* file);
+
+// The one page of a file of any format but TIFF.
+sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes);
+
+// The readers one by one. TIFF and PCX keep their multi-page and multi-plane rules to
+// themselves; the rest hold one page.
+sys::Result<Picture> readPng(std::span<const uint8_t> bytes);
+sys::Result<Picture> readPnm(std::span<const uint8_t> bytes);
+sys::Result<Picture> readPnm(std::vector<uint8_t>&& file);
+sys::Result<std::vector<Picture>> readTiff(std::span<const uint8_t> bytes);
+sys::Result<std::vector<Picture>> readTiff(std::vector<uint8_t>&& file);
+sys::Result<Picture> readCut(std::span<const uint8_t> bytes);
+sys::Result<Picture> readImg(std::span<const uint8_t> bytes);
+sys::Result<Picture> readPcx(std::span<const uint8_t> bytes);
+sys::Result<Picture> readOcr(std::span<const uint8_t> bytes);
+sys::Result<Picture> readMsp(std::span<const uint8_t> bytes);
+
+}  // namespace formats
