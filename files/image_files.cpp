@@ -1,11 +1,11 @@
 #include "files/image_files.h"
 
+#include "files/safe_save.h"
 #include "formats/cut/cut_writer.h"
 #include "formats/img/img_writer.h"
 #include "formats/msp/msp_writer.h"
 #include "formats/ocr/ocr_writer.h"
 #include "formats/pcx/pcx_writer.h"
-#include "files/safe_save.h"
 #include "formats/tiff/tiff_writer.h"
 #include "ui/editor.h"
 #include "ui/status_line.h"

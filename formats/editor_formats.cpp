@@ -1,13 +1,13 @@
 #include <memory>
 
-#include "formats/page_memory.h"
-#include "formats/writers.h"
 #include "formats/cut/cut_writer.h"
 #include "formats/img/img_writer.h"
 #include "formats/msp/msp_writer.h"
 #include "formats/ocr/ocr_writer.h"
+#include "formats/page_memory.h"
 #include "formats/pcx/pcx_writer.h"
 #include "formats/tiff/tiff_writer.h"
+#include "formats/writers.h"
 
 namespace formats {
 

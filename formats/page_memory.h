@@ -1,8 +1,8 @@
 #pragma once
 #include "formats/picture.h"
 #include "formats/readers.h"
-#include "formats/writers.h"
 #include "formats/row_source.h"
+#include "formats/writers.h"
 #include "pc/memory.h"
 
 namespace formats {

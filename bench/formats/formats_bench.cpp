@@ -19,16 +19,16 @@
 #include <vector>
 
 #include "bench/support/world.h"
+#include "files/image_files.h"
+#include "files/safe_save.h"
 #include "formats/byte_io.h"
 #include "formats/cut/cut_writer.h"
 #include "formats/detail/cut_line.h"
 #include "formats/detail/pcx_line.h"
-#include "files/image_files.h"
 #include "formats/img/img_writer.h"
 #include "formats/msp/msp_writer.h"
 #include "formats/ocr/ocr_writer.h"
 #include "formats/pcx/pcx_writer.h"
-#include "files/safe_save.h"
 #include "formats/tiff/tiff_reader.h"
 #include "formats/tiff/tiff_writer.h"
 #include "pc/dos_stream.h"

@@ -3,10 +3,10 @@
 // own calls reach its own code.
 #include <exception>
 
-#include "formats/readers.h"
-#include "host/modules/modules.h"
 #include "formats/pdf/pdf_writer.h"
 #include "formats/png/png_writer.h"
+#include "formats/readers.h"
+#include "host/modules/modules.h"
 
 namespace {
 

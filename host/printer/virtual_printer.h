@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/printer/virtual_printer_page.h"
 #include "formats/pdf/pdf_writer.h"
+#include "host/printer/virtual_printer_page.h"
 #include "pc/printer_sink.h"
 
 namespace host {

@@ -14,14 +14,14 @@
 #include <ctime>
 #include <vector>
 
-#include "sys/console.h"
-#include "sys/files.h"
-#include "sys/replace_file.h"
 #include "host/recovery/recovery_image.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/video.h"
 #include "pc/video_render.h"
+#include "sys/console.h"
+#include "sys/files.h"
+#include "sys/replace_file.h"
 
 namespace host {
 

@@ -8,10 +8,10 @@
 #include "formats/lineart.h"
 #include "formats/readers.h"
 #include "formats/writers.h"
-#include "sys/console.h"
-#include "sys/files.h"
 #include "host/scan/scan_pictures.h"
 #include "pc/dos_names.h"
+#include "sys/console.h"
+#include "sys/files.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "sys/console.h"
 #include "pc/layout.h"
+#include "sys/console.h"
 #include "sys/result.h"
 
 namespace host {

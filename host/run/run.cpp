@@ -11,22 +11,22 @@
 #include <string>
 #include <system_error>
 
-#include "sys/console.h"
-#include "host/run/end_signals.h"
 #include "host/modules/modules.h"
+#include "host/recovery/recovery.h"
+#include "host/run/end_signals.h"
 #include "host/run/open_pictures.h"
 #include "host/run/options.h"
-#include "host/recovery/recovery.h"
 #include "host/run/run_core.h"
-#include "host/scan/scan_sources.h"
 #include "host/run/script.h"
 #include "host/run/script_player.h"
 #include "host/run/trace.h"
+#include "host/scan/scan_sources.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/parallel.h"
 #include "pc/scanner_card.h"
 #include "pc/video.h"
+#include "sys/console.h"
 
 namespace host {
 

@@ -5,8 +5,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "sys/console.h"
-#include "sys/files.h"
 #include "formats/png/png_writer.h"
 #include "host/printer/printer_sinks.h"
 #include "host/run/script_player.h"
@@ -16,6 +14,8 @@
 #include "pc/machine.h"
 #include "pc/parallel.h"
 #include "pc/video.h"
+#include "sys/console.h"
+#include "sys/files.h"
 
 namespace host {
 

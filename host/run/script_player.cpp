@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "sys/console.h"
 #include "formats/png/png_writer.h"
 #include "host/run/trace.h"
 #include "pc/frame.h"
@@ -12,6 +11,7 @@
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
+#include "sys/console.h"
 
 namespace host {
 

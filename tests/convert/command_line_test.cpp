@@ -1,7 +1,7 @@
 // The converter's command line: both forms, '-', batches, --force, --crop and the
 // exit statuses with their messages.
-#include "formats/writers.h"
 #include "convert_fixture.h"
+#include "formats/writers.h"
 
 namespace convert_test {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "convert_fixture.h"
+#include "display/state.h"
 #include "formats/page_memory.h"
 #include "formats/readers.h"
 #include "formats/writers.h"
-#include "convert_fixture.h"
-#include "display/state.h"
 
 namespace convert_test {
 namespace {

@@ -1,7 +1,7 @@
 // The converter checked by tools no one here wrote: its outputs read back by their
 // peers' readers, and its readers fed the peers' files, on the three pages.
-#include "formats/writers.h"
 #include "convert_fixture.h"
+#include "formats/writers.h"
 
 namespace convert_test {
 namespace {

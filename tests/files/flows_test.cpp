@@ -4,9 +4,9 @@
 #include <set>
 
 #include "display/viewport.h"
-#include "formats/cut/cut_writer.h"
 #include "files/file_command.h"
 #include "files/flows_fixture.h"
+#include "formats/cut/cut_writer.h"
 #include "formats/img/img_writer.h"
 #include "formats/msp/msp_writer.h"
 #include "formats/ocr/ocr_writer.h"

@@ -2,14 +2,14 @@
 // and by tools no one here wrote for the rest, compared pixel for pixel with the page.
 #include <functional>
 
-#include "formats/cut/cut_writer.h"
 #include "files/files_fixture.h"
 #include "files/image_files.h"
+#include "files/safe_save.h"
+#include "formats/cut/cut_writer.h"
 #include "formats/img/img_writer.h"
 #include "formats/msp/msp_writer.h"
 #include "formats/ocr/ocr_writer.h"
 #include "formats/pcx/pcx_writer.h"
-#include "files/safe_save.h"
 #include "formats/tiff/tiff_reader.h"
 #include "formats/tiff/tiff_writer.h"
 #include "pc/dos_stream.h"

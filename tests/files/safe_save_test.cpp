@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "formats/cut/cut_writer.h"
 #include "files/files_fixture.h"
 #include "files/image_files.h"
-#include "formats/ocr/ocr_writer.h"
 #include "files/safe_save.h"
+#include "formats/cut/cut_writer.h"
+#include "formats/ocr/ocr_writer.h"
 #include "formats/tiff/tiff_writer.h"
 #include "pc/dos.h"
 #include "pc/dos_errors.h"

@@ -2,10 +2,10 @@
 #include <functional>
 
 #include "formats/cut/cut_writer.h"
-#include "formats/page_fixture.h"
 #include "formats/img/img_writer.h"
 #include "formats/msp/msp_writer.h"
 #include "formats/ocr/ocr_writer.h"
+#include "formats/page_fixture.h"
 #include "formats/pcx/pcx_writer.h"
 #include "formats/tiff/tiff_writer.h"
 

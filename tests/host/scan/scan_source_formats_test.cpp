@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/must.h"
 #include "formats/writers.h"
 #include "host/scan/scan_sources.h"
-#include "formats/must.h"
 #include "support/test_support.h"
 
 namespace {
