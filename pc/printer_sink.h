@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sys/result.h"
+
 namespace pc {
 
 // What is plugged into a parallel port: the host provides it (a virtual printer, a
@@ -34,8 +36,9 @@ class PrinterSink {
   // No byte has come since the last write; now is timeUs. A printer may end a job
   // after a pause in the data.
   virtual void idle(uint64_t /*timeUs*/) {}
-  // The program ended: finish what is pending (eject the page, close the file).
-  virtual void finish() {}
+  // The program ended: finish what is pending (eject the page, close the file); the
+  // reason when something of the job was lost.
+  virtual sys::Status finish() { return {}; }
 
   // The status changed from outside the port's accesses: the ports it is plugged
   // into drop what they were promised and ask again at their next access.

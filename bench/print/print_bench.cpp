@@ -307,7 +307,7 @@ void BM_VirtualPrinterPage(benchmark::State& state) {
     host::VirtualPrinter printer(out, *host::vprint::paperNamed("letter"));
     uint64_t t = 0;
     for (uint8_t b : stream) printer.write(b, t++);
-    printer.finish();
+    if (!printer.finish()) state.SkipWithError("the virtual printer failed");
     best = std::min(best, Clock::now() - start);
   }
   reportRatio(state, best, p.tool);

@@ -7,8 +7,14 @@
 extern "C" __attribute__((visibility("default"))) bool tessaronOpenSane(
     const std::string& device, std::optional<int> threshold, const host::ScanHead& head,
     std::shared_ptr<pc::ScanSource>& source, std::string& error) {
+  // Nothing thrown may cross into the program, which has a C++ runtime of its own.
   try {
-    source = host::openSaneSource(device, threshold, head);
+    sys::Result<std::shared_ptr<pc::ScanSource>> opened = host::openSaneSource(device, threshold, head);
+    if (!opened) {
+      error = opened.error();
+      return false;
+    }
+    source = std::move(*opened);
     return true;
   } catch (const std::exception& e) {
     error = e.what();

@@ -42,18 +42,20 @@ sys::Result<std::shared_ptr<pc::PrinterSink>> makePrinterSink(const std::string&
     return sys::fail("| needs a command");
   // The printers report a folder or file they cannot open, or a command they cannot
   // start, as they are made.
-  try {
-    if (isVirtual) return Made(std::make_shared<VirtualPrinter>(spec.substr(8), *sheet, std::move(trace)));
-    if (isCommand) {
-      // A command that exits early must not kill the program with SIGPIPE: the write
-      // fails instead and the printer goes off line.
-      std::signal(SIGPIPE, SIG_IGN);
-      return Made(StreamPrinter::toCommand(spec.substr(1)));
-    }
-    return Made(StreamPrinter::toFile(spec));
-  } catch (const std::exception& e) {
-    return sys::fail(e.what());
+  if (isVirtual) {
+    auto printer = VirtualPrinter::open(spec.substr(8), *sheet, std::move(trace));
+    if (!printer) return printer.failure();
+    return Made(std::move(*printer));
   }
+  sys::Result<std::unique_ptr<StreamPrinter>> stream = [&] {
+    if (!isCommand) return StreamPrinter::toFile(spec);
+    // A command that exits early must not kill the program with SIGPIPE: the write
+    // fails instead and the printer goes off line.
+    std::signal(SIGPIPE, SIG_IGN);
+    return StreamPrinter::toCommand(spec.substr(1));
+  }();
+  if (!stream) return stream.failure();
+  return Made(std::move(*stream));
 }
 
 }  // namespace host

@@ -47,19 +47,18 @@ StreamPrinter::~StreamPrinter() {
   if (command_ > 0) endCommand(SteadyClock::duration::zero(), stopped);
 }
 
-std::unique_ptr<StreamPrinter> StreamPrinter::toFile(const std::string& path, Timing timing) {
+sys::Result<std::unique_ptr<StreamPrinter>> StreamPrinter::toFile(const std::string& path, Timing timing) {
   // Non-blocking, so that a named pipe without a reader does not hold the start-up.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0 && errno == ENXIO)
     return std::unique_ptr<StreamPrinter>(new StreamPrinter(path, -1, -1, path, timing));
-  if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+  if (fd < 0) return sys::failErrno("cannot write " + path);
   return std::unique_ptr<StreamPrinter>(new StreamPrinter(path, fd, -1, {}, timing));
 }
 
-std::unique_ptr<StreamPrinter> StreamPrinter::toCommand(const std::string& command, Timing timing) {
+sys::Result<std::unique_ptr<StreamPrinter>> StreamPrinter::toCommand(const std::string& command, Timing timing) {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0)
-    throw std::runtime_error("cannot run " + command + ": " + std::strerror(errno));
+  if (::pipe2(ends, O_CLOEXEC) != 0) return sys::failErrno("cannot run " + command);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
@@ -82,7 +81,7 @@ std::unique_ptr<StreamPrinter> StreamPrinter::toCommand(const std::string& comma
   ::close(ends[0]);
   if (error != 0) {
     ::close(ends[1]);
-    throw std::runtime_error("cannot run " + command + ": " + std::strerror(error));
+    return sys::fail("cannot run " + command + ": " + std::strerror(error));
   }
   ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
   return std::unique_ptr<StreamPrinter>(new StreamPrinter(command, ends[1], pid, {}, timing));
@@ -200,7 +199,7 @@ bool StreamPrinter::endCommand(SteadyClock::duration grace, bool& stopped) {
   return false;
 }
 
-void StreamPrinter::finish() {
+sys::Status StreamPrinter::finish() {
   const auto deadline = SteadyClock::now() + timing_.finish;
   // The rest of the stream, while the reader takes it and the time lasts.
   while (!failed_ && sent_ < buffer_.size() && SteadyClock::now() < deadline) {
@@ -217,9 +216,10 @@ void StreamPrinter::finish() {
     if (!endCommand(left, stopped)) good = false;
   }
   if (stopped)
-    throw std::runtime_error("the printer command " + name_ + " did not end within " +
-                             std::to_string(timing_.finish.count() / 1000) + " s and was stopped");
-  if (!good) throw std::runtime_error("the printer stream to " + name_ + " failed");
+    return sys::fail("the printer command " + name_ + " did not end within " +
+                     std::to_string(timing_.finish.count() / 1000) + " s and was stopped");
+  if (!good) return sys::fail("the printer stream to " + name_ + " failed");
+  return {};
 }
 
 }  // namespace host

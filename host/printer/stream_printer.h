@@ -31,11 +31,10 @@ class StreamPrinter final : public pc::PrinterSink {
   using Timing = StreamTiming;
   static constexpr std::size_t capacity = 64 * 1024;
 
-  // Throw std::runtime_error with a one-line reason when the file cannot be opened
-  // or the command cannot be started. A named pipe without a reader is opened when
-  // one comes.
-  static std::unique_ptr<StreamPrinter> toFile(const std::string& path, Timing timing = {});
-  static std::unique_ptr<StreamPrinter> toCommand(const std::string& command, Timing timing = {});
+  // The printer, or why the file cannot be opened or the command cannot be started. A
+  // named pipe without a reader is opened when one comes.
+  static sys::Result<std::unique_ptr<StreamPrinter>> toFile(const std::string& path, Timing timing = {});
+  static sys::Result<std::unique_ptr<StreamPrinter>> toCommand(const std::string& command, Timing timing = {});
   ~StreamPrinter() override;
 
   Status status() const override;
@@ -45,9 +44,9 @@ class StreamPrinter final : public pc::PrinterSink {
   std::size_t writeBlock(const uint8_t* bytes, const uint64_t* timesUs, std::size_t count) override;
   void idle(uint64_t timeUs) override;
   // Sends the rest, closes the stream and waits for the command, all within
-  // Timing::finish; a command still running then is stopped. Throws when the stream
+  // Timing::finish; a command still running then is stopped. Fails when the stream
   // did not all arrive or the command failed or had to be stopped.
-  void finish() override;
+  sys::Status finish() override;
 
  private:
   enum class Wait { no, forRoom };

@@ -64,23 +64,31 @@ VirtualPrinter::VirtualPrinter(fs::path dir, vprint::Paper paper, Trace trace, u
   if (!folder.has_filename()) folder = folder.parent_path();  // "prints/"
   const fs::path parent = folder.parent_path();
   if (!fs::is_directory(dir_, ec)) {
-    if (!fs::is_directory(parent, ec))
-      throw std::runtime_error("cannot make the folder " + dir_.string() + ": " + parent.string() +
-                               " does not exist");
+    if (!fs::is_directory(parent, ec)) {
+      fail("cannot make the folder " + dir_.string() + ": " + parent.string() + " does not exist");
+      return;
+    }
     fs::create_directory(dir_, ec);
   }
-  if (!fs::is_directory(dir_, ec)) throw std::runtime_error("cannot make the folder " + dir_.string());
+  if (!fs::is_directory(dir_, ec)) {
+    fail("cannot make the folder " + dir_.string());
+    return;
+  }
   job_ = lastJob(dir_);
   interpreter_ = std::make_unique<vprint::StreamInterpreter>(
       paper_, [this](vprint::PageImage&& image, vprint::StreamInterpreter::Eject) { page(std::move(image)); });
 }
 
+sys::Result<std::shared_ptr<VirtualPrinter>> VirtualPrinter::open(fs::path dir, vprint::Paper paper, Trace trace,
+                                                                  uint64_t pauseUs) {
+  auto printer = std::make_shared<VirtualPrinter>(std::move(dir), std::move(paper), std::move(trace), pauseUs);
+  if (printer->failed_) return sys::fail(printer->failure_);
+  return printer;
+}
+
 VirtualPrinter::~VirtualPrinter() {
-  try {
-    finish();
-  } catch (...) {
-    // A destructor cannot report; finish() has said it already when it was called.
-  }
+  // A destructor cannot report; finish() has said it already when it was called.
+  (void)finish();
 }
 
 fs::path VirtualPrinter::jobFile(const std::string& suffix) const {
@@ -163,9 +171,10 @@ void VirtualPrinter::endJob() {
   if (trace_) trace_("printer", summary);
 }
 
-void VirtualPrinter::finish() {
+sys::Status VirtualPrinter::finish() {
   endJob();
-  if (failed_) throw std::runtime_error(failure_);
+  if (failed_) return sys::fail(failure_);
+  return {};
 }
 
 }  // namespace host

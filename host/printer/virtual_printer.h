@@ -33,6 +33,10 @@ class VirtualPrinter : public pc::PrinterSink {
   using Trace = std::function<void(std::string_view kind, std::string_view text)>;
   static constexpr uint64_t defaultPauseUs = 5'000'000;
 
+  // The printer, or why its folder cannot be made. Only the folder's last part is made.
+  static sys::Result<std::shared_ptr<VirtualPrinter>> open(std::filesystem::path dir, vprint::Paper paper,
+                                                            Trace trace = {}, uint64_t pauseUs = defaultPauseUs);
+  // A printer whose folder cannot be made is off line from the start (open() says why).
   VirtualPrinter(std::filesystem::path dir, vprint::Paper paper, Trace trace = {},
                  uint64_t pauseUs = defaultPauseUs);
   ~VirtualPrinter() override;
@@ -43,8 +47,8 @@ class VirtualPrinter : public pc::PrinterSink {
   void write(uint8_t byte, uint64_t timeUs) override;
   std::size_t writeBlock(const uint8_t* bytes, const uint64_t* timesUs, std::size_t count) override;
   void idle(uint64_t timeUs) override;
-  // Ends the job in progress; throws std::runtime_error when a file failed.
-  void finish() override;
+  // Ends the job in progress; fails when a file failed.
+  sys::Status finish() override;
 
   const std::filesystem::path& dir() const { return dir_; }
   // The files of the jobs ended so far.

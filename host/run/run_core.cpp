@@ -187,10 +187,8 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
   machine.parallel().flush();
   for (auto& sink : config.lpt) {
     if (!sink) continue;
-    try {
-      sink->finish();
-    } catch (const std::exception& e) {
-      sys::printErr(std::string(program.name) + ": printer: " + e.what() + "\n");
+    if (const sys::Status finished = sink->finish(); !finished) {
+      sys::printErr(std::string(program.name) + ": printer: " + finished.error() + "\n");
       failed = true;
     }
   }

@@ -1,7 +1,5 @@
 #include "host/scan/sane/scan_sane.h"
 
-#include <stdexcept>
-
 #ifdef TESSARON_HAVE_SANE
 #include <pthread.h>
 #include <sane/sane.h>
@@ -20,15 +18,14 @@ namespace host {
 
 #ifndef TESSARON_HAVE_SANE
 
-std::shared_ptr<pc::ScanSource> openSaneSource(const std::string&, std::optional<int>, const ScanHead&) {
-  throw std::runtime_error("this build has no SANE support");
+sys::Result<std::shared_ptr<pc::ScanSource>> openSaneSource(const std::string&, std::optional<int>,
+                                                            const ScanHead&) {
+  return sys::fail("this build has no SANE support");
 }
 
 #else
 
 namespace {
-
-[[noreturn]] void fail(const std::string& reason) { throw std::runtime_error(reason); }
 
 // The first thread cancelled in a process loads the stack unwinder, under the
 // dynamic loader's lock. Backends that read in a thread and cancel it (SANE's test
@@ -54,12 +51,15 @@ void loadUnwinder() {
 
 // sane_init and sane_exit around the device's life.
 struct SaneLibrary {
+  bool started = false;
   SaneLibrary() {
     loadUnwinder();
     SANE_Int version = 0;
-    if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) fail("SANE does not start");
+    started = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
   }
-  ~SaneLibrary() { sane_exit(); }
+  ~SaneLibrary() {
+    if (started) sane_exit();
+  }
   SaneLibrary(const SaneLibrary&) = delete;
   SaneLibrary& operator=(const SaneLibrary&) = delete;
 };
@@ -78,32 +78,35 @@ struct SaneDevice {
 };
 
 // The device to open: the one named, or the first SANE finds.
-std::string chooseDevice(const std::string& device) {
-  std::string name = device;
-  if (name.empty()) {
-    SaneLibrary library;
-    const SANE_Device** devices = nullptr;
-    if (sane_get_devices(&devices, SANE_FALSE) != SANE_STATUS_GOOD || !devices || !devices[0])
-      fail("SANE finds no scanner");
-    name = devices[0]->name;
-  }
-  return name;
+sys::Result<std::string> chooseDevice(const std::string& device) {
+  if (!device.empty()) return device;
+  SaneLibrary library;
+  if (!library.started) return sys::fail("SANE does not start");
+  const SANE_Device** devices = nullptr;
+  if (sane_get_devices(&devices, SANE_FALSE) != SANE_STATUS_GOOD || !devices || !devices[0])
+    return sys::fail("SANE finds no scanner");
+  return std::string(devices[0]->name);
 }
 
 class SaneSource : public pc::ScanSource {
  public:
-  SaneSource(const std::string& device, std::optional<int> threshold, const ScanHead& head)
-      : name_(chooseDevice(device)), threshold_(threshold), head_(head) {
+  SaneSource(std::string device, std::optional<int> threshold, const ScanHead& head)
+      : name_(std::move(device)), threshold_(threshold), head_(head) {}
+
+  // Opens and starts the device, or says why it cannot.
+  sys::Status open() {
+    if (!library_.started) return sys::fail("SANE does not start");
     SANE_Handle handle = nullptr;
     SANE_Status status = sane_open(name_.c_str(), &handle);
     if (status != SANE_STATUS_GOOD)
-      fail("cannot open SANE device \"" + name_ + "\": " + sane_strstatus(status));
+      return sys::fail("cannot open SANE device \"" + name_ + "\": " + sane_strstatus(status));
     device_.handle = handle_ = handle;
     configure();
-    start();
+    if (const sys::Status started = start(); !started) return started;
     // The first row is read at once: a device that cannot scan is an error now, and
     // the backend's reader is never cancelled while it is still starting.
-    if (!readDeviceRow()) fail("the SANE device sends no image");
+    if (!readDeviceRow()) return sys::fail("the SANE device sends no image");
+    return {};
   }
 
   int widthPixels() const override { return head_.pixels; }
@@ -208,36 +211,33 @@ class SaneSource : public pc::ScanSource {
     deviceDpi_ = dpi && *dpi > 0 ? *dpi : head_.dpi;
   }
 
-  void start() {
+  sys::Status start() {
     SANE_Status status = sane_start(handle_);
     if (status != SANE_STATUS_GOOD)
-      fail(std::string("the SANE device does not start: ") + sane_strstatus(status));
+      return sys::fail(std::string("the SANE device does not start: ") + sane_strstatus(status));
     status = sane_get_parameters(handle_, &parameters_);
     if (status != SANE_STATUS_GOOD)
-      fail(std::string("the SANE device gives no parameters: ") + sane_strstatus(status));
+      return sys::fail(std::string("the SANE device gives no parameters: ") + sane_strstatus(status));
     if (parameters_.format != SANE_FRAME_GRAY && parameters_.format != SANE_FRAME_RGB)
-      fail("the SANE device sends colour in separate passes, which is not supported");
+      return sys::fail("the SANE device sends colour in separate passes, which is not supported");
     if (parameters_.depth != 1 && parameters_.depth != 8 && parameters_.depth != 16)
-      fail("the SANE device sends " + std::to_string(parameters_.depth) + " bits a sample");
+      return sys::fail("the SANE device sends " + std::to_string(parameters_.depth) + " bits a sample");
     if (parameters_.bytes_per_line <= 0 || parameters_.pixels_per_line <= 0)
-      fail("the SANE device sends empty lines");
+      return sys::fail("the SANE device sends empty lines");
     lineart_ = parameters_.format == SANE_FRAME_GRAY && parameters_.depth == 1;
     raw_.resize(static_cast<std::size_t>(parameters_.bytes_per_line));
     scanning_ = true;
     linesThisFrame_ = 0;
+    return {};
   }
 
   // One device row as grey; false when the document has ended.
   bool readDeviceRow() {
     if (ended_) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!scanning_) {
-        try {
-          start();
-        } catch (const std::runtime_error&) {
-          ended_ = true;
-          return false;
-        }
+      if (!scanning_ && !start()) {
+        ended_ = true;
+        return false;
       }
       std::size_t filled = 0;
       SANE_Status status = SANE_STATUS_GOOD;
@@ -343,9 +343,13 @@ class SaneSource : public pc::ScanSource {
 
 }  // namespace
 
-std::shared_ptr<pc::ScanSource> openSaneSource(const std::string& device, std::optional<int> threshold,
-                                               const ScanHead& head) {
-  return std::make_shared<SaneSource>(device, threshold, head);
+sys::Result<std::shared_ptr<pc::ScanSource>> openSaneSource(const std::string& device, std::optional<int> threshold,
+                                                            const ScanHead& head) {
+  sys::Result<std::string> name = chooseDevice(device);
+  if (!name) return name.failure();
+  auto source = std::make_shared<SaneSource>(std::move(*name), threshold, head);
+  if (const sys::Status opened = source->open(); !opened) return opened.failure();
+  return std::shared_ptr<pc::ScanSource>(std::move(source));
 }
 
 #endif

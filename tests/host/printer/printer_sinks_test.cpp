@@ -110,7 +110,7 @@ TEST(PrinterSinks, FileReceivesTheRawStreamInPlaceOfItsOldContent) {
   ASSERT_TRUE(sink);
   EXPECT_EQ(sink->status(), Status::ready);
   for (uint8_t b : {0x1B, 0x40, 0x00, 0xFF}) sink->write(b, 0);
-  sink->finish();
+  EXPECT_TRUE(sink->finish());
   EXPECT_EQ(readText(file), std::string("\x1B@\0\xFF", 4));
 }
 
@@ -123,7 +123,7 @@ TEST(PrinterSinks, PipeGivesTheStreamToTheCommandThroughTheShell) {
   PortRig rig(sink);
   EXPECT_EQ(rig.send(std::string("raw\0\xFF", 5)), 5u);
   rig.machine->parallel().flush();
-  sink->finish();
+  EXPECT_TRUE(sink->finish());
   EXPECT_EQ(readText(file), std::string("RAW\0\xFF", 5));
 }
 
@@ -136,12 +136,9 @@ TEST(PrinterSinks, CommandThatGoesAwayPutsThePrinterOffLine) {
   EXPECT_EQ(sink->status(), Status::offline);
   PortRig rig(sink);
   EXPECT_EQ(rig.status(), 0xC7);
-  try {
-    sink->finish();
-    FAIL() << "finished well";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "the printer stream to exit 3 failed");
-  }
+  const sys::Status finished = sink->finish();
+  ASSERT_FALSE(finished) << "finished well";
+  EXPECT_EQ(finished.error(), "the printer stream to exit 3 failed");
 }
 
 // The virtual printer makes its own folder, but not a missing parent.
@@ -180,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Specs, VirtualFolders,
 struct StalledCase {
   const char* name;
   const char* command;
-  const char* finishSays;  // what finish() throws
+  const char* finishSays;  // the reason finish() gives
 };
 
 class StalledReaders : public testing::TestWithParam<StalledCase> {};
@@ -188,7 +185,9 @@ class StalledReaders : public testing::TestWithParam<StalledCase> {};
 TEST_P(StalledReaders, MakeThePrinterBusyAndAreStopped) {
   const host::StreamPrinter::Timing quick{std::chrono::milliseconds(200), std::chrono::milliseconds(300),
                                           std::chrono::milliseconds(200)};
-  auto sink = host::StreamPrinter::toCommand(GetParam().command, quick);
+  auto made = host::StreamPrinter::toCommand(GetParam().command, quick);
+  ASSERT_TRUE(made) << made.error();
+  auto& sink = *made;
   int written = 0;
   while (sink->status() == Status::ready && written < 1'000'000) {
     sink->write(0x20, 0);
@@ -196,12 +195,9 @@ TEST_P(StalledReaders, MakeThePrinterBusyAndAreStopped) {
   }
   EXPECT_EQ(sink->status(), Status::busy);
   EXPECT_GE(written, static_cast<int>(host::StreamPrinter::capacity));
-  try {
-    sink->finish();
-    FAIL() << "finished well";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "the printer command " + std::string(GetParam().command) + GetParam().finishSays);
-  }
+  const sys::Status finished = sink->finish();
+  ASSERT_FALSE(finished) << "finished well";
+  EXPECT_EQ(finished.error(), "the printer command " + std::string(GetParam().command) + GetParam().finishSays);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,7 +216,9 @@ TEST(PrinterSinks, NamedPipeWithoutReaderDoesNotHoldTheStart) {
   testing_support::TempDir tmp;
   const fs::path fifo = tmp.path() / "lpt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  auto sink = host::StreamPrinter::toFile(fifo.string(), quickFifo);
+  auto made = host::StreamPrinter::toFile(fifo.string(), quickFifo);
+  ASSERT_TRUE(made) << made.error();
+  auto& sink = *made;
   EXPECT_EQ(sink->status(), Status::ready);
   for (std::size_t i = 0; i < host::StreamPrinter::capacity; ++i) sink->write('x', 0);
   EXPECT_EQ(sink->status(), Status::busy) << "nobody reads";
@@ -239,7 +237,9 @@ TEST(StreamPrinterOnAPort, TurnsBusyAtTheByteThatFillsItsBuffer) {
   testing_support::TempDir tmp;
   const fs::path fifo = tmp.path() / "lpt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  PortRig rig(host::StreamPrinter::toFile(fifo.string(), quickFifo));
+  auto made = host::StreamPrinter::toFile(fifo.string(), quickFifo);
+  ASSERT_TRUE(made) << made.error();
+  PortRig rig(std::move(*made));
   const std::size_t capacity = host::StreamPrinter::capacity;
   // A pause after a few bytes: the port's next promise is what is left of the buffer.
   EXPECT_EQ(rig.send("abc"), 3u);
@@ -267,14 +267,16 @@ TEST(StreamPrinterOnAPort, TurnsBusyAtTheByteThatFillsItsBuffer) {
 TEST(StreamPrinterOnAPort, AFileGetsTheWholeStreamAcrossItsBuffer) {
   testing_support::TempDir tmp;
   const fs::path file = tmp.path() / "print.prn";
-  std::shared_ptr<host::StreamPrinter> sink = host::StreamPrinter::toFile(file.string());
+  auto made = host::StreamPrinter::toFile(file.string());
+  ASSERT_TRUE(made) << made.error();
+  std::shared_ptr<host::StreamPrinter> sink = std::move(*made);
   PortRig rig(sink);
   std::string stream;
   for (std::size_t i = 0; i < 3 * host::StreamPrinter::capacity + 17; ++i)
     stream.push_back(static_cast<char>(i * 31 + i / 256));
   EXPECT_EQ(rig.send(stream), stream.size());
   rig.machine->parallel().flush();
-  sink->finish();
+  EXPECT_TRUE(sink->finish());
   EXPECT_EQ(readText(file), stream);
 }
 
@@ -285,7 +287,7 @@ TEST(PrinterSinks, VirtualPrinterWritesIntoItsFolder) {
                    [&](std::string_view k, std::string_view) { events.emplace_back(k); });
   ASSERT_TRUE(dynamic_cast<host::VirtualPrinter*>(sink.get()));
   sink->write(0x0C, 0);
-  sink->finish();
+  EXPECT_TRUE(sink->finish());
   EXPECT_TRUE(fs::exists(tmp.path() / "prints" / "job-0001-page-001.png"));
   EXPECT_EQ(events, std::vector<std::string>{"printer"});
 }

@@ -15,7 +15,7 @@ Page printGolden(const testing_support::TempDir& tmp, const std::string& name) {
   {
     host::VirtualPrinter printer(tmp.path(), paper("letter"));
     feed(printer, readFile(golden));
-    printer.finish();
+    EXPECT_TRUE(printer.finish());
   }
   EXPECT_FALSE(fs::exists(tmp.path() / "job-0001-page-002.png"));
   return readPage(tmp.path() / "job-0001-page-001.png");

@@ -28,7 +28,7 @@ TEST_P(NetpbmStreams, ReproduceThePicture) {
   {
     host::VirtualPrinter printer(tmp.path() / "out", paper("letter"));
     feed(printer, stream);
-    printer.finish();
+    EXPECT_TRUE(printer.finish());
   }
   ASSERT_TRUE(fs::exists(tmp.path() / "out" / "job-0001-page-001.png"));
   EXPECT_FALSE(fs::exists(tmp.path() / "out" / "job-0001-page-002.png"));

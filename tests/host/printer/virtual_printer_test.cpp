@@ -51,7 +51,7 @@ TEST_P(Ejects, PagesComeOutWhenTheyShould) {
     host::VirtualPrinter printer(tmp.path(), paper("letter"),
                                  [&](std::string_view k, std::string_view t) { events.push_back(std::string(k) + " " + std::string(t)); });
     feed(printer, GetParam().stream);
-    printer.finish();
+    EXPECT_TRUE(printer.finish());
   }
   int pages = 0;
   while (fs::exists(tmp.path() / ("job-0001-page-00" + std::to_string(pages + 1) + ".png"))) ++pages;
@@ -96,7 +96,7 @@ TEST(VirtualPrinter, PauseInTheDataEndsTheJob) {
   printer.idle(t + 2000);
   EXPECT_TRUE(fs::exists(tmp.path() / "job-0001.pdf"));
   feed(printer, second, t + 5000);
-  printer.finish();
+  EXPECT_TRUE(printer.finish());
   EXPECT_EQ(readFile(tmp.path() / "job-0001.raw"), first);
   EXPECT_EQ(readFile(tmp.path() / "job-0002.raw"), second);
   EXPECT_TRUE(fs::exists(tmp.path() / "job-0002-page-001.png"));
@@ -111,7 +111,7 @@ TEST(VirtualPrinter, JobNumbersContinueAfterTheFolder) {
   std::ofstream(tmp.path() / "job-0007.raw") << "x";
   host::VirtualPrinter printer(tmp.path(), paper("letter"));
   feed(printer, escpBand(3));
-  printer.finish();
+  EXPECT_TRUE(printer.finish());
   EXPECT_TRUE(fs::exists(tmp.path() / "job-0008.raw"));
   EXPECT_EQ(readFile(tmp.path() / "job-0007.raw"), (Bytes{'x'}));
 }
@@ -130,7 +130,7 @@ TEST_P(JobNumbers, NextJobAfterTheFolder) {
   std::ofstream(tmp.path() / GetParam().present) << "x";
   host::VirtualPrinter printer(tmp.path(), paper("letter"));
   feed(printer, escpBand(3));
-  EXPECT_NO_THROW(printer.finish());
+  EXPECT_TRUE(printer.finish());
   EXPECT_TRUE(fs::exists(tmp.path() / GetParam().next)) << GetParam().next;
 }
 
@@ -155,7 +155,7 @@ TEST(VirtualPrinter, BandAcrossThePerforationContinuesOnTheNextPage) {
   {
     host::VirtualPrinter printer(tmp.path() / "out", paper("a4"));
     feed(printer, stream);
-    printer.finish();
+    EXPECT_TRUE(printer.finish());
   }
   const Page one = readPage(tmp.path() / "out" / "job-0001-page-001.png");
   const Page two = readPage(tmp.path() / "out" / "job-0001-page-002.png");
@@ -170,7 +170,7 @@ TEST(VirtualPrinter, PdfHoldsEveryPageAtPaperSize) {
   {
     host::VirtualPrinter printer(tmp.path(), paper("a4"));
     feed(printer, concat({pclReset, pclRows(10), pclReset, pclRows(10), pclReset}));
-    printer.finish();
+    EXPECT_TRUE(printer.finish());
   }
   const Bytes info = commandOutput("pdfinfo " + (tmp.path() / "job-0001.pdf").string() + " 2>&1");
   const std::string text(info.begin(), info.end());
@@ -213,7 +213,7 @@ TEST_P(Malformed, IsReadWithoutHarm) {
   testing_support::TempDir tmp;
   host::VirtualPrinter printer(tmp.path(), paper("letter"));
   feed(printer, GetParam().stream);
-  EXPECT_NO_THROW(printer.finish());
+  EXPECT_TRUE(printer.finish());
   EXPECT_EQ(readFile(tmp.path() / "job-0001.raw"), GetParam().stream);
   EXPECT_EQ(fs::exists(tmp.path() / "job-0001-page-001.png"), GetParam().pages > 0);
 }
@@ -261,7 +261,7 @@ TEST(VirtualPrinter, RandomCommandSoupIsReadWithoutHarm) {
   }
   host::VirtualPrinter printer(tmp.path(), paper("letter"));
   feed(printer, soup);
-  EXPECT_NO_THROW(printer.finish());
+  EXPECT_TRUE(printer.finish());
   EXPECT_EQ(readFile(tmp.path() / "job-0001.raw"), soup);
 }
 
@@ -272,7 +272,9 @@ TEST(VirtualPrinter, FolderThatCannotBeWrittenPutsThePrinterOffLine) {
   std::ofstream(tmp.path() / "out") << "a file now";
   printer.write(0x0C, 0);
   EXPECT_EQ(printer.status(), pc::PrinterSink::Status::offline);
-  EXPECT_THROW(printer.finish(), std::runtime_error);
+  const sys::Status finished = printer.finish();
+  ASSERT_FALSE(finished);
+  EXPECT_EQ(finished.error().rfind("cannot write " + (tmp.path() / "out").string(), 0), 0u) << finished.error();
 }
 
 }  // namespace
