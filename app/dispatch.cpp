@@ -172,7 +172,7 @@ int16_t dispatchIcon(Editor& ed) {
   if (!clicked(m, icon)) return 1;
 
   // No stroke can be under way while the cursor is on the bar.
-  ed.tools.drawColour = ed.tools.selectedColour;
+  ed.app.drawColour = ed.tools.selectedColour;
   if (icon <= iconTools) {
     installPen(ed);
     highlightIcon(ed, icon);

@@ -64,7 +64,7 @@ void initSharedState(Editor& ed) {
   a.toolIdle = 1;
   a.keyboardCaptured = 0;
   a.highlightedIcon = -1;
-  t.drawColour = 1;
+  a.drawColour = 1;
   t.lineWidth = 1;
   t.patternIndex = 0;
   t.boxStyle = 0;
@@ -115,7 +115,7 @@ void startEditor(Editor& ed) {
   ed.app.tool = {penTrack, emptyLeave};
   ed.app.toolPrompt = penPrompt;
   ed.app.toolCursorShape = penCursor;
-  ed.tools.selectedColour = ed.tools.drawColour;
+  ed.tools.selectedColour = ed.app.drawColour;
 
   ed.app.statusLineShown = 1;
   setDrawingAreaBottom(ed);

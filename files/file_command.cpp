@@ -62,6 +62,10 @@ void saveListClick(Editor& ed, OpenList& l, int16_t i, uint16_t) {
 
 }  // namespace
 
+void dropPendingSave(Editor& ed) {
+  if (ed.files.pendingSave) ed.files.pendingSave->tiff.reset();
+}
+
 SaveFormat secondFormat(uint16_t selection) {
   SaveFormat chosen;
   int count = 0;
@@ -80,7 +84,7 @@ void chooseRetrieveFile(Editor& ed, uint16_t mergeMode) {
 
 void chooseSaveName(Editor& ed, uint16_t selection) {
   FilesState& f = ed.files;
-  f.tiffSave.reset();
+  dropPendingSave(ed);
   f.saveExtension = secondFormat(selection).extension;
   const std::span<const MenuItem> items = buildSaveList(ed);
   const auto count = static_cast<int16_t>(items.size());
@@ -118,7 +122,7 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
       reportError(ed, tiffAccessMessage);
       return;
     }
-    f.tiffSave = std::move(save);
+    if (f.pendingSave) f.pendingSave->tiff = std::move(save);
   }
   f.savePending = 1;
 }
@@ -143,6 +147,14 @@ void fileListClick(Editor& ed, OpenList& l, int16_t, uint16_t) {
 
 int16_t runFileCommand(Editor& ed) {
   FilesState& f = ed.files;
+  // Whatever way the command ends, even by the end of the program, an unfinished TIFF
+  // output goes with it.
+  PendingSave pending;
+  struct Owner {
+    FilesState& files;
+    ~Owner() { files.pendingSave = nullptr; }
+  } owner{f};
+  f.pendingSave = &pending;
   f.retrievePending = 0;
   f.savePending = 0;
   ed.app.menus.quitRequested = 0;
@@ -151,7 +163,7 @@ int16_t runFileCommand(Editor& ed) {
   uint16_t selection = f.fileMenuSelection;
   const int16_t r = runPullDown(ed, menuFile, selection, undoScratch(ed, menuSaveOffset), fileListClick);
   if (r != menuChosen) {
-    f.tiffSave.reset();
+    dropPendingSave(ed);
     return 0;
   }
   f.fileMenuSelection = selection;
@@ -164,7 +176,7 @@ int16_t runFileCommand(Editor& ed) {
     showStatusMessage(ed, waitingToSaveMessage);
     saveFile(ed, selection);
   }
-  f.tiffSave.reset();
+  dropPendingSave(ed);
   return ed.app.menus.quitRequested == 1 ? -1 : 0;
 }
 

@@ -97,7 +97,7 @@ int16_t runEditor(Editor& ed, int16_t x, int16_t y, int16_t maxLength) {
       ringBell(ed);
       continue;
     }
-    drawText(ed, x, y, line, font6x8, 0, 1);
+    drawText(ed, x, y, line, font6x8, TextMode::opaque, Ink::white);
   }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <memory>
 
-#include "files/safe_save.h"
 #include "ui/menus.h"
 
 namespace tess {
+
+struct PendingSave;
 
 // File menu selection bits.
 enum : uint16_t {
@@ -51,9 +51,9 @@ struct FilesState {
   uint16_t mergeImageWidth = 0;
   char tiffName[16] = {};
   char outputName[16] = {};
-  // The TIFF output, opened when the name is accepted: a temporary file beside the
-  // old one until the save completes.
-  std::unique_ptr<SafeSave> tiffSave;
+  // The TIFF output of the File command under way (files/file_command.h), which owns
+  // it; nullptr outside one.
+  PendingSave* pendingSave = nullptr;
 
   void reset() { *this = FilesState{}; }
 };

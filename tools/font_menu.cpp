@@ -37,7 +37,7 @@ void loadFromFile(Editor& ed, const TextFont& font) {
   }
   const uint8_t previous = t.currentFont;
   t.currentFont = static_cast<uint8_t>(font.number);
-  if (loadFontFile(ed, *stream) != 0) {
+  if (loadFontFile(ed, font.number, *stream) != 0) {
     // A cell the store cannot draw: the store kept the previous font, and so do we.
     t.currentFont = previous;
     reportError(ed, cannotOpenFontMessage);

@@ -19,7 +19,7 @@ void penTrack(Editor& ed) {
       a.anchorY = m.y;
       a.toolIdle = 0;
       a.feedbackX = m.x;
-      t.drawColour = m.left == buttonHeld ? t.selectedColour : otherColour(t.selectedColour);
+      a.drawColour = m.left == buttonHeld ? t.selectedColour : otherColour(t.selectedColour);
     }
     return;
   }
@@ -34,7 +34,7 @@ void penTrack(Editor& ed) {
   a.anchorY = m.y;
   showMouse(ed);
   if (m.left == buttonReleased || m.right == buttonReleased) {
-    t.drawColour = t.selectedColour;
+    a.drawColour = t.selectedColour;
     a.toolIdle = 1;
   }
 }

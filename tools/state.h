@@ -13,7 +13,6 @@ struct ToolsState {
   // Drawing settings shared by the tools and read by the raster primitives.
   uint8_t lineWidth = 1;        // 1 to 7
   uint8_t selectedColour = 1;   // chosen with the colour icon: 1 black, 0 white
-  uint8_t drawColour = 1;       // colour of the stroke being drawn
   uint8_t boxStyle = 0;         // 0, 1, 2 as cycled by the pattern icon
   uint8_t patternIndex = 0;     // 0 to 19
   uint8_t activeToolItem = 1;   // Tools-menu item bit: 1 Pen, 2 Eraser, 4 Line, 8 Rectangle, ...
@@ -47,7 +46,6 @@ struct ToolsState {
   // Text.
   uint8_t currentFont = 4;
   uint8_t textToolChosen = 0;
-  uint8_t textPreviewMode = 1;
   // The Font list's last selection: one font bit of 0FFFh, 1000h Underline, 2000h
   // Auto Invert; and the two toggles as the text tool reads them.
   uint16_t fontSelection = 8;

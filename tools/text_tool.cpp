@@ -7,6 +7,7 @@
 #include "files/selector.h"
 #include "ui/editor.h"
 #include "ui/fonts.h"
+#include "ui/ink.h"
 #include "ui/poll_input.h"
 #include "ui/program_end.h"
 #include "ui/status_line.h"
@@ -20,9 +21,10 @@ FontCell cell(const Editor& ed) { return fontCell(ed, ed.tools.currentFont); }
 
 bool released(const MouseState& m) { return m.left == buttonReleased || m.right == buttonReleased; }
 
-void drawCharacter(Editor& ed, int16_t x, int16_t y, uint16_t code) {
+// Typed characters are exclusive-ored; a finished line is painted over them.
+void drawCharacter(Editor& ed, int16_t x, int16_t y, uint16_t code, TextMode mode = TextMode::exclusiveOr) {
   const char text[2] = {static_cast<char>(code), '\0'};
-  drawText(ed, x, y, text, ed.tools.currentFont, 0, 0);
+  drawText(ed, x, y, text, ed.tools.currentFont, mode, mode == TextMode::paint ? drawInk(ed) : Ink::white);
 }
 
 // Inverts the underline of the cell at (x, y) while the line is being typed.
@@ -39,7 +41,7 @@ void paintUnderline(Editor& ed, int16_t x, int16_t y) {
   const FontCell c = cell(ed);
   const auto row = static_cast<int16_t>(y + c.height);
   const auto last = static_cast<int16_t>(x + c.width - 1);
-  if (ed.tools.drawColour == 1) {
+  if (ed.app.drawColour == 1) {
     if (c.width <= 8)
       blitClearWhereClear(ed, x, row, c.width, 0x00);
     else
@@ -60,13 +62,14 @@ void redrawLine(Editor& ed) {
   const FontCell c = cell(ed);
   a.anchorX = a.feedbackX;
   a.anchorY = a.feedbackY;
-  t.textPreviewMode = 0;
+  // Only while the text icon is the chosen one; otherwise the line is exclusive-ored
+  // once more.
+  const TextMode mode = t.textToolChosen == 1 ? TextMode::paint : TextMode::exclusiveOr;
   for (int16_t i = 0; i < t.textLineCount; ++i) {
-    drawCharacter(ed, a.anchorX, a.anchorY, t.TextLine[static_cast<size_t>(i)]);
+    drawCharacter(ed, a.anchorX, a.anchorY, t.TextLine[static_cast<size_t>(i)], mode);
     if (t.underlineOn == 1) paintUnderline(ed, a.anchorX, a.anchorY);
     a.anchorX = static_cast<int16_t>(a.anchorX + c.width);
   }
-  t.textPreviewMode = 1;
 }
 
 void finishLine(Editor& ed) {

@@ -58,7 +58,8 @@ void drawLabel(Editor& ed, const OpenList& l, int16_t i) {
     std::snprintf(withDrive, sizeof withDrive, "%c:%s", currentDriveLetter(ed), label);
     label = withDrive;
   }
-  drawText(ed, static_cast<int16_t>(l.x + menuLabelColumn), itemRow(l, i), label, font6x8, 0, 1);
+  drawText(ed, static_cast<int16_t>(l.x + menuLabelColumn), itemRow(l, i), label, font6x8, TextMode::opaque,
+           Ink::white);
 }
 
 // The framed black list with rounded corners, its marks, separators and labels.
@@ -142,7 +143,6 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
   ed.app.undoArmed = 1;
   const bool storesView = (menu >= menuFile && menu <= menuTools) || menu == menuCut || menu == menuCondense;
   if (storesView) storeViewport(ed);
-  if (menu == menuPrint) ed.print.listShownFor = 0;
 
   OpenList l;
   l.menu = menu;

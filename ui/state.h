@@ -42,6 +42,9 @@ struct AppState {
   uint8_t keyboardCaptured = 0;
   uint8_t running = 0;
   int8_t highlightedIcon = -1;  // the icon bar's highlight, -1 none
+  // The colour of the stroke being drawn (1 black, 0 white): the tools set it, and the
+  // interface's own patterns (scroll thumbs, pattern samples) follow it.
+  uint8_t drawColour = 1;
 
   StatusLineState status;
   MenuState menus;

@@ -106,7 +106,7 @@ TEST_P(WidthColourTest, CyclesTheWidthAndTogglesTheColour) {
   play(script);
   EXPECT_EQ(ed().tools.lineWidth, c.width);
   EXPECT_EQ(ed().tools.selectedColour, c.colour);
-  EXPECT_EQ(ed().tools.drawColour, c.colour);
+  EXPECT_EQ(ed().app.drawColour, c.colour);
   // The sample: lineWidth white rows around row 10 on black.
   const int16_t x = iconLeft(ed(), iconWidthColour);
   int whiteRows = 0;

@@ -59,8 +59,7 @@ struct FontScreen {
     auto stream = pc::DosStream::open(screen.machine(), name, "rb");
     EXPECT_TRUE(stream) << name;
     if (!stream) return -99;
-    ed().tools.currentFont = font;
-    return loadFontFile(ed(), *stream);
+    return loadFontFile(ed(), font, *stream);
   }
 };
 
@@ -105,8 +104,7 @@ TEST(LoadFontFile, CopiesFromOffsetSixAndClosesTheStream) {
   writeFile(s.folder.path() / "ZOL9X14.FNT", file);
   auto stream = pc::DosStream::open(s.screen.machine(), "zol9x14.fnt", "rb");
   ASSERT_TRUE(stream);
-  s.ed().tools.currentFont = 9;
-  EXPECT_EQ(loadFontFile(s.ed(), *stream), 0);
+  EXPECT_EQ(loadFontFile(s.ed(), 9, *stream), 0);
   const FontStore& store = s.ed().app.fonts;
   EXPECT_EQ(store.width, 9);
   EXPECT_EQ(store.height, 14);
@@ -123,8 +121,7 @@ TEST(LoadFontFile, BuiltInFontLeavesStoreAndStream) {
     writeFile(s.folder.path() / "ZOL5X7.FNT", fontFile(5, 7, 7, [](int, int) -> uint8_t { return 0xF8; }));
     auto stream = pc::DosStream::open(s.screen.machine(), "zol5x7.fnt", "rb");
     ASSERT_TRUE(stream);
-    s.ed().tools.currentFont = font;
-    EXPECT_EQ(loadFontFile(s.ed(), *stream), 0);
+    EXPECT_EQ(loadFontFile(s.ed(), font, *stream), 0);
     EXPECT_EQ(s.ed().app.fonts.width, 0);
     EXPECT_EQ(stream->getc(), 'F') << "still open at its start";
   }

@@ -156,7 +156,8 @@ TEST_P(ReadoutTest, DrawsChangedFields) {
   const int16_t ys[4] = {6, 6, 20, 20};
   showReadout(s.ed(), rc.a, rc.b, rc.c, rc.d);
   for (int i = 0; i < 4; ++i)
-    if (rc.fields[i]) drawText(expected.ed(), xs[i], ys[i], rc.fields[i], font6x8, 0, 1);
+    if (rc.fields[i])
+      drawText(expected.ed(), xs[i], ys[i], rc.fields[i], font6x8, TextMode::opaque, Ink::white);
   EXPECT_EQ(s.screen.frame().pixels, expected.screen.frame().pixels);
 }
 

@@ -27,7 +27,7 @@ TEST_P(StampInkTest, FollowsTheInkRule) {
   ed.tools.selectedColour = c.selectedColour;
   ed.tools.boxInkFlag = c.boxInkFlag;
   for (uint8_t colour : {0, 1}) {
-    ed.tools.drawColour = colour;
+    ed.app.drawColour = colour;
     const BoxInk ink = stampInk(ed, c.style);
     EXPECT_EQ(ink.frame, c.frame);
     EXPECT_EQ(ink.pattern, inkOfColour(colour));
