@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "app/main_loop.h"
 #include "app/menus_input.h"
 #include "display/geometry.h"

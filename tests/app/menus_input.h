@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "app/menus_input.h"
 #include "files/file_command.h"
 #include "pc/video.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "app/main_loop.h"
 #include "display/adapter.h"
 #include "display/page.h"

@@ -7,7 +7,7 @@
 #include "display/cursor_shapes.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
-#include "ui/editor.h"
+#include "display/display.h"
 
 namespace tess {
 namespace {
@@ -24,7 +24,7 @@ class ButtonStateTest : public ::testing::TestWithParam<ButtonCase> {};
 TEST_P(ButtonStateTest, OnePollAtATime) {
   const auto& c = GetParam();
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   for (uint8_t bit : {pc::mouse::leftButton, pc::mouse::rightButton}) {
     ed.display.mouse = {};
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ButtonState, ReleaseBetweenPollsKeepsHeldThroughTheDriver) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   machine.mouse().hostButtons(pc::mouse::leftButton);
   pollMouse(ed);
@@ -71,7 +71,7 @@ class KeyCodeTest : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyCodeTest, ReadsWithoutWaiting) {
   const auto& c = GetParam();
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   EXPECT_EQ(readKey(ed), 0);
   machine.keyboard().push(c.ascii, c.scan);
   EXPECT_EQ(readKey(ed), 1);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeTest,
 
 TEST(Keyboard, FlushEmptiesTheTypeAhead) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   machine.keyboard().push('a', 0x1E);
   machine.keyboard().push('b', 0x30);
   flushKeyboard(ed);
@@ -96,7 +96,7 @@ TEST(Keyboard, FlushEmptiesTheTypeAhead) {
 
 TEST(CursorShape, EveryNumberedShapeReachesTheDriver) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   for (int16_t n : {1, 2, 4, 5, 6, 7, 8, 9, 10}) {
     const CursorShape* s = cursorShape(n);
@@ -115,7 +115,7 @@ TEST(CursorShape, EveryNumberedShapeReachesTheDriver) {
 
 TEST(CursorShape, NumbersWithoutAShapeLeaveTheCursor) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   setCursorShape(ed, 2);
   for (int16_t n : {3, 0, 11, -1}) {
@@ -128,7 +128,7 @@ TEST(CursorShape, NumbersWithoutAShapeLeaveTheCursor) {
 
 TEST(ConfineMouse, LimitsAndPosition) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   confineMouse(ed, 8, 623, 40, 421, 100, 50, CursorShow::keep);
   EXPECT_EQ(machine.mouse().minX(), 8);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/raster.h"
-#include "display/raster_fixture.h"
+#include "support/screen.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -19,7 +19,7 @@ class PatternSheetTest : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(PatternSheetTest, MatchesGolden) {
   Screen s(GetParam());
-  Editor& ed = s.ed();
+  Display& ed = s.ed();
   drawBox(ed, boxBlack, 0, 96, 639, 199, 0, BoxInk{});
   for (int16_t colour : {1, 0}) {
     const Ink ink = inkOfColour(static_cast<uint8_t>(colour));
@@ -82,7 +82,7 @@ TEST(FillPatternSpan, OverlappingSpansAgree) {
 // Painting a span leaves the fill snapshot (the start of the UndoBuffer) alone.
 TEST(FillPatternSpan, LeavesTheUndoBufferAlone) {
   Screen s(kAdapters[0]);
-  Editor& ed = s.ed();
+  Display& ed = s.ed();
   auto& mem = s.machine().memory();
   const uint16_t seg = ed.display.work.undoBuffer;
   const int16_t left = ed.display.layout.drawLeft, top = ed.display.layout.drawTop;
