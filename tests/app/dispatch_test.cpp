@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "support/editor_run.h"
 #include "app/main_loop.h"
 #include "app/menus_input.h"
 #include "display/geometry.h"
+#include "support/editor_run.h"
 #include "tools/area_editor.h"
 #include "tools/circle.h"
 #include "tools/drawing_settings.h"
@@ -43,14 +43,44 @@ class DispatchTest : public ::testing::Test {
     for (int guard = 0; !script.done() && guard < 1000; ++guard) mainLoopPass(ed());
     ASSERT_TRUE(script.done());
   }
-  // A point on item i of a list opened from the bar.
+  // Where the lists of the bar open, from the icon bar's left edge, as described
+  // (not from the program's table: a list opened elsewhere is then missed).
+  struct Place {
+    int x, y;
+  };
+  static Place placeOf(int16_t menu) {
+    switch (menu) {
+      case menuFile:
+        return {0, 32};
+      case menuScan:
+        return {35, 32};
+      case menuScreen:
+        return {70, 32};
+      case menuPrint:
+        return {105, 32};
+      case menuFont:
+        return {140, 32};
+      case menuCut:
+        return {210, 32};
+      case menuCondense:
+        return {280, 32};
+      case menuTools:
+        return {350, 32};
+      case menuQuit:
+        return {40, 70};
+      default:
+        ADD_FAILURE() << "no place for list " << menu;
+        return {};
+    }
+  }
+  // A point on item i of a list opened from the bar: its line starts 2 + 10 i rows down.
   static void clickItem(PollScript& s, Editor& e, int16_t menu, int i) {
-    const MenuList l = menuList(menu);
-    s.click(e.display.layout.iconBarLeft + l.placeX + 40, menuItemRow(l.placeY, static_cast<int16_t>(i)) + 4);
+    const Place p = placeOf(menu);
+    s.click(e.display.layout.iconBarLeft + p.x + 40, p.y + 2 + 10 * i + 4);
   }
   static void dismiss(PollScript& s, Editor& e, int16_t menu) {
-    const MenuList l = menuList(menu);
-    s.click(e.display.layout.iconBarLeft + l.placeX + 40, l.placeY + 6, right);
+    const Place p = placeOf(menu);
+    s.click(e.display.layout.iconBarLeft + p.x + 40, p.y + 6, right);
   }
   bool white(int16_t x, int16_t y) { return getPixel(ed(), x, y) == 1; }
 
@@ -61,7 +91,7 @@ struct HoverCase {
   const char* name;
   int16_t icon;
   int16_t y;
-  int16_t message;
+  const char* message;
 };
 
 class HoverTest : public DispatchTest, public ::testing::WithParamInterface<HoverCase> {};
@@ -71,21 +101,23 @@ TEST_P(HoverTest, NamesTheIcon) {
   PollScript script;
   script.move(iconX(c.icon), c.y);
   play(script);
-  EXPECT_STREQ(ed().app.status.lastText, StatusMessage[static_cast<size_t>(c.message)]);
+  EXPECT_STREQ(ed().app.status.lastText, c.message);
   EXPECT_EQ(ed().app.tool.trackHandler, penTrack) << "a hover runs nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, HoverTest,
-                         ::testing::Values(HoverCase{"File", 0, 15, 0}, HoverCase{"Scan", 1, 15, 1},
-                                           HoverCase{"Screen", 2, 15, 2}, HoverCase{"Print", 3, 15, 3},
-                                           HoverCase{"Text", 4, 15, 4}, HoverCase{"AreaEdit", 5, 15, 5},
-                                           HoverCase{"Cut", 6, 15, 6}, HoverCase{"Rotate", 7, 15, 7},
-                                           HoverCase{"Condense", 8, 15, 8}, HoverCase{"MoveView", 9, 15, 9},
-                                           HoverCase{"Tools", 10, 15, 10},
-                                           HoverCase{"WidthDownToRow17", 11, 17, 11},
-                                           HoverCase{"ColourBelowRow17", 11, 18, 12},
-                                           HoverCase{"Pattern", 12, 15, 13}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Icons, HoverTest,
+    ::testing::Values(
+        HoverCase{"File", 0, 15, "Disk I/O operations"}, HoverCase{"Scan", 1, 15, "Scanning image"},
+        HoverCase{"Screen", 2, 15, "Screen operations"}, HoverCase{"Print", 3, 15, "Print image data"},
+        HoverCase{"Text", 4, 15, "Text entry"}, HoverCase{"AreaEdit", 5, 15, "Area editing"},
+        HoverCase{"Cut", 6, 15, "Cutting image"}, HoverCase{"Rotate", 7, 15, "Rotate image"},
+        HoverCase{"Condense", 8, 15, "Condense image"}, HoverCase{"MoveView", 9, 15, "Move screen data"},
+        HoverCase{"Tools", 10, 15, "Graphic tools"},
+        HoverCase{"WidthDownToRow17", 11, 17, "Click LB to define line width"},
+        HoverCase{"ColourBelowRow17", 11, 18, "Click LB to select color"},
+        HoverCase{"Pattern", 12, 15, "Click LB to select default pattern,RB to define box style"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct WidthColourCase {
   const char* name;

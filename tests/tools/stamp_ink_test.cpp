@@ -26,11 +26,17 @@ TEST_P(StampInkTest, FollowsTheInkRule) {
   ed.tools.activeToolItem = c.activeToolItem;
   ed.tools.selectedColour = c.selectedColour;
   ed.tools.boxInkFlag = c.boxInkFlag;
-  for (uint8_t colour : {0, 1}) {
-    ed.app.drawColour = colour;
+  // The pattern follows the stroke's colour, not the chosen one: a right-button
+  // stroke draws in the other colour.
+  struct Stroke {
+    uint8_t drawColour;
+    Ink pattern;
+  };
+  for (const Stroke stroke : {Stroke{0, Ink::white}, Stroke{1, Ink::black}}) {
+    ed.app.drawColour = stroke.drawColour;
     const BoxInk ink = stampInk(ed, c.style);
-    EXPECT_EQ(ink.frame, c.frame);
-    EXPECT_EQ(ink.pattern, inkOfColour(colour));
+    EXPECT_EQ(ink.frame, c.frame) << "drawColour " << int{stroke.drawColour};
+    EXPECT_EQ(ink.pattern, stroke.pattern) << "drawColour " << int{stroke.drawColour};
   }
 }
 

@@ -410,7 +410,7 @@ TEST(TextTool, QuitStillEndsAfterAnAbandonedText) {
 // and the text tool is chosen all the same.
 struct BadFontCase {
   const char* name;
-  const char* replacement;  // a file of tests/app/fonts_malformed as C:\ZOL5X7.FNT, or none
+  const char* replacement;  // a file of tests/ui/fonts_malformed as C:\ZOL5X7.FNT, or none
 };
 class BadFontTest : public ::testing::TestWithParam<BadFontCase> {};
 
@@ -422,7 +422,7 @@ TEST_P(BadFontTest, KeepsTheFontInEffect) {
     fs::copy_file(testing_support::dataDir() / f, data / f);
   t.run.config.dataDir = data;
   if (GetParam().replacement)
-    fs::copy_file(testing_support::sourceDir() / "tests/app/fonts_malformed" / GetParam().replacement,
+    fs::copy_file(testing_support::sourceDir() / "tests/ui/fonts_malformed" / GetParam().replacement,
                   t.run.folder.path() / "ZOL5X7.FNT");
   ASSERT_TRUE(t.start());
   t.chooseFont(2);
