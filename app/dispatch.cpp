@@ -39,7 +39,7 @@ void scanIcon(Editor& ed) {
   MenuState& menus = ed.app.menus;
   menus.scanSelection = 0;
   if (openMenu(ed, menuScan, menus.scanSelection, scanListClick) == menuChosen) {
-    ed.app.repromptOnEntry = 0;
+    ed.app.repromptOnEntry = false;
     runScanCommand(ed, menus.scanSelection);
   }
   showMouse(ed);
@@ -70,7 +70,7 @@ void textIcon(Editor& ed) {
 }
 
 void areaEditIcon(Editor& ed) {
-  ed.app.undoArmed = 1;
+  ed.app.undoArmed = true;
   storeViewport(ed);
   installTool(ed, {areaEditTrack, toolBoxLeave}, areaEditPrompt, arrowCursor);
   ed.tools.toolBoxWidth = 15;
@@ -82,7 +82,7 @@ void areaEditIcon(Editor& ed) {
 void installTransform(Editor& ed, uint8_t mode, int16_t prompt) {
   installTool(ed, {transformTrack, toolBoxLeave}, prompt, arrowCursor);
   ed.tools.transformMode = mode;
-  ed.app.undoArmed = 1;
+  ed.app.undoArmed = true;
   storeViewport(ed);
 }
 
@@ -176,8 +176,8 @@ int16_t dispatchIcon(Editor& ed) {
   if (icon <= iconTools) {
     installPen(ed);
     highlightIcon(ed, icon);
-    ed.tools.textToolChosen = icon == iconText ? 1 : 0;
-    ed.tools.boxInkFlag = 0;
+    ed.tools.textToolChosen = icon == iconText;
+    ed.tools.boxInkFlag = false;
   }
   a.menus.menuResult = 0;
   switch (icon) {
@@ -225,7 +225,7 @@ int16_t dispatchIcon(Editor& ed) {
   // The one-shot commands leave the pen active under the tools icon.
   if (icon == iconFile || icon == iconScan || icon == iconScreen || icon == iconPrint || icon == iconCondense)
     highlightIcon(ed, iconTools);
-  a.repromptOnEntry = 1;
+  a.repromptOnEntry = true;
   const ScreenLayout& l = ed.display.layout;
   confineMouse(ed, 0, l.maxX, 0, l.maxY, m.x, m.y, CursorShow::show);
   return 0;

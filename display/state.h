@@ -55,7 +55,7 @@ struct Viewport {
   // The origin the move-view undo jumped away from, to come back to.
   ViewPoint undoneOrigin;
   // The move-view tool takes the next held poll as a new reference point.
-  uint8_t moveViewPressStart = 1;
+  bool moveViewPressStart = true;
 };
 
 // Segments of the regions of the one WorkMemory block (0: not allocated).

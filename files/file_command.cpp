@@ -54,7 +54,7 @@ void saveListClick(Editor& ed, OpenList& l, int16_t i, uint16_t) {
       l.ends = true;
       l.result = menuDismissed;
     } else if (r == 0) {
-      ed.app.menus.offeredNameTaken = 0;
+      ed.app.menus.offeredNameTaken = false;
     }
   }
   showMouse(ed);
@@ -106,7 +106,7 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
   withExtension(f.outputName, sizeof f.outputName, stem, base, f.saveExtension);
 
   // Only the offered name is confirmed; a newly typed one replaces without asking.
-  if (ed.app.menus.offeredNameTaken == 1) {
+  if (ed.app.menus.offeredNameTaken) {
     showStatusMessage(ed, replaceMessage);
     beep(ed);
     waitForClick(ed);
@@ -124,7 +124,7 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
     }
     if (f.pendingSave) f.pendingSave->tiff = std::move(save);
   }
-  f.savePending = 1;
+  f.savePending = true;
 }
 
 void fileListClick(Editor& ed, OpenList& l, int16_t, uint16_t) {
@@ -141,7 +141,7 @@ void fileListClick(Editor& ed, OpenList& l, int16_t, uint16_t) {
     word = 0;
     const FarPointer inner{l.save.segment, static_cast<uint16_t>(l.save.offset + innerListSaveOffset)};
     if (runPullDown(ed, menuQuit, word, inner) == menuChosen && (word & 1) != 0)
-      ed.app.menus.quitRequested = 1;
+      ed.app.menus.quitRequested = true;
   }
 }
 
@@ -155,9 +155,9 @@ int16_t runFileCommand(Editor& ed) {
     ~Owner() { files.pendingSave = nullptr; }
   } owner{f};
   f.pendingSave = &pending;
-  f.retrievePending = 0;
-  f.savePending = 0;
-  ed.app.menus.quitRequested = 0;
+  f.retrievePending = false;
+  f.savePending = false;
+  ed.app.menus.quitRequested = false;
   f.fileMenuSelection &= fileFormatBits;
 
   uint16_t selection = f.fileMenuSelection;
@@ -170,14 +170,14 @@ int16_t runFileCommand(Editor& ed) {
   setCursorShape(ed, diskCursor);
   // The main loop puts up the arrow or the tool's cursor again.
   ed.app.currentCursorShape = diskCursor;
-  ed.app.arrowSet = 0;
-  if (f.retrievePending == 1) retrieveFile(ed);
-  if (f.savePending == 1) {
+  ed.app.arrowSet = false;
+  if (f.retrievePending) retrieveFile(ed);
+  if (f.savePending) {
     showStatusMessage(ed, waitingToSaveMessage);
     saveFile(ed, selection);
   }
   dropPendingSave(ed);
-  return ed.app.menus.quitRequested == 1 ? -1 : 0;
+  return ed.app.menus.quitRequested ? -1 : 0;
 }
 
 }  // namespace tess

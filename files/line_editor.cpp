@@ -106,7 +106,7 @@ int16_t runEditor(Editor& ed, int16_t x, int16_t y, int16_t maxLength) {
 int16_t editLine(Editor& ed, int16_t x, int16_t y, int16_t maxLength) {
   if (maxLength > typedNameLength) maxLength = typedNameLength;  // the buffer holds no more
   const uint8_t captured = ed.app.keyboardCaptured;
-  ed.app.keyboardCaptured = 1;
+  ed.app.keyboardCaptured = true;
   const int16_t r = runEditor(ed, x, y, maxLength);
   ed.app.keyboardCaptured = captured;
   return r;

@@ -117,18 +117,18 @@ int16_t chooseCondenseSize(Editor& ed) {
 
   s.width = 316;
   s.height = f.height;
-  s.sizePreviewMode = 1;
+  s.sizePreviewMode = true;
   mouse.left = mouse.right = buttonUp;
   do {
     pollInput(ed);
   } while (mouse.left != buttonHeld && mouse.right != buttonHeld);
 
   showStatusMessage(ed, adjustCondenseSizeMessage);
-  s.restoreOnFirstRightPress = 1;
+  s.restoreOnFirstRightPress = true;
   s.restoreSavedArea = restoreDrawingArea;
   selectArea(ed, SelectForm::overview);
-  s.sizePreviewMode = 0;
-  s.restoreOnFirstRightPress = 0;
+  s.sizePreviewMode = false;
+  s.restoreOnFirstRightPress = false;
   s.restoreSavedArea = nullptr;
   const int16_t x2 = std::min(s.x2, overviewRight(f));
   const int16_t y2 = std::min(s.y2, overviewBottom(f));

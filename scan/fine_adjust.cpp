@@ -154,7 +154,7 @@ void applyShift(Editor& ed, int16_t selectedX, int16_t selectedY, int16_t partWi
   showStatusMessage(ed, adjustOrEndMessage);
   restoreScreenRect(ed, static_cast<int16_t>(f.x0 - 8), static_cast<int16_t>(f.y0 - 8), savedBytes,
                     static_cast<int16_t>(f.height + 11));
-  m.markerShown = 0;
+  m.markerShown = false;
   m.adjustX = static_cast<int16_t>(m.adjustX + m.shiftX);
   m.adjustY = static_cast<int16_t>(m.adjustY + m.shiftY);
   m.fineX = static_cast<int16_t>(m.adjustX % 4);
@@ -249,7 +249,7 @@ void adjustPlacement(Editor& ed) {
   m.panelRow = top;
   m.markerX = static_cast<int16_t>(x - markerOffset);
   m.markerY = top;
-  m.markerShown = 0;
+  m.markerShown = false;
   m.baseX = static_cast<int16_t>(std::max<int16_t>(selectedX, 0) * 4);
   m.baseY = static_cast<int16_t>(std::max<int16_t>(selectedY, 0) * F);
   m.shiftX = m.shiftY = 0;

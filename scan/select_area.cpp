@@ -156,7 +156,7 @@ int16_t selectArea(Editor& ed, SelectForm form) {
     s.shownWidth = s.width;
     s.shownHeight = s.height;
   }
-  s.abandoned = 0;
+  s.abandoned = false;
   hideMouse(ed);
   Frame frame;
   bool moved = false;
@@ -191,10 +191,10 @@ int16_t selectArea(Editor& ed, SelectForm form) {
         // The saved drawing area predates the frame as well as the prompt box.
         if (s.restoreSavedArea) s.restoreSavedArea(ed);
         frame.drawn = false;
-        s.restoreOnFirstRightPress = 0;
+        s.restoreOnFirstRightPress = false;
       }
       if (s.mayAbandon) {
-        s.abandoned = 1;
+        s.abandoned = true;
         beep(ed);
         // A button still held would reach the active tool as a stroke.
         while (m.left == buttonHeld || m.right == buttonHeld) pollInput(ed);

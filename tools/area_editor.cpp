@@ -122,7 +122,7 @@ void areaEditTrack(Editor& ed) {
   startBoxTool(ed, StoreView::no);
   toolBoxFollow(ed, m.x, m.y);
   if (m.left == buttonReleased) {
-    a.undoArmed = 1;
+    a.undoArmed = true;
     ScreenBox b = toolBoxAt(ed, m.x, m.y);
     // A box sized while the status line was hidden would give a view below the
     // smaller area once it is shown: the area is cut to what the view can show.

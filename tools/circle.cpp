@@ -136,9 +136,9 @@ void circleTrack(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   a.feedbackX = t.toolBoxWidth;
   a.feedbackY = t.toolBoxHeight;
-  if (a.toolIdle == 1) {
+  if (a.toolIdle) {
     a.anchorX = -1;
-    a.toolIdle = 0;
+    a.toolIdle = false;
   }
   if (m.x != a.anchorX || m.y != a.anchorY) {
     if (a.anchorX != -1) outline(ed);
@@ -148,12 +148,12 @@ void circleTrack(Editor& ed) {
     outline(ed);
   }
   if (m.left == buttonHeld) {
-    a.undoArmed = 1;
+    a.undoArmed = true;
     hideMouse(ed);
     outline(ed);
     drawEllipse(ed, a.anchorX, a.anchorY, t.toolBoxWidth, t.toolBoxHeight, DrawMode::set);
     showReadout(ed, a.anchorX, a.anchorY, -1, -1);
-    a.toolIdle = 1;
+    a.toolIdle = true;
     showMouse(ed);
   } else if (m.right == buttonHeld) {
     resizeRadii(ed);

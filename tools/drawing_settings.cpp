@@ -52,7 +52,7 @@ void installTool(Editor& ed, ToolHandler handler, int16_t prompt, int16_t cursor
   a.tool = handler;
   a.toolPrompt = prompt;
   a.toolCursorShape = cursorShape;
-  a.toolIdle = 1;
+  a.toolIdle = true;
   // -1 is the Line tool's "nothing drawn" between segments; left over, it would keep
   // the main loop from calling the next tool's leaveHandler (a box tool's outline
   // would stay on the screen).
@@ -72,7 +72,7 @@ void chooseDrawingTool(Editor& ed, uint16_t item) {
   switch (entry->item) {
     case toolEraser:
     case toolRectangle:
-      t.boxInkFlag = 1;
+      t.boxInkFlag = true;
       setToolBox(ed, 8, 8);
       break;
     case toolSpray: {

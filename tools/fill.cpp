@@ -154,7 +154,7 @@ class RegionFill {
   bool blocked(int x, int y) const { return snapshot_.blocked(x, y); }
   void paint(int x1, int x2, int y) {
     if (x2 < x1) std::swap(x1, x2);
-    if (ed_.tools.fillMarking == 1)
+    if (ed_.tools.fillMarking)
       markFillSnapshot(ed_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y));
     fillPatternSpan(ed_, pattern_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y),
                     inkOfColour(ed_.app.drawColour));
@@ -241,12 +241,12 @@ void fillTrack(Editor& ed) {
   const ScreenLayout& l = ed.display.layout;
   ToolsState& t = ed.tools;
   hideMouse(ed);
-  t.fillMarking = 1;
+  t.fillMarking = true;
   saveRect(ed, l.drawLeft, l.drawTop, static_cast<int16_t>(l.drawRight - l.drawLeft + 1),
            static_cast<int16_t>(l.drawBottom - l.drawTop + 1), {ed.display.work.undoBuffer, 0});
   fillRegion(ed, m.x, m.y, t.patternIndex);
-  t.fillMarking = 0;
-  ed.app.undoArmed = 1;
+  t.fillMarking = false;
+  ed.app.undoArmed = true;
   showMouse(ed);
 }
 

@@ -69,8 +69,8 @@ void runFontMenu(Editor& ed) {
   runPullDown(ed, menuFont, selection, undoScratch(ed, menuSaveOffset));
   if ((selection & fontBitsMask) != (t.fontSelection & fontBitsMask))
     changeTextFont(ed, static_cast<uint16_t>(selection & fontBitsMask));
-  t.underlineOn = (selection & underlineBit) != 0 ? 1 : 0;
-  t.autoInvertOn = (selection & autoInvertBit) != 0 ? 1 : 0;
+  t.underlineOn = (selection & underlineBit) != 0;
+  t.autoInvertOn = (selection & autoInvertBit) != 0;
   t.fontSelection = selection;
   t.textLineCount = 0;
 }

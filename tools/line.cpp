@@ -21,17 +21,17 @@ void rubberLine(Editor& ed) {
 void lineTrack(Editor& ed) {
   AppState& a = ed.app;
   const MouseState& m = ed.display.mouse;
-  if (a.toolIdle == 1) {
+  if (a.toolIdle) {
     showReadout(ed, m.x, m.y, blank, blank);
     if (m.left == buttonReleased) {
-      a.toolIdle = 0;
+      a.toolIdle = false;
       a.anchorX = m.x;
       a.anchorY = m.y;
       a.feedbackX = -1;
     }
     return;
   }
-  a.undoArmed = 1;
+  a.undoArmed = true;
   if (m.x != a.feedbackX || m.y != a.feedbackY) {
     hideMouse(ed);
     if (a.feedbackX != -1) rubberLine(ed);
@@ -53,7 +53,7 @@ void lineTrack(Editor& ed) {
   } else if (m.right == buttonReleased) {
     hideMouse(ed);
     brushLineH(ed, a.anchorX, a.anchorY, a.feedbackX, a.feedbackY, DrawMode::exclusiveOr, 1);
-    a.toolIdle = 1;
+    a.toolIdle = true;
     showReadout(ed, m.x, m.y, blank, blank);
     showMouse(ed);
   }

@@ -65,7 +65,7 @@ void moveCopyTrack(Editor& ed) {
   toolBoxFollow(ed, m.x, m.y);
   if (m.left == buttonReleased) {
     const ScreenBox b = toolBoxAt(ed, m.x, m.y);
-    a.undoArmed = 1;
+    a.undoArmed = true;
     if (t.moveCopyPhase == pickSource) {
       // The outline goes; the next movement draws it back here as the source mark.
       xorToolBox(ed, a.anchorX, a.anchorY);

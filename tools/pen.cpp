@@ -13,17 +13,17 @@ void penTrack(Editor& ed) {
   ToolsState& t = ed.tools;
   const MouseState& m = ed.display.mouse;
   showReadout(ed, m.x, m.y, -1, -1);
-  if (a.toolIdle == 1) {
+  if (a.toolIdle) {
     if (m.left == buttonHeld || m.right == buttonHeld) {
       a.anchorX = m.x;
       a.anchorY = m.y;
-      a.toolIdle = 0;
+      a.toolIdle = false;
       a.feedbackX = m.x;
       a.drawColour = m.left == buttonHeld ? t.selectedColour : otherColour(t.selectedColour);
     }
     return;
   }
-  a.undoArmed = 1;
+  a.undoArmed = true;
   hideMouse(ed);
   // Near the right edge the brush narrows, so that it stays inside the area.
   const int16_t right = ed.display.layout.drawRight;
@@ -35,7 +35,7 @@ void penTrack(Editor& ed) {
   showMouse(ed);
   if (m.left == buttonReleased || m.right == buttonReleased) {
     a.drawColour = t.selectedColour;
-    a.toolIdle = 1;
+    a.toolIdle = true;
   }
 }
 

@@ -34,7 +34,7 @@ void sprayTrack(Editor& ed) {
   }
   if (m.left != buttonHeld && m.right != buttonHeld) return;
   a.drawColour = m.left == buttonHeld ? t.selectedColour : otherColour(t.selectedColour);
-  a.undoArmed = 1;
+  a.undoArmed = true;
 
   int16_t px = m.x;
   auto py = std::max(m.y, l.drawTop);

@@ -61,9 +61,9 @@ void boxStampTrack(Editor& ed) {
   e.bottom = std::min(e.bottom, l.drawBottom);
   e.top = std::max(e.top, l.drawTop);
 
-  if (a.toolIdle == 1) {
+  if (a.toolIdle) {
     a.anchorX = -1;
-    a.toolIdle = 0;
+    a.toolIdle = false;
     hideMouse(ed);
   }
   if (m.x != a.anchorX || m.y != a.anchorY) {
@@ -73,7 +73,7 @@ void boxStampTrack(Editor& ed) {
     xorToolBox(ed, a.anchorX, a.anchorY);
   }
   if (m.left == buttonHeld) {
-    a.undoArmed = 1;
+    a.undoArmed = true;
     if (t.activeToolItem == toolRectangle)
       stampRectangle(ed);
     else

@@ -16,7 +16,7 @@ struct ToolsState {
   uint8_t boxStyle = 0;         // 0, 1, 2 as cycled by the pattern icon
   uint8_t patternIndex = 0;     // 0 to 19
   uint8_t activeToolItem = 1;   // Tools-menu item bit: 1 Pen, 2 Eraser, 4 Line, 8 Rectangle, ...
-  uint8_t boxInkFlag = 0;       // 1 while the Eraser or Rectangle tool is chosen
+  bool boxInkFlag = false;      // while the Eraser or Rectangle tool is chosen
 
   // The tool box of the box tools and the radii of the circle (pixels).
   int16_t toolBoxWidth = 8;
@@ -27,8 +27,8 @@ struct ToolsState {
   uint8_t transformMode = 0;
   // Move and Copy: 1 while the next left click picks the source, 0 while it places it.
   uint8_t moveCopyPhase = 1;
-  // Scale: 1 after the source click, 0 otherwise.
-  uint8_t scaleClicks = 0;
+  // Scale: between the source click and the click that scales it.
+  bool scaleSourcePicked = false;
   // The source picked by the first click of Move, Copy or Scale (inclusive corners).
   ScreenBox sourceBox;
 
@@ -38,25 +38,25 @@ struct ToolsState {
   std::array<uint8_t, 16> SprayPattern = {0x81, 0x00, 0x20, 0x03, 0x08, 0x45, 0x00, 0x13,
                                           0x10, 0x1C, 0x01, 0x00, 0x01, 0xB1, 0x80, 0x44};
 
-  // Region fill: while fillMarking is 1 every pattern span also marks its pixels in
+  // Region fill: while fillMarking is set every pattern span also marks its pixels in
   // the fill snapshot (the UndoBuffer) with the value opposite to fillSeedValue.
-  uint8_t fillMarking = 0;
+  bool fillMarking = false;
   uint8_t fillSeedValue = 0;
 
   // Text.
   uint8_t currentFont = 4;
-  uint8_t textToolChosen = 0;
+  bool textToolChosen = false;
   // The Font list's last selection: one font bit of 0FFFh, 1000h Underline, 2000h
   // Auto Invert; and the two toggles as the text tool reads them.
   uint16_t fontSelection = 8;
-  uint8_t underlineOn = 0;
-  uint8_t autoInvertOn = 0;
+  bool underlineOn = false;
+  bool autoInvertOn = false;
   // The codes typed on the current text line, their count, and the flag that the text
   // cursor must be placed again from the count after a backspace. A line wraps long
   // before it could hold this many characters of the narrowest cell.
   std::array<uint16_t, 1024> TextLine{};
   int16_t textLineCount = 0;
-  uint8_t textBackspace = 0;
+  bool textBackspace = false;
 
   void reset() { *this = ToolsState{}; }
 };

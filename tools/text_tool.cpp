@@ -64,16 +64,16 @@ void redrawLine(Editor& ed) {
   a.anchorY = a.feedbackY;
   // Only while the text icon is the chosen one; otherwise the line is exclusive-ored
   // once more.
-  const TextMode mode = t.textToolChosen == 1 ? TextMode::paint : TextMode::exclusiveOr;
+  const TextMode mode = t.textToolChosen ? TextMode::paint : TextMode::exclusiveOr;
   for (int16_t i = 0; i < t.textLineCount; ++i) {
     drawCharacter(ed, a.anchorX, a.anchorY, t.TextLine[static_cast<size_t>(i)], mode);
-    if (t.underlineOn == 1) paintUnderline(ed, a.anchorX, a.anchorY);
+    if (t.underlineOn) paintUnderline(ed, a.anchorX, a.anchorY);
     a.anchorX = static_cast<int16_t>(a.anchorX + c.width);
   }
 }
 
 void finishLine(Editor& ed) {
-  if (ed.tools.autoInvertOn == 0) redrawLine(ed);
+  if (!ed.tools.autoInvertOn) redrawLine(ed);
 }
 
 // The text cursor and the line start one line lower. false when that line would reach
@@ -95,9 +95,9 @@ bool nextLine(Editor& ed) {
 
 void endText(Editor& ed) {
   AppState& a = ed.app;
-  a.keyboardCaptured = 0;
+  a.keyboardCaptured = false;
   finishLine(ed);
-  a.toolIdle = 1;
+  a.toolIdle = true;
   ed.tools.textLineCount = 0;
   showReadout(ed, a.feedbackX, a.feedbackY, -1, -1);
   setMousePosition(ed, a.feedbackX, a.feedbackY);
@@ -110,16 +110,16 @@ void startText(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   const ScreenLayout& l = ed.display.layout;
   const FontCell c = cell(ed);
-  a.keyboardCaptured = 1;
+  a.keyboardCaptured = true;
   t.textLineCount = 0;
-  t.textBackspace = 0;
+  t.textBackspace = false;
   // The first cell must fit below and, as every later one does, to the right.
   if (m.y + c.height > l.drawBottom || m.x + c.width - 1 > l.drawRight) {
     ringBell(ed);
     return;
   }
   flushKeyboard(ed);
-  a.toolIdle = 0;
+  a.toolIdle = false;
   hideMouse(ed);
   a.anchorX = a.feedbackX = m.x;
   a.anchorY = a.feedbackY = m.y;
@@ -131,12 +131,12 @@ void typeKey(Editor& ed) {
   ToolsState& t = ed.tools;
   const FontCell c = cell(ed);
   const ScreenLayout& l = ed.display.layout;
-  a.keyboardCaptured = 1;
-  if (t.textBackspace == 1) {
+  a.keyboardCaptured = true;
+  if (t.textBackspace) {
     a.anchorX = static_cast<int16_t>(a.feedbackX + t.textLineCount * c.width);
-    t.textBackspace = 0;
+    t.textBackspace = false;
   }
-  a.undoArmed = 1;
+  a.undoArmed = true;
   bool advance = true;
 
   drawLine(ed, a.anchorX, a.anchorY, a.anchorX, static_cast<int16_t>(a.anchorY + c.height),
@@ -152,10 +152,10 @@ void typeKey(Editor& ed) {
   if (key == keyBackspace) {
     if (t.textLineCount > 0) {
       --t.textLineCount;
-      t.textBackspace = 1;
+      t.textBackspace = true;
       a.anchorX = static_cast<int16_t>(a.feedbackX + t.textLineCount * c.width);
       drawCharacter(ed, a.anchorX, a.anchorY, t.TextLine[static_cast<size_t>(t.textLineCount)]);
-      if (t.underlineOn == 1) xorUnderline(ed, a.anchorX, a.anchorY);
+      if (t.underlineOn) xorUnderline(ed, a.anchorX, a.anchorY);
     } else {
       advance = false;
     }
@@ -165,14 +165,14 @@ void typeKey(Editor& ed) {
     advance = false;
     if (!nextLine(ed)) {
       ringBell(ed);
-      a.keyboardCaptured = 0;
+      a.keyboardCaptured = false;
       return;
     }
   } else {
     drawCharacter(ed, a.anchorX, a.anchorY, static_cast<uint16_t>(key));
     if (t.textLineCount < static_cast<int16_t>(t.TextLine.size()))
       t.TextLine[static_cast<size_t>(t.textLineCount++)] = static_cast<uint16_t>(key);
-    if (t.underlineOn == 1) xorUnderline(ed, a.anchorX, a.anchorY);
+    if (t.underlineOn) xorUnderline(ed, a.anchorX, a.anchorY);
   }
   if (advance) a.anchorX = static_cast<int16_t>(a.anchorX + c.width);
   showReadout(ed, a.anchorX, a.anchorY, -1, -1);
@@ -182,7 +182,7 @@ void typeKey(Editor& ed) {
     t.textLineCount = 0;
     ringBell(ed);
     if (!nextLine(ed)) {
-      a.keyboardCaptured = 0;
+      a.keyboardCaptured = false;
       return;
     }
   }
@@ -206,7 +206,7 @@ int16_t waitKeyOrClick(Editor& ed) {
 void textTrack(Editor& ed) {
   const AppState& a = ed.app;
   const MouseState& m = ed.display.mouse;
-  if (a.toolIdle == 0) {
+  if (!a.toolIdle) {
     typeKey(ed);
     return;
   }

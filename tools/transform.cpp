@@ -36,7 +36,7 @@ void rotateBox(Editor& ed, const ScreenBox& b) {
 // Returns true when the outline is to be drawn again.
 bool scaleClick(Editor& ed, const ScreenBox& b) {
   ToolsState& t = ed.tools;
-  if (t.scaleClicks == 1) {
+  if (t.scaleSourcePicked) {
     t.sourceBox = b;
     return false;
   }
@@ -65,11 +65,11 @@ ScreenBox toolBoxAt(const Editor& ed, int16_t x, int16_t y) {
 
 bool startBoxTool(Editor& ed, StoreView store) {
   AppState& a = ed.app;
-  if (a.toolIdle != 1) return false;
+  if (!a.toolIdle) return false;
   a.anchorX = -1;
-  a.toolIdle = 0;
+  a.toolIdle = false;
   if (store == StoreView::yes) {
-    a.undoArmed = 1;
+    a.undoArmed = true;
     storeViewport(ed);
   }
   hideMouse(ed);
@@ -110,17 +110,18 @@ void transformTrack(Editor& ed) {
 
   if (m.left == buttonReleased) {
     if (t.transformMode == transformScale) {
-      ++t.scaleClicks;
+      // The first click picks the source, the second scales it.
+      t.scaleSourcePicked = !t.scaleSourcePicked;
       // Between the two clicks the cursor stays on the rows where the main loop runs
       // the tool (the area's last row counts as outside), so the source mark is never
       // left behind by a leave.
-      if (t.scaleClicks == 1)
+      if (t.scaleSourcePicked)
         confineMouse(ed, l.drawLeft, static_cast<int16_t>(l.drawRight - l.drawLeft), l.drawTop,
                      static_cast<int16_t>(l.drawBottom - 1 - l.drawTop), m.x, m.y, CursorShow::keep);
       else
         confineMouse(ed, 0, l.maxX, 0, l.maxY, m.x, m.y, CursorShow::keep);
     }
-    if (t.transformMode != transformScale || t.scaleClicks != 1) a.undoArmed = 1;
+    if (t.transformMode != transformScale || !t.scaleSourcePicked) a.undoArmed = true;
     const ScreenBox b = toolBoxAt(ed, x, y);
     xorToolBox(ed, a.anchorX, a.anchorY);
     switch (t.transformMode) {
@@ -141,7 +142,7 @@ void transformTrack(Editor& ed) {
         break;
     }
     xorToolBox(ed, a.anchorX, a.anchorY);
-    t.scaleClicks = 0;
+    t.scaleSourcePicked = false;
   } else if (m.right == buttonHeld) {
     resizeToolBox(ed, t.transformMode == transformRotate ? BoxShape::square : BoxShape::free, noSizeLimit,
                   noSizeLimit);

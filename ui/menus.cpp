@@ -117,7 +117,7 @@ void clickItem(Editor& ed, OpenList& l, int16_t i, uint16_t& selection) {
 
 // The steps that follow every left click on an item, in their order.
 void runHooks(Editor& ed, OpenList& l, int16_t i, uint16_t before, ListHook hook) {
-  ed.app.menus.offeredNameTaken = 1;
+  ed.app.menus.offeredNameTaken = true;
   if (hook) hook(ed, l, i, before);
 }
 
@@ -140,7 +140,7 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
   const MenuList fixed = menuList(menu);
   if (items.size() > static_cast<size_t>(maxItems)) items = items.first(static_cast<size_t>(maxItems));
   ++ed.app.menus.listsOpened;
-  ed.app.undoArmed = 1;
+  ed.app.undoArmed = true;
   const bool storesView = (menu >= menuFile && menu <= menuTools) || menu == menuCut || menu == menuCondense;
   if (storesView) storeViewport(ed);
 

@@ -24,7 +24,7 @@ void showStatusMessage(Editor& ed, int16_t index) {
 }
 
 void showStatusText(Editor& ed, const char* text) {
-  if (ed.app.statusLineShown == 0) return;
+  if (!ed.app.statusLineShown) return;
   if (text == ed.app.status.lastText) return;
   ed.app.status.lastText = text;
   drawStatusLine(ed, 1);
@@ -88,7 +88,7 @@ void beep(Editor& ed) {
 }
 
 void waitForClick(Editor& ed) {
-  if (ed.app.statusLineShown != 1) return;
+  if (!ed.app.statusLineShown) return;
   MouseState& m = ed.display.mouse;
   m.left = buttonUp;
   m.right = buttonUp;

@@ -178,9 +178,9 @@ class ToolsMenuTest : public DispatchTest, public ::testing::WithParamInterface<
 
 TEST_P(ToolsMenuTest, InstallsTheTool) {
   const ToolCase& c = GetParam();
-  ed().tools.boxInkFlag = 1;
+  ed().tools.boxInkFlag = true;
   // As the Line tool leaves them just after a segment.
-  ed().app.toolIdle = 0;
+  ed().app.toolIdle = false;
   ed().app.feedbackX = -1;
   PollScript script;
   script.click(iconX(iconTools), 15);
@@ -196,10 +196,10 @@ TEST_P(ToolsMenuTest, InstallsTheTool) {
   EXPECT_EQ(a.toolCursorShape, c.cursor);
   EXPECT_EQ(ed().tools.boxInkFlag, c.boxInk);
   EXPECT_EQ(ed().tools.activeToolItem, c.activeItem);
-  EXPECT_EQ(a.toolIdle, 1) << "a chosen tool starts idle";
+  EXPECT_TRUE(a.toolIdle) << "a chosen tool starts idle";
   EXPECT_NE(a.feedbackX, -1) << "so that leaving the area calls the new tool's leaveHandler";
   EXPECT_EQ(a.highlightedIcon, iconTools);
-  EXPECT_EQ(a.repromptOnEntry, 1);
+  EXPECT_TRUE(a.repromptOnEntry);
   const pc::MouseDriver& mouse = run.machine->mouse();
   EXPECT_EQ(mouse.minX(), 0);
   EXPECT_EQ(mouse.maxX(), 639);
@@ -261,8 +261,8 @@ TEST_P(IconCommandTest, LeavesTheToolAndHighlight) {
   EXPECT_EQ(a.toolPrompt, c.prompt);
   EXPECT_EQ(a.toolCursorShape, c.cursor);
   EXPECT_EQ(a.highlightedIcon, c.highlighted);
-  EXPECT_EQ(a.toolIdle, 1);
-  EXPECT_EQ(a.running, 1);
+  EXPECT_TRUE(a.toolIdle);
+  EXPECT_TRUE(a.running);
   EXPECT_EQ(run.machine->mouse().hideCounter(), 0) << "the cursor is shown once the command is over";
   // Exactly one icon is inverted: the highlighted one.
   for (int16_t i = 0; i <= iconTools; ++i)
@@ -325,7 +325,7 @@ TEST_F(DispatchTest, QuitConfirmedEndsTheMainLoop) {
   clickItem(script, ed(), menuFile, 5);
   clickItem(script, ed(), menuQuit, 0);
   play(script);
-  EXPECT_EQ(ed().app.running, 0);
+  EXPECT_FALSE(ed().app.running);
 }
 
 TEST_F(DispatchTest, RightClicksOnlyReachThePatternIcon) {

@@ -65,7 +65,7 @@ TEST_P(MenuSelectionTest, ReturnsTheSelectionWord) {
   EXPECT_EQ(selection, c.selection);
   EXPECT_TRUE(script.done());
   EXPECT_EQ(screen(), before) << "the screen under the list comes back";
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,7 +108,7 @@ class NestedListTest : public MenusTest, public ::testing::WithParamInterface<Ne
 TEST_P(NestedListTest, OuterListIsRestored) {
   const NestedCase& c = GetParam();
   ed().app.scannerModel = c.scannerModel;
-  ed().app.keyboardCaptured = 1;
+  ed().app.keyboardCaptured = true;
   const int x = listX(menuScan), y = menuList(menuScan).placeY;
   const int16_t widths = c.scannerModel == 1 ? menuScanWidthsModel1 : menuScanWidths;
   const int wx = listX(widths), wy = menuList(widths).placeY;
@@ -160,7 +160,7 @@ TEST_P(QuitConfirmationTest, YesRequestsTheEnd) {
   script.install(run);
   const std::vector<uint8_t> before = screen();
   uint16_t selection = 64;
-  ed().app.menus.quitRequested = 0;
+  ed().app.menus.quitRequested = false;
   EXPECT_EQ(runPullDown(ed(), menuFile, selection, undoScratch(ed(), menuSaveOffset), fileListClick), menuChosen);
   EXPECT_EQ(selection, 64 | 32);
   EXPECT_EQ(ed().app.menus.quitRequested, GetParam().quit);

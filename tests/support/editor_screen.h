@@ -9,7 +9,7 @@ class EditorScreen : public BasicScreen<tess::Editor> {
  public:
   explicit EditorScreen(const AdapterCase& a, pc::MachineConfig config = {}, pc::HostLink* host = nullptr)
       : BasicScreen(a, std::move(config), host) {
-    ed().app.statusLineShown = 1;
+    ed().app.statusLineShown = true;
   }
 };
 

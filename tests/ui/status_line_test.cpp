@@ -70,14 +70,14 @@ TEST(ShowStatusText, RemembersTheTextByIdentity) {
 TEST(ShowStatusMessage, HiddenStatusLineShowsAndRemembersNothing) {
   StatusScreen s;
   showStatusMessage(s.ed(), 27);
-  s.ed().app.statusLineShown = 0;
+  s.ed().app.statusLineShown = false;
   const pc::Frame before = s.screen.frame();
   showStatusMessage(s.ed(), 21);
   EXPECT_EQ(s.screen.frame().pixels, before.pixels);
   waitForClick(s.ed());
   EXPECT_EQ(s.host.polls, 0) << "no wait while hidden";
   // Shown again: the remembered text is still 27, so 27 is not redrawn, 21 is.
-  s.ed().app.statusLineShown = 1;
+  s.ed().app.statusLineShown = true;
   s.scribbleBox();
   showStatusMessage(s.ed(), 27);
   EXPECT_EQ(s.boxPixel(), 1);

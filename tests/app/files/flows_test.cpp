@@ -195,7 +195,7 @@ class FileMenuTest : public FlowsTest {
   }
   void offer(const char* retrieved) {
     std::strcpy(ed().files.currentFileName, retrieved);
-    ed().files.fileNameKnown = 1;
+    ed().files.fileNameKnown = true;
   }
   std::vector<uint8_t> pageBytes() {
     std::vector<uint8_t> out;
@@ -368,7 +368,7 @@ TEST_F(FileMenuTest, TiffThatCannotBeCreatedIsReported) {
   in.click(300, 300);
   play(in);
   EXPECT_EQ(statuses().back(), "Error, (.tif) file access error,click mouse button to continue");
-  EXPECT_EQ(ed().files.savePending, 0);
+  EXPECT_FALSE(ed().files.savePending);
   EXPECT_EQ(folderNames(run.folder.path()), (std::set<std::string>{"PAGE.TIF"}));
 }
 

@@ -37,8 +37,8 @@ TEST_P(DriveFailureTest, ReportsAndChoosesNothing) {
   EXPECT_LE(in.unread(), 1u);
   EXPECT_EQ(statuses().back(), c.text ? c.text : "Select disk drive");
   EXPECT_EQ(bells(), c.bells);
-  EXPECT_EQ(ed().files.retrievePending, 0);
-  EXPECT_EQ(ed().files.fileNameKnown, 0);
+  EXPECT_FALSE(ed().files.retrievePending);
+  EXPECT_FALSE(ed().files.fileNameKnown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,8 +85,8 @@ TEST_P(FileListTest, SixteenOfTwentyFitAndCanBeChosen) {
   EXPECT_TRUE(in.done());
   EXPECT_EQ(ed().files.fileCount, 16);
   EXPECT_STREQ(ed().files.currentFileName, ("P" + std::to_string(100 + c.chosen) + ".TIF").c_str());
-  EXPECT_EQ(ed().files.fileNameKnown, 1);
-  EXPECT_EQ(ed().files.retrievePending, 1);
+  EXPECT_TRUE(ed().files.fileNameKnown);
+  EXPECT_TRUE(ed().files.retrievePending);
   EXPECT_EQ(tess::defaultDrive(ed()), 2);
   EXPECT_EQ(statuses().back(), "Select Tessaron data file (~.tif)");
 }
@@ -163,7 +163,7 @@ TEST_F(FlowsTest, SearchUsesItsOwnFindRecord) {
   char name[13] = {};
   run.machine->memory().readBlock(pc::Memory::linear(r.es, static_cast<uint16_t>(r.bx + 0x1E)), name, 12);
   EXPECT_STREQ(name, "PAGE.TIF");
-  EXPECT_EQ(ed().files.retrievePending, 0);
+  EXPECT_FALSE(ed().files.retrievePending);
 }
 
 struct SaveListCase {
@@ -182,7 +182,7 @@ TEST_P(SaveListTest, OffersTheRetrievedName) {
   tess::FilesState& f = ed().files;
   if (c.retrieved) {
     std::strcpy(f.currentFileName, c.retrieved);
-    f.fileNameKnown = 1;
+    f.fileNameKnown = true;
   }
   f.saveExtension = c.extension;
   const auto items = tess::buildSaveList(ed());

@@ -62,7 +62,7 @@ TEST_F(AreaEditorTest, PressInTheSmallWindowEndsAtOnceWithoutChanges) {
   f.leave(s);
   ASSERT_TRUE(f.play(s));
   EXPECT_TRUE(f.areaIs(before));
-  EXPECT_EQ(f.ed().app.undoArmed, 1);
+  EXPECT_TRUE(f.ed().app.undoArmed);
 }
 
 struct PaintCase {

@@ -106,7 +106,7 @@ TEST_P(FillRegionTest, FillsTheConnectedRegionOnly) {
   const Picture expected = picture().filled(c.x, c.y, c.pattern, c.colour);
   fillAt(c.x, c.y);
   EXPECT_EQ(differences(picture(), expected), "");
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
 }
 
 const RegionCase RegionCases[] = {

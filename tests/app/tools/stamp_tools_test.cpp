@@ -153,7 +153,7 @@ TEST_P(OutlineLeaveTest, NothingStaysBehind) {
   leave();
   EXPECT_EQ(drawingArea(), before);
   EXPECT_TRUE(run.machine->mouse().cursorVisible());
-  EXPECT_EQ(ed().app.toolIdle, 1);
+  EXPECT_TRUE(ed().app.toolIdle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, OutlineLeaveTest,
