@@ -79,7 +79,7 @@ void areaEditIcon(Editor& ed) {
 
 // A transform tool stores the page first, so that the undo returns to the state
 // before the operation.
-void installTransform(Editor& ed, uint8_t mode, int16_t prompt) {
+void installTransform(Editor& ed, TransformMode mode, int16_t prompt) {
   installTool(ed, {transformTrack, toolBoxLeave}, prompt, arrowCursor);
   ed.tools.transformMode = mode;
   ed.app.undoArmed = true;
@@ -89,11 +89,13 @@ void installTransform(Editor& ed, uint8_t mode, int16_t prompt) {
 // The Cut list's mirrors and scaling: item bit, transform mode and prompt.
 struct Transform {
   uint16_t bit;
-  uint8_t mode;
+  TransformMode mode;
   int16_t prompt;
 };
 constexpr Transform CutTransforms[] = {
-    {4, 'h', horizontalMirrorPrompt}, {8, 'v', verticalMirrorPrompt}, {16, 'p', scalePrompt}};
+    {4, TransformMode::mirrorHorizontal, horizontalMirrorPrompt},
+    {8, TransformMode::mirrorVertical, verticalMirrorPrompt},
+    {16, TransformMode::scale, scalePrompt}};
 
 void cutIcon(Editor& ed) {
   ed.app.toolPrompt = cutPrompt;
@@ -109,7 +111,7 @@ void cutIcon(Editor& ed) {
   }
   if ((result & 3) != 0) {
     installTool(ed, {moveCopyTrack, moveCopyLeave}, cutPrompt, arrowCursor);
-    ed.tools.moveMode = (result & 1) != 0 ? 1 : 0;
+    ed.tools.moveMode = (result & 1) != 0 ? CutMode::move : CutMode::copy;
     return;
   }
   for (const Transform& t : CutTransforms) {
@@ -121,7 +123,7 @@ void cutIcon(Editor& ed) {
 }
 
 void rotateIcon(Editor& ed) {
-  installTransform(ed, 0, rotatePrompt);
+  installTransform(ed, TransformMode::rotate, rotatePrompt);
   ed.tools.toolBoxWidth = 16;
   ed.tools.toolBoxHeight = 16;
 }
@@ -150,15 +152,15 @@ void toolsIcon(Editor& ed) {
 }
 
 void patternIcon(Editor& ed) {
-  if (ed.display.mouse.right == buttonReleased)
+  if (ed.display.mouse.right == Button::released)
     cycleBoxStyle(ed);
   else
     choosePattern(ed, static_cast<int16_t>(ed.display.layout.iconBarLeft + 403), 30);
 }
 
 bool clicked(const MouseState& m, int16_t icon) {
-  if (icon == iconPattern) return m.left == buttonReleased || m.right == buttonReleased;
-  return m.left == buttonReleased;
+  if (icon == iconPattern) return m.left == Button::released || m.right == Button::released;
+  return m.left == Button::released;
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ void toggleStatusLine(Editor& ed) {
 bool atRest(const Editor& ed) {
   const AppState& a = ed.app;
   const MouseState& m = ed.display.mouse;
-  if (m.left != 0 || m.right != 0) return false;
+  if (m.left != Button::up || m.right != Button::up) return false;
   const LeaveHandler leave = a.tool.leaveHandler;
   const bool feedbackShown = leave && leave != emptyLeave && !a.toolIdle && a.feedbackX != -1;
   return !feedbackShown;
@@ -140,7 +140,7 @@ void mainLoopPass(Editor& ed) {
     showStatusMessage(ed, undoMessage);
     leaveDrawingArea(ed);
     setArrowOnce(ed);
-    if (m.left == buttonReleased) undoToggle(ed);
+    if (m.left == Button::released) undoToggle(ed);
   } else if (inIconBar(l, m)) {
     leaveDrawingArea(ed);
     setArrowOnce(ed);
@@ -152,7 +152,7 @@ void mainLoopPass(Editor& ed) {
   } else if (inReadoutBox(l, m)) {
     // No leave here: a rubber band stays until the cursor crosses another region.
     showStatusMessage(ed, readoutMessage);
-    if (m.left == buttonReleased) toggleStatusLine(ed);
+    if (m.left == Button::released) toggleStatusLine(ed);
   } else {
     leaveDrawingArea(ed);
   }

@@ -39,10 +39,12 @@ constexpr int16_t iconCount = 13;
 constexpr int16_t iconBarWidth = 457;
 constexpr int16_t readoutWidth = 61;
 
-// Button states: 0 up, 1 held, 2 released in this poll.
+// A button's state in one poll; the values are the described codes.
+enum class Button : uint8_t { up = 0, held = 1, released = 2 };
+
 struct MouseState {
   int16_t x = 0, y = 0;
-  uint8_t left = 0, right = 0;
+  Button left = Button::up, right = Button::up;
 };
 
 struct ViewPoint {

@@ -37,9 +37,9 @@ void withExtension(char* out, std::size_t size, const char* base, std::size_t ba
 
 void waitForRelease(Editor& ed) {
   MouseState& m = ed.display.mouse;
-  while (m.left == buttonHeld || m.right == buttonHeld) pollInput(ed);
-  m.left = buttonUp;
-  m.right = buttonUp;
+  while (m.left == Button::held || m.right == Button::held) pollInput(ed);
+  m.left = Button::up;
+  m.right = Button::up;
 }
 
 // The save list's hook: a click on its blank last item edits a name there.
@@ -110,7 +110,7 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
     showStatusMessage(ed, replaceMessage);
     beep(ed);
     waitForClick(ed);
-    const bool refused = ed.display.mouse.right != buttonUp;
+    const bool refused = ed.display.mouse.right != Button::up;
     // The answer's release must not reach the sub-image selection that follows.
     waitForRelease(ed);
     if (refused) return;

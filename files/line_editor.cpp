@@ -61,8 +61,8 @@ Input waitInput(Editor& ed, int16_t& key) {
   const MouseState& m = ed.display.mouse;
   for (;;) {
     pollInput(ed);
-    if (m.left == buttonReleased) return Input::accept;
-    if (m.right == buttonReleased) return Input::cancel;
+    if (m.left == Button::released) return Input::accept;
+    if (m.right == Button::released) return Input::cancel;
     if (readKey(ed) == 1) {
       key = lastKey(ed);
       return Input::key;

@@ -110,7 +110,7 @@ int16_t chooseCondenseSize(Editor& ed) {
   overviewOutline(ed);
   confineMouse(ed, f.x0, 315, f.y0, static_cast<int16_t>(f.height - 1), f.x0, f.y0, CursorShow::keep);
 
-  mouse.left = mouse.right = buttonUp;
+  mouse.left = mouse.right = Button::up;
   saveRect(ed, l.drawLeft, l.drawTop, static_cast<int16_t>(l.drawRight - l.drawLeft + 1),
            static_cast<int16_t>(l.drawBottom - l.drawTop + 1), savedArea(ed));
   drawPromptBox(ed, PromptPurpose::condense);
@@ -118,10 +118,10 @@ int16_t chooseCondenseSize(Editor& ed) {
   s.width = 316;
   s.height = f.height;
   s.sizePreviewMode = true;
-  mouse.left = mouse.right = buttonUp;
+  mouse.left = mouse.right = Button::up;
   do {
     pollInput(ed);
-  } while (mouse.left != buttonHeld && mouse.right != buttonHeld);
+  } while (mouse.left != Button::held && mouse.right != Button::held);
 
   showStatusMessage(ed, adjustCondenseSizeMessage);
   s.restoreOnFirstRightPress = true;

@@ -101,8 +101,8 @@ void drawHalves(Editor& ed) {
 }
 
 void clearButtons(Editor& ed) {
-  ed.display.mouse.left = buttonUp;
-  ed.display.mouse.right = buttonUp;
+  ed.display.mouse.left = Button::up;
+  ed.display.mouse.right = Button::up;
 }
 
 // One adjustment: motion shifts the source against the mouse until the left button
@@ -131,15 +131,15 @@ bool runAdjustment(Editor& ed) {
       drawHalves(ed);
     }
     pollInput(ed);
-    if (mouse.right == buttonHeld) {
+    if (mouse.right == Button::held) {
       showStatusMessage(ed, adjustOrEndMessage);
       setMousePosition(ed, startX, startY);
       moved = false;
       break;
     }
-    if (mouse.left == buttonHeld) break;
+    if (mouse.left == Button::held) break;
   }
-  while (mouse.left == buttonHeld || mouse.right == buttonHeld) pollInput(ed);
+  while (mouse.left == Button::held || mouse.right == Button::held) pollInput(ed);
   clearButtons(ed);
   return moved;
 }
@@ -264,8 +264,8 @@ void adjustPlacement(Editor& ed) {
     pollInput(ed);
     if (p.rows >= m.visibleHeight && (mouse.x != lastX || mouse.y != lastY))
       setMousePosition(ed, lastX, lastY);
-    if (mouse.right == buttonReleased) break;
-    if (mouse.left == buttonReleased) {
+    if (mouse.right == Button::released) break;
+    if (mouse.left == Button::released) {
       if (runAdjustment(ed)) applyShift(ed, selectedX, selectedY, partWidth, partHeight, top);
       continue;
     }

@@ -72,7 +72,7 @@ void resizeRadii(Editor& ed) {
     pollInput(ed);
     const auto rx = static_cast<int16_t>(std::abs(m.x - a.anchorX));
     const auto ry = static_cast<int16_t>(std::abs(m.y - a.anchorY));
-    if (m.right == buttonReleased) {
+    if (m.right == Button::released) {
       setMousePosition(ed, a.anchorX, a.anchorY);
       return;
     }
@@ -147,7 +147,7 @@ void circleTrack(Editor& ed) {
     showReadout(ed, a.anchorX, a.anchorY, t.toolBoxWidth, t.toolBoxHeight);
     outline(ed);
   }
-  if (m.left == buttonHeld) {
+  if (m.left == Button::held) {
     a.undoArmed = true;
     hideMouse(ed);
     outline(ed);
@@ -155,7 +155,7 @@ void circleTrack(Editor& ed) {
     showReadout(ed, a.anchorX, a.anchorY, -1, -1);
     a.toolIdle = true;
     showMouse(ed);
-  } else if (m.right == buttonHeld) {
+  } else if (m.right == Button::held) {
     resizeRadii(ed);
   }
 }

@@ -237,7 +237,7 @@ void fillRegion(Editor& ed, int16_t x, int16_t y, int16_t pattern) {
 void fillTrack(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   showReadout(ed, m.x, m.y, -1, -1);
-  if (m.left != buttonReleased || ed.display.work.segment == 0) return;
+  if (m.left != Button::released || ed.display.work.segment == 0) return;
   const ScreenLayout& l = ed.display.layout;
   ToolsState& t = ed.tools;
   hideMouse(ed);

@@ -23,7 +23,7 @@ void lineTrack(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   if (a.toolIdle) {
     showReadout(ed, m.x, m.y, blank, blank);
-    if (m.left == buttonReleased) {
+    if (m.left == Button::released) {
       a.toolIdle = false;
       a.anchorX = m.x;
       a.anchorY = m.y;
@@ -41,7 +41,7 @@ void lineTrack(Editor& ed) {
     rubberLine(ed);
     showMouse(ed);
   }
-  if (m.left == buttonReleased) {
+  if (m.left == Button::released) {
     hideMouse(ed);
     brushLine(ed, a.anchorX, a.anchorY, a.feedbackX, a.feedbackY, DrawMode::set,
               static_cast<int16_t>(ed.tools.lineWidth));
@@ -50,7 +50,7 @@ void lineTrack(Editor& ed) {
     a.anchorY = m.y;
     a.feedbackX = -1;
     showMouse(ed);
-  } else if (m.right == buttonReleased) {
+  } else if (m.right == Button::released) {
     hideMouse(ed);
     brushLineH(ed, a.anchorX, a.anchorY, a.feedbackX, a.feedbackY, DrawMode::exclusiveOr, 1);
     a.toolIdle = true;

@@ -18,7 +18,7 @@ void moveViewTrack(Editor& ed) {
     v.moveViewPressStart = true;
     a.toolIdle = false;
   }
-  if (m.left != buttonHeld) {
+  if (m.left != Button::held) {
     // The next press starts a new drag without a jump.
     v.moveViewPressStart = true;
     return;

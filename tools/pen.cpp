@@ -14,12 +14,12 @@ void penTrack(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   showReadout(ed, m.x, m.y, -1, -1);
   if (a.toolIdle) {
-    if (m.left == buttonHeld || m.right == buttonHeld) {
+    if (m.left == Button::held || m.right == Button::held) {
       a.anchorX = m.x;
       a.anchorY = m.y;
       a.toolIdle = false;
       a.feedbackX = m.x;
-      a.drawColour = m.left == buttonHeld ? t.selectedColour : otherColour(t.selectedColour);
+      a.drawColour = m.left == Button::held ? t.selectedColour : otherColour(t.selectedColour);
     }
     return;
   }
@@ -33,7 +33,7 @@ void penTrack(Editor& ed) {
   a.anchorX = m.x;
   a.anchorY = m.y;
   showMouse(ed);
-  if (m.left == buttonReleased || m.right == buttonReleased) {
+  if (m.left == Button::released || m.right == Button::released) {
     a.drawColour = t.selectedColour;
     a.toolIdle = true;
   }

@@ -28,12 +28,12 @@ void sprayTrack(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   const ScreenLayout& l = ed.display.layout;
   showReadout(ed, m.x, m.y, -1, -1);
-  if (m.left == buttonReleased || m.right == buttonReleased) {
+  if (m.left == Button::released || m.right == Button::released) {
     a.drawColour = t.selectedColour;
     t.sprayCounter = 0;
   }
-  if (m.left != buttonHeld && m.right != buttonHeld) return;
-  a.drawColour = m.left == buttonHeld ? t.selectedColour : otherColour(t.selectedColour);
+  if (m.left != Button::held && m.right != Button::held) return;
+  a.drawColour = m.left == Button::held ? t.selectedColour : otherColour(t.selectedColour);
   a.undoArmed = true;
 
   int16_t px = m.x;

@@ -72,14 +72,14 @@ void boxStampTrack(Editor& ed) {
     a.anchorY = m.y;
     xorToolBox(ed, a.anchorX, a.anchorY);
   }
-  if (m.left == buttonHeld) {
+  if (m.left == Button::held) {
     a.undoArmed = true;
     if (t.activeToolItem == toolRectangle)
       stampRectangle(ed);
     else
       stampEraser(ed, e);
     xorToolBox(ed, a.anchorX, a.anchorY);
-  } else if (m.right == buttonHeld) {
+  } else if (m.right == Button::held) {
     resizeToolBox(ed, BoxShape::free, noSizeLimit, noSizeLimit);
   }
 }

@@ -4,6 +4,14 @@
 
 namespace tess {
 
+// Move and Copy: a move paints the source white once it is copied.
+enum class CutMode : uint8_t { copy = 0, move = 1 };
+// The transform of transformTrack, as the Cut list and the rotate icon set it; the
+// values are the described mode codes.
+enum class TransformMode : uint8_t { rotate = 0, mirrorHorizontal = 'h', mirrorVertical = 'v', scale = 'p' };
+// What the next left click of Move and Copy does with the source.
+enum class MoveCopyPhase : uint8_t { placeSource = 0, pickSource = 1 };
+
 // A screen rectangle by its corners, inclusive.
 struct ScreenBox {
   int16_t left = 0, top = 0, right = 0, bottom = 0;
@@ -21,12 +29,9 @@ struct ToolsState {
   // The tool box of the box tools and the radii of the circle (pixels).
   int16_t toolBoxWidth = 8;
   int16_t toolBoxHeight = 8;
-  // Move and Copy: 1 moves (the source is painted white), 0 copies.
-  uint8_t moveMode = 0;
-  // The transform of transformTrack: 'h', 'v', 'p' (scale) or 0 (rotate).
-  uint8_t transformMode = 0;
-  // Move and Copy: 1 while the next left click picks the source, 0 while it places it.
-  uint8_t moveCopyPhase = 1;
+  CutMode moveMode = CutMode::copy;
+  TransformMode transformMode = TransformMode::rotate;
+  MoveCopyPhase moveCopyPhase = MoveCopyPhase::pickSource;
   // Scale: between the source click and the click that scales it.
   bool scaleSourcePicked = false;
   // The source picked by the first click of Move, Copy or Scale (inclusive corners).

@@ -19,7 +19,7 @@ constexpr int16_t lineGap = 2;  // the underline row and an empty one
 
 FontCell cell(const Editor& ed) { return fontCell(ed, ed.tools.currentFont); }
 
-bool released(const MouseState& m) { return m.left == buttonReleased || m.right == buttonReleased; }
+bool released(const MouseState& m) { return m.left == Button::released || m.right == Button::released; }
 
 // Typed characters are exclusive-ored; a finished line is painted over them.
 void drawCharacter(Editor& ed, int16_t x, int16_t y, uint16_t code, TextMode mode = TextMode::exclusiveOr) {
@@ -211,7 +211,7 @@ void textTrack(Editor& ed) {
     return;
   }
   showReadout(ed, m.x, m.y, -1, -1);
-  if (m.left == buttonReleased) startText(ed);
+  if (m.left == Button::released) startText(ed);
 }
 
 }  // namespace tess

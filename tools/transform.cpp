@@ -102,14 +102,14 @@ void transformTrack(Editor& ed) {
   startBoxTool(ed, StoreView::yes);
   int16_t x = m.x;
   int16_t y = m.y;
-  if (t.transformMode == transformRotate) {
+  if (t.transformMode == TransformMode::rotate) {
     if (x + t.toolBoxWidth > l.drawRight) x = clampToInt16(l.drawRight - t.toolBoxWidth);
     if (y + t.toolBoxHeight > l.drawBottom) y = clampToInt16(l.drawBottom - t.toolBoxHeight);
   }
   toolBoxFollow(ed, x, y);
 
-  if (m.left == buttonReleased) {
-    if (t.transformMode == transformScale) {
+  if (m.left == Button::released) {
+    if (t.transformMode == TransformMode::scale) {
       // The first click picks the source, the second scales it.
       t.scaleSourcePicked = !t.scaleSourcePicked;
       // Between the two clicks the cursor stays on the rows where the main loop runs
@@ -121,20 +121,20 @@ void transformTrack(Editor& ed) {
       else
         confineMouse(ed, 0, l.maxX, 0, l.maxY, m.x, m.y, CursorShow::keep);
     }
-    if (t.transformMode != transformScale || !t.scaleSourcePicked) a.undoArmed = true;
+    if (t.transformMode != TransformMode::scale || !t.scaleSourcePicked) a.undoArmed = true;
     const ScreenBox b = toolBoxAt(ed, x, y);
     xorToolBox(ed, a.anchorX, a.anchorY);
     switch (t.transformMode) {
-      case transformRotate:
+      case TransformMode::rotate:
         rotateBox(ed, b);
         break;
-      case transformMirrorH:
+      case TransformMode::mirrorHorizontal:
         flipHorizontal(ed, b.left, b.top, boxWidth(b), boxHeight(b));
         break;
-      case transformMirrorV:
+      case TransformMode::mirrorVertical:
         flipVertical(ed, b.left, b.top, boxWidth(b), boxHeight(b));
         break;
-      case transformScale:
+      case TransformMode::scale:
         // The source stays marked: the next movement draws the outline here again.
         if (!scaleClick(ed, b)) return;
         break;
@@ -143,8 +143,8 @@ void transformTrack(Editor& ed) {
     }
     xorToolBox(ed, a.anchorX, a.anchorY);
     t.scaleSourcePicked = false;
-  } else if (m.right == buttonHeld) {
-    resizeToolBox(ed, t.transformMode == transformRotate ? BoxShape::square : BoxShape::free, noSizeLimit,
+  } else if (m.right == Button::held) {
+    resizeToolBox(ed, t.transformMode == TransformMode::rotate ? BoxShape::square : BoxShape::free, noSizeLimit,
                   noSizeLimit);
   }
 }

@@ -159,7 +159,7 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
   MouseState& m = ed.display.mouse;
   while (!l.ends) {
     pollInput(ed);
-    if (m.right == buttonReleased) {
+    if (m.right == Button::released) {
       l.result = menuDismissed;
       break;
     }
@@ -169,7 +169,7 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
       if (l.highlighted >= 0) invertItemLine(ed, l, l.highlighted);
       l.highlighted = i;
     }
-    if (m.left != buttonReleased || i < 0) continue;
+    if (m.left != Button::released || i < 0) continue;
     const uint16_t before = l.working;
     const int16_t clickX = m.x, clickY = m.y;
     clickItem(ed, l, i, selection);

@@ -90,9 +90,9 @@ void beep(Editor& ed) {
 void waitForClick(Editor& ed) {
   if (!ed.app.statusLineShown) return;
   MouseState& m = ed.display.mouse;
-  m.left = buttonUp;
-  m.right = buttonUp;
-  while (m.left == buttonUp && m.right == buttonUp) pollInput(ed);
+  m.left = Button::up;
+  m.right = Button::up;
+  while (m.left == Button::up && m.right == Button::up) pollInput(ed);
 }
 
 void reportError(Editor& ed, int16_t message) {

@@ -65,7 +65,7 @@ struct Canvas {
   }
   // A click of the Fill tool: the snapshot and the fill.
   void fillAt(int16_t x, int16_t y) {
-    ed->display.mouse = {x, y, tess::buttonReleased, tess::buttonUp};
+    ed->display.mouse = {x, y, tess::Button::released, tess::Button::up};
     tess::fillTrack(*ed);
   }
 };

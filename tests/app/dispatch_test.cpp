@@ -288,8 +288,8 @@ struct CutCase {
   const char* name;
   int item;
   TrackHandler track;
-  uint8_t moveMode;
-  uint8_t transformMode;
+  CutMode moveMode;
+  TransformMode transformMode;
   int16_t prompt;
 };
 
@@ -312,11 +312,11 @@ TEST_P(CutMenuTest, InstallsTheCutTool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, CutMenuTest,
-                         ::testing::Values(CutCase{"Move", 0, moveCopyTrack, 1, 0, 24},
-                                           CutCase{"Copy", 1, moveCopyTrack, 0, 0, 24},
-                                           CutCase{"HorizontalMirror", 2, transformTrack, 0, 'h', 62},
-                                           CutCase{"VerticalMirror", 3, transformTrack, 0, 'v', 61},
-                                           CutCase{"Scale", 4, transformTrack, 0, 'p', 63}),
+                         ::testing::Values(CutCase{"Move", 0, moveCopyTrack, CutMode::move, TransformMode::rotate, 24},
+                                           CutCase{"Copy", 1, moveCopyTrack, CutMode::copy, TransformMode::rotate, 24},
+                                           CutCase{"HorizontalMirror", 2, transformTrack, CutMode::copy, TransformMode::mirrorHorizontal, 62},
+                                           CutCase{"VerticalMirror", 3, transformTrack, CutMode::copy, TransformMode::mirrorVertical, 61},
+                                           CutCase{"Scale", 4, transformTrack, CutMode::copy, TransformMode::scale, 63}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DispatchTest, QuitConfirmedEndsTheMainLoop) {

@@ -31,10 +31,12 @@ TEST_P(ButtonStateTest, OnePollAtATime) {
     for (std::size_t i = 0; i < c.down.size(); ++i) {
       machine.mouse().hostButtons(c.down[i] ? bit : 0);
       pollMouse(ed);
-      const uint8_t state = bit == pc::mouse::leftButton ? ed.display.mouse.left : ed.display.mouse.right;
-      const uint8_t other = bit == pc::mouse::leftButton ? ed.display.mouse.right : ed.display.mouse.left;
+      // As the described codes: 0 up, 1 held, 2 released.
+      const auto state =
+          static_cast<uint8_t>(bit == pc::mouse::leftButton ? ed.display.mouse.left : ed.display.mouse.right);
+      const Button other = bit == pc::mouse::leftButton ? ed.display.mouse.right : ed.display.mouse.left;
       EXPECT_EQ(state, c.states[i]) << "poll " << i << " button " << int{bit};
-      EXPECT_EQ(other, buttonUp);
+      EXPECT_EQ(other, Button::up);
     }
   }
 }
@@ -57,7 +59,7 @@ TEST(ButtonState, ReleaseBetweenPollsKeepsHeldThroughTheDriver) {
   machine.mouse().hostButtons(0);
   machine.mouse().hostButtons(pc::mouse::leftButton);
   pollMouse(ed);
-  EXPECT_EQ(ed.display.mouse.left, buttonHeld);
+  EXPECT_EQ(ed.display.mouse.left, Button::held);
 }
 
 struct KeyCase {

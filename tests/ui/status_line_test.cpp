@@ -100,12 +100,12 @@ TEST(WaitForClick, ReturnsOnThePressAndLeavesTheReleaseToTheCaller) {
     if (poll == 3) m.mouse().hostButtons(pc::mouse::leftButton);
     if (poll == 4) m.mouse().hostButtons(0);
   };
-  s.ed().display.mouse.left = 2;  // a click earlier does not count
+  s.ed().display.mouse.left = Button::released;  // a click earlier does not count
   waitForClick(s.ed());
   EXPECT_EQ(s.host.polls, 3);
-  EXPECT_EQ(s.ed().display.mouse.left, 1);
+  EXPECT_EQ(s.ed().display.mouse.left, Button::held);
   pollInput(s.ed());
-  EXPECT_EQ(s.ed().display.mouse.left, 2);
+  EXPECT_EQ(s.ed().display.mouse.left, Button::released);
 }
 
 TEST(Beep, RingsTheConsoleBell) {

@@ -121,7 +121,7 @@ TEST_F(OverviewSelectTest, RightButtonAbandonsWhereAllowed) {
   EXPECT_TRUE(s.abandoned);
   EXPECT_EQ(s.x1, 1) << "no corners are defined";
   EXPECT_EQ(run.host.console, "\a");
-  EXPECT_EQ(e.display.mouse.right, buttonReleased) << "returns once the button is up";
+  EXPECT_EQ(e.display.mouse.right, Button::released) << "returns once the button is up";
   EXPECT_EQ(run.machine->mouse().hideCounter(), 0);
 }
 

@@ -241,7 +241,7 @@ TEST_F(CutToolTest, ResizeAfterTheFirstMoveClickDropsTheSource) {
   f.leave(act);
   ASSERT_TRUE(f.play(act));
   EXPECT_TRUE(f.areaIs(before)) << "no source mark, no outline";
-  EXPECT_EQ(f.ed().tools.moveCopyPhase, 1);
+  EXPECT_EQ(f.ed().tools.moveCopyPhase, MoveCopyPhase::pickSource);
   EXPECT_EQ(f.ed().tools.toolBoxWidth, 40);
 }
 
