@@ -79,7 +79,9 @@ void lineEnd(std::vector<uint8_t>& out, uint8_t spacing, uint8_t amount) {
 
 void printNinePin(BandLines& band, RealSize size) {
   uint16_t& v = band.realSizeRow;
-  const Down9& down = size == RealSize::dpi100 ? down9Size1 : size == RealSize::dpi200 ? down9Size2 : down9Size3;
+  const Down9& down = size == RealSize::dpi100   ? down9Size1
+                      : size == RealSize::dpi200 ? down9Size2
+                                                 : down9Size3;
   const uint8_t pattern = down[v];
   const auto k = static_cast<uint8_t>(std::popcount(pattern));
   const auto select = pinSelection(pattern);
