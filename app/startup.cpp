@@ -64,7 +64,7 @@ void initSharedState(Editor& ed) {
   a.toolIdle = true;
   a.keyboardCaptured = false;
   a.highlightedIcon = -1;
-  a.drawColour = 1;
+  a.drawColour = Ink::black;
   t.lineWidth = 1;
   t.patternIndex = 0;
   t.boxStyle = 0;

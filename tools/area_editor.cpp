@@ -98,7 +98,7 @@ void editMagnified(Editor& ed, int16_t x0, int16_t y0, int16_t x1, int16_t y1, F
     const auto c = static_cast<int16_t>(dx >> 2);
     const auto r = static_cast<int16_t>(dy >> 2);
     // The left button sets the chosen colour, the right button the other one.
-    const bool black = (m.left == Button::held) == (ed.tools.selectedColour == 1);
+    const bool black = (m.left == Button::held) == (ed.tools.selectedColour == Ink::black);
     hideMouse(ed);
     drawMagnifiedCell(ed, static_cast<int16_t>(L + 1 + cellPixels * c),
                       static_cast<int16_t>(T + 1 + cellPixels * r), black ? 0 : 1, magnifiedScale, 1);

@@ -45,7 +45,7 @@ void plotPoint(Editor& ed, int64_t px, int64_t py, DrawMode mode, Region region)
     s = l.drawLeft;
   }
   if (n <= 0) return;
-  if (ed.app.drawColour == 1)
+  if (ed.app.drawColour == Ink::black)
     blitClearWhereSet(ed, static_cast<int16_t>(s), y, static_cast<int16_t>(n), 0xFF);
   else
     blitOr(ed, static_cast<int16_t>(s), y, static_cast<int16_t>(n), 0xFF);

@@ -157,7 +157,7 @@ class RegionFill {
     if (ed_.tools.fillMarking)
       markFillSnapshot(ed_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y));
     fillPatternSpan(ed_, pattern_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y),
-                    inkOfColour(ed_.app.drawColour));
+                    ed_.app.drawColour);
   }
   // The first unblocked column from c on, or xr + 1.
   int nextOpen(int c, int xr, int row) const { return snapshot_.scanRight(c, xr, row, false); }

@@ -50,7 +50,7 @@ void sprayTrack(Editor& ed) {
   advancePattern(t.SprayPattern);
   for (int16_t k = 0; k < 8; ++k) {
     const uint8_t dots = t.SprayPattern[static_cast<size_t>(k)];
-    if (a.drawColour == 1)
+    if (a.drawColour == Ink::black)
       blitClearWhereSet(ed, px, static_cast<int16_t>(py + k), 8, dots);
     else
       blitOr(ed, px, static_cast<int16_t>(py + k), 8, dots);

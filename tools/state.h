@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "display/raster.h"
+
 namespace tess {
 
 // Move and Copy: a move paints the source white once it is copied.
@@ -20,7 +22,7 @@ struct ScreenBox {
 struct ToolsState {
   // Drawing settings shared by the tools and read by the raster primitives.
   uint8_t lineWidth = 1;        // 1 to 7
-  uint8_t selectedColour = 1;   // chosen with the colour icon: 1 black, 0 white
+  Ink selectedColour = Ink::black;  // chosen with the colour icon
   uint8_t boxStyle = 0;         // 0, 1, 2 as cycled by the pattern icon
   uint8_t patternIndex = 0;     // 0 to 19
   uint8_t activeToolItem = 1;   // Tools-menu item bit: 1 Pen, 2 Eraser, 4 Line, 8 Rectangle, ...

@@ -41,7 +41,7 @@ void paintUnderline(Editor& ed, int16_t x, int16_t y) {
   const FontCell c = cell(ed);
   const auto row = static_cast<int16_t>(y + c.height);
   const auto last = static_cast<int16_t>(x + c.width - 1);
-  if (ed.app.drawColour == 1) {
+  if (ed.app.drawColour == Ink::black) {
     if (c.width <= 8)
       blitClearWhereClear(ed, x, row, c.width, 0x00);
     else

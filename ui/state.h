@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "display/cursor_shapes.h"
+#include "display/raster.h"
 #include "ui/messages.h"
 
 #include "ui/font_store.h"
@@ -42,9 +43,9 @@ struct AppState {
   bool keyboardCaptured = false;
   bool running = false;
   int8_t highlightedIcon = -1;  // the icon bar's highlight, -1 none
-  // The colour of the stroke being drawn (1 black, 0 white): the tools set it, and the
-  // interface's own patterns (scroll thumbs, pattern samples) follow it.
-  uint8_t drawColour = 1;
+  // The colour of the stroke being drawn: the tools set it, and the interface's own
+  // patterns (scroll thumbs, pattern samples) follow it.
+  Ink drawColour = Ink::black;
 
   StatusLineState status;
   MenuState menus;

@@ -137,8 +137,9 @@ TEST_P(WidthColourTest, CyclesTheWidthAndTogglesTheColour) {
   for (int i = 0; i < c.colourClicks; ++i) script.click(iconX(iconWidthColour), c.colourRow);
   play(script);
   EXPECT_EQ(ed().tools.lineWidth, c.width);
-  EXPECT_EQ(ed().tools.selectedColour, c.colour);
-  EXPECT_EQ(ed().app.drawColour, c.colour);
+  // As the described colour codes: 1 black, 0 white.
+  EXPECT_EQ(static_cast<uint8_t>(ed().tools.selectedColour), c.colour);
+  EXPECT_EQ(static_cast<uint8_t>(ed().app.drawColour), c.colour);
   // The sample: lineWidth white rows around row 10 on black.
   const int16_t x = iconLeft(ed(), iconWidthColour);
   int whiteRows = 0;
@@ -329,7 +330,8 @@ TEST_F(DispatchTest, QuitConfirmedEndsTheMainLoop) {
 }
 
 TEST_F(DispatchTest, RightClicksOnlyReachThePatternIcon) {
-  const uint8_t width = ed().tools.lineWidth, colour = ed().tools.selectedColour;
+  const uint8_t width = ed().tools.lineWidth;
+  const Ink colour = ed().tools.selectedColour;
   PollScript script;
   for (int16_t i = 0; i <= iconWidthColour; ++i) script.click(iconX(i), 12, right);
   play(script);

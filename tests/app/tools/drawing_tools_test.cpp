@@ -49,7 +49,7 @@ TEST_F(DrawingToolsTest, PenStrokesMatchGolden) {
   width(2);
   stroke({{210, 50}, {250, 75}, {290, 48}}, right);
   EXPECT_TRUE(golden("tools_pen_strokes"));
-  EXPECT_EQ(ed().app.drawColour, 1) << "back to the chosen colour after a right stroke";
+  EXPECT_EQ(ed().app.drawColour, Ink::black) << "back to the chosen colour after a right stroke";
 }
 
 TEST_F(DrawingToolsTest, PolylinesMatchGolden) {

@@ -78,7 +78,7 @@ class FillTest : public testing::ToolsTest {
     return p;
   }
   void chooseFill(uint8_t pattern, uint8_t colour = 1) {
-    if (ed().tools.selectedColour != colour) toggleColour(ed());
+    if (static_cast<uint8_t>(ed().tools.selectedColour) != colour) toggleColour(ed());
     chooseDrawingTool(ed(), toolFill);
     ed().tools.patternIndex = pattern;
   }

@@ -65,11 +65,11 @@ TEST_F(PenTest, RightButtonDrawsTheOtherColour) {
   poll(140, 100, pc::mouse::leftButton);
   poll(140, 100, 0);
   poll(100, 100, pc::mouse::rightButton);
-  EXPECT_EQ(ed().app.drawColour, 0);
+  EXPECT_EQ(ed().app.drawColour, Ink::white);
   poll(120, 100, pc::mouse::rightButton);
   poll(120, 100, 0);
-  EXPECT_EQ(ed().app.drawColour, 1);
-  EXPECT_EQ(ed().tools.selectedColour, 1);
+  EXPECT_EQ(ed().app.drawColour, Ink::black);
+  EXPECT_EQ(ed().tools.selectedColour, Ink::black);
   for (int16_t x = 100; x <= 120; ++x) EXPECT_FALSE(black(x, 100)) << x;
   EXPECT_TRUE(black(121, 100));
 }

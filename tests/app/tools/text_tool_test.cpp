@@ -278,7 +278,7 @@ TEST_P(AutoInvertTest, FinishedLine) {
   const InvertCase& c = GetParam();
   Typist t;
   ASSERT_TRUE(t.start());
-  if (t.ed().tools.selectedColour != c.colour) toggleColour(t.ed());
+  if (static_cast<uint8_t>(t.ed().tools.selectedColour) != c.colour) toggleColour(t.ed());
   t.chooseTextTool();
   t.ed().tools.currentFont = font8x8;
   t.ed().tools.autoInvertOn = c.autoInvert;
