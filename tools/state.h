@@ -20,13 +20,14 @@ struct ScreenBox {
 };
 
 struct ToolsState {
-  // Drawing settings shared by the tools and read by the raster primitives.
-  uint8_t lineWidth = 1;        // 1 to 7
+  // Drawing settings shared by the tools; the stroke colour is the interface's
+  // (AppState::drawColour), which draws with it too.
+  uint8_t lineWidth = 1;            // 1 to 7
   Ink selectedColour = Ink::black;  // chosen with the colour icon
-  uint8_t boxStyle = 0;         // 0, 1, 2 as cycled by the pattern icon
-  uint8_t patternIndex = 0;     // 0 to 19
-  uint8_t activeToolItem = 1;   // Tools-menu item bit: 1 Pen, 2 Eraser, 4 Line, 8 Rectangle, ...
-  bool boxInkFlag = false;      // while the Eraser or Rectangle tool is chosen
+  uint8_t boxStyle = 0;             // 0, 1, 2 as cycled by the pattern icon
+  uint8_t patternIndex = 0;         // 0 to 19
+  uint8_t activeToolItem = 1;       // Tools-menu item bit: 1 Pen, 2 Eraser, 4 Line, 8 Rectangle, ...
+  bool boxInkFlag = false;          // while the Eraser or Rectangle tool is chosen
 
   // The tool box of the box tools and the radii of the circle (pixels).
   int16_t toolBoxWidth = 8;
