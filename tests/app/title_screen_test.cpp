@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/startup.h"
 #include "support/editor_run.h"
 #include "pc/mouse.h"
 #include "pc/video.h"

@@ -11,7 +11,7 @@
 #include "display/input.h"
 #include "display/undo.h"
 #include "display/viewport.h"
-#include "app/scan/scan_fixture.h"
+#include "scan/scan_fixture.h"
 #include "ui/messages.h"
 
 namespace tess {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scan/reduced_image.h"
-#include "app/scan/scan_fixture.h"
+#include "scan/scan_fixture.h"
 
 namespace tess {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "scan/bitblt.h"
-#include "app/scan/scan_fixture.h"
+#include "scan/scan_fixture.h"
 
 namespace tess::testing {
 

@@ -9,7 +9,7 @@
 #include "display/viewport.h"
 #include "scan/overview.h"
 #include "scan/pick_page_area.h"
-#include "app/scan/scan_fixture.h"
+#include "scan/scan_fixture.h"
 
 namespace tess {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scan/scan_fixture.h"
+#include "scan/scan_fixture.h"
 
 namespace tess {
 namespace {

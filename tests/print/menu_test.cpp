@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/print/menu_fixture.h"
+#include "print/menu_fixture.h"
 #include "print/print_options.h"
 
 namespace tess {

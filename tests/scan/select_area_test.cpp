@@ -9,7 +9,7 @@
 #include "display/input.h"
 #include "scan/bitblt.h"
 #include "scan/overview.h"
-#include "app/scan/scan_fixture.h"
+#include "scan/scan_fixture.h"
 
 namespace tess {
 namespace {

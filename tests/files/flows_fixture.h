@@ -15,6 +15,7 @@
 
 #include "support/editor_run.h"
 #include "display/page.h"
+#include "files/file_command.h"
 #include "files/selector.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"

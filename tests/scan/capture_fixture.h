@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/scanner_card.h"
-#include "app/scan/scan_fixture.h"
+#include "scan/scan_fixture.h"
 
 namespace tess::testing {
 

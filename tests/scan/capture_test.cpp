@@ -9,7 +9,7 @@
 #include "display/raster.h"
 #include "display/viewport.h"
 #include "pc/dma.h"
-#include "app/scan/capture_fixture.h"
+#include "scan/capture_fixture.h"
 #include "scan/scan_command.h"
 
 namespace tess {

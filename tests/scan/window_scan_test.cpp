@@ -5,8 +5,8 @@
 #include <ostream>
 #include <vector>
 
-#include "app/scan/capture_fixture.h"
-#include "app/scan/merge_fixture.h"
+#include "scan/capture_fixture.h"
+#include "scan/merge_fixture.h"
 
 namespace tess {
 namespace {

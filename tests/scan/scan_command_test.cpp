@@ -9,7 +9,7 @@
 #include "display/viewport.h"
 #include "pc/frame.h"
 #include "pc/video.h"
-#include "app/scan/capture_fixture.h"
+#include "scan/capture_fixture.h"
 #include "scan/prompt_box.h"
 
 namespace tess {

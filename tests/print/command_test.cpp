@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/print/menu_fixture.h"
+#include "print/menu_fixture.h"
 #include "print/print_command.h"
 #include "print/print_options.h"
 

@@ -6,7 +6,7 @@
 #include "display/viewport.h"
 #include "files/cut_writer.h"
 #include "files/file_command.h"
-#include "app/files/flows_fixture.h"
+#include "files/flows_fixture.h"
 #include "files/img_writer.h"
 #include "files/msp_writer.h"
 #include "files/ocr_writer.h"

@@ -8,7 +8,7 @@
 
 #include "display/input.h"
 #include "scan/fine_adjust.h"
-#include "app/scan/merge_fixture.h"
+#include "scan/merge_fixture.h"
 #include "scan/overview.h"
 #include "scan/reduced_image.h"
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/scan/merge_fixture.h"
+#include "scan/merge_fixture.h"
 #include "scan/overview.h"
 #include "scan/reduced_image.h"
 
