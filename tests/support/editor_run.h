@@ -93,7 +93,9 @@ struct EditorRun {
     machine->mouse().hostMoveTo(x, y);
     machine->mouse().hostButtons(buttons);
   }
-  uint8_t screenByte(uint16_t offset) const { return machine->memory().read8(ed->display.geometry.segment, offset); }
+  uint8_t screenByte(uint16_t offset) const {
+    return machine->memory().read8(ed->display.geometry.segment, offset);
+  }
 };
 
 }  // namespace tess::testing

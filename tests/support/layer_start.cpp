@@ -1,8 +1,8 @@
 // The editor as its start-up leaves it, for the tests of the layers below app, which
-// cannot link the start-up itself: the adapter and screen from the command line, the
-// mouse, WorkMemory, the shared settings, the interface font, the empty page and the
-// status line with the pen's prompt. The icon bar, the logo and the title are the
-// app's and are left out; the tests of these layers look at the drawing area only.
+// cannot link the start-up itself; tests/app/layer_start_test.cpp holds the two side
+// by side.
+#include "support/layer_start.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -12,7 +12,6 @@
 #include "display/viewport.h"
 #include "pc/mouse.h"
 #include "pc/registers.h"
-#include "support/editor_run.h"
 #include "support/screen.h"
 #include "ui/fonts.h"
 #include "ui/messages.h"
@@ -30,17 +29,26 @@ void applyCommandLine(Editor& ed, const std::string& line, uint16_t& adapter) {
   }
   if (letter >= line.size()) return;
   switch (line[letter] | 0x20) {
-    case 'v': adapter = adapterVga; break;
-    case 'c': adapter = adapterCga; break;
-    case 'e': adapter = adapterEga; break;
-    case 'h': adapter = adapterHercules; break;
-    default: break;
+    case 'v':
+      adapter = adapterVga;
+      break;
+    case 'c':
+      adapter = adapterCga;
+      break;
+    case 'e':
+      adapter = adapterEga;
+      break;
+    case 'h':
+      adapter = adapterHercules;
+      break;
+    default:
+      break;
   }
 }
 
 }  // namespace
 
-void startForTests(Editor& ed) {
+void startBelowApp(Editor& ed) {
   uint16_t adapter = 0;
   applyCommandLine(ed, ed.pc.config().commandLine, adapter);
   if (adapter == 0) adapter = detectAdapter(ed.pc);

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "display/display.h"
 #include "display/geometry.h"
 #include "pc/config.h"
 #include "pc/frame.h"
-#include "display/display.h"
 #include "pc/machine.h"
 
 namespace testing_support {
