@@ -88,7 +88,7 @@ void toggleMarker(Editor& ed) {
   MergeState& m = ed.scan.merge;
   xorSelectionFrame(ed, m.markerX, m.markerY, markerWidth - 1,
                     static_cast<int16_t>(detailPanel(ed).rows - 1));
-  m.markerShown = static_cast<uint8_t>(!m.markerShown);
+  m.markerShown = !m.markerShown;
 }
 
 void drawHalves(Editor& ed) {
