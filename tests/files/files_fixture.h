@@ -108,7 +108,7 @@ class EditorFixture {
     l.maxY = 479;
     l.drawRight = 631;
     l.drawBottom = 461;
-    ed->app.statusLineShown = true;
+    ed->app.statusLineShown = 1;
     ed->display.work = testWorkMemory();
     page = std::make_unique<Page>(machine->memory(), ed->display.work);
   }
