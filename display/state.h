@@ -39,7 +39,8 @@ constexpr int16_t iconCount = 13;
 constexpr int16_t iconBarWidth = 457;
 constexpr int16_t readoutWidth = 61;
 
-// A button's state in one poll; the values are the described codes.
+// A button's state in one poll, coded 0 up, 1 held, 2 released (a release shows for
+// one poll only).
 enum class Button : uint8_t { up = 0, held = 1, released = 2 };
 
 struct MouseState {

@@ -9,7 +9,7 @@ namespace tess {
 // Move and Copy: a move paints the source white once it is copied.
 enum class CutMode : uint8_t { copy = 0, move = 1 };
 // The transform of transformTrack, as the Cut list and the rotate icon set it; the
-// values are the described mode codes.
+// values are the mode codes 'h', 'v', 'p' and 0.
 enum class TransformMode : uint8_t { rotate = 0, mirrorHorizontal = 'h', mirrorVertical = 'v', scale = 'p' };
 // What the next left click of Move and Copy does with the source.
 enum class MoveCopyPhase : uint8_t { placeSource = 0, pickSource = 1 };

@@ -43,7 +43,7 @@ class DispatchTest : public ::testing::Test {
     for (int guard = 0; !script.done() && guard < 1000; ++guard) mainLoopPass(ed());
     ASSERT_TRUE(script.done());
   }
-  // Where the lists of the bar open, from the icon bar's left edge, as described
+  // Where the lists of the bar open, from the icon bar's left edge, written out
   // (not from the program's table: a list opened elsewhere is then missed).
   struct Place {
     int x, y;
@@ -137,7 +137,7 @@ TEST_P(WidthColourTest, CyclesTheWidthAndTogglesTheColour) {
   for (int i = 0; i < c.colourClicks; ++i) script.click(iconX(iconWidthColour), c.colourRow);
   play(script);
   EXPECT_EQ(ed().tools.lineWidth, c.width);
-  // As the described colour codes: 1 black, 0 white.
+  // As colour codes: 1 black, 0 white.
   EXPECT_EQ(static_cast<uint8_t>(ed().tools.selectedColour), c.colour);
   EXPECT_EQ(static_cast<uint8_t>(ed().app.drawColour), c.colour);
   // The sample: lineWidth white rows around row 10 on black.

@@ -31,7 +31,7 @@ TEST_P(ButtonStateTest, OnePollAtATime) {
     for (std::size_t i = 0; i < c.down.size(); ++i) {
       machine.mouse().hostButtons(c.down[i] ? bit : 0);
       pollMouse(ed);
-      // As the described codes: 0 up, 1 held, 2 released.
+      // As codes: 0 up, 1 held, 2 released.
       const auto state =
           static_cast<uint8_t>(bit == pc::mouse::leftButton ? ed.display.mouse.left : ed.display.mouse.right);
       const Button other = bit == pc::mouse::leftButton ? ed.display.mouse.right : ed.display.mouse.left;
