@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "app/menus_input.h"
+#include "support/poll_script.h"
 #include "display/geometry.h"
 #include "support/editor_run.h"
 #include "tools/area_editor.h"

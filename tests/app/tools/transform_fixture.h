@@ -7,7 +7,7 @@
 
 #include "support/editor_run.h"
 #include "app/main_loop.h"
-#include "app/menus_input.h"
+#include "support/poll_script.h"
 #include "display/geometry.h"
 #include "display/raster.h"
 #include "ui/icon_bar.h"
