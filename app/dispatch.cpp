@@ -39,7 +39,7 @@ void scanIcon(Editor& ed) {
   MenuState& menus = ed.app.menus;
   menus.scanSelection = 0;
   if (openMenu(ed, menuScan, menus.scanSelection, scanListClick) == menuChosen) {
-    ed.app.repromptOnEntry = 0;
+    ed.app.repromptOnEntry = false;
     runScanCommand(ed, menus.scanSelection);
   }
   showMouse(ed);
@@ -70,7 +70,7 @@ void textIcon(Editor& ed) {
 }
 
 void areaEditIcon(Editor& ed) {
-  ed.app.undoArmed = 1;
+  ed.app.undoArmed = true;
   storeViewport(ed);
   installTool(ed, {areaEditTrack, toolBoxLeave}, areaEditPrompt, arrowCursor);
   ed.tools.toolBoxWidth = 15;
@@ -79,21 +79,23 @@ void areaEditIcon(Editor& ed) {
 
 // A transform tool stores the page first, so that the undo returns to the state
 // before the operation.
-void installTransform(Editor& ed, uint8_t mode, int16_t prompt) {
+void installTransform(Editor& ed, TransformMode mode, int16_t prompt) {
   installTool(ed, {transformTrack, toolBoxLeave}, prompt, arrowCursor);
   ed.tools.transformMode = mode;
-  ed.app.undoArmed = 1;
+  ed.app.undoArmed = true;
   storeViewport(ed);
 }
 
 // The Cut list's mirrors and scaling: item bit, transform mode and prompt.
 struct Transform {
   uint16_t bit;
-  uint8_t mode;
+  TransformMode mode;
   int16_t prompt;
 };
 constexpr Transform CutTransforms[] = {
-    {4, 'h', horizontalMirrorPrompt}, {8, 'v', verticalMirrorPrompt}, {16, 'p', scalePrompt}};
+    {4, TransformMode::mirrorHorizontal, horizontalMirrorPrompt},
+    {8, TransformMode::mirrorVertical, verticalMirrorPrompt},
+    {16, TransformMode::scale, scalePrompt}};
 
 void cutIcon(Editor& ed) {
   ed.app.toolPrompt = cutPrompt;
@@ -109,7 +111,7 @@ void cutIcon(Editor& ed) {
   }
   if ((result & 3) != 0) {
     installTool(ed, {moveCopyTrack, moveCopyLeave}, cutPrompt, arrowCursor);
-    ed.tools.moveMode = (result & 1) != 0 ? 1 : 0;
+    ed.tools.moveMode = (result & 1) != 0 ? CutMode::move : CutMode::copy;
     return;
   }
   for (const Transform& t : CutTransforms) {
@@ -121,7 +123,7 @@ void cutIcon(Editor& ed) {
 }
 
 void rotateIcon(Editor& ed) {
-  installTransform(ed, 0, rotatePrompt);
+  installTransform(ed, TransformMode::rotate, rotatePrompt);
   ed.tools.toolBoxWidth = 16;
   ed.tools.toolBoxHeight = 16;
 }
@@ -150,15 +152,15 @@ void toolsIcon(Editor& ed) {
 }
 
 void patternIcon(Editor& ed) {
-  if (ed.display.mouse.right == buttonReleased)
+  if (ed.display.mouse.right == Button::released)
     cycleBoxStyle(ed);
   else
     choosePattern(ed, static_cast<int16_t>(ed.display.layout.iconBarLeft + 403), 30);
 }
 
 bool clicked(const MouseState& m, int16_t icon) {
-  if (icon == iconPattern) return m.left == buttonReleased || m.right == buttonReleased;
-  return m.left == buttonReleased;
+  if (icon == iconPattern) return m.left == Button::released || m.right == Button::released;
+  return m.left == Button::released;
 }
 
 }  // namespace
@@ -172,12 +174,12 @@ int16_t dispatchIcon(Editor& ed) {
   if (!clicked(m, icon)) return 1;
 
   // No stroke can be under way while the cursor is on the bar.
-  ed.tools.drawColour = ed.tools.selectedColour;
+  ed.app.drawColour = ed.tools.selectedColour;
   if (icon <= iconTools) {
     installPen(ed);
     highlightIcon(ed, icon);
-    ed.tools.textToolChosen = icon == iconText ? 1 : 0;
-    ed.tools.boxInkFlag = 0;
+    ed.tools.textToolChosen = icon == iconText;
+    ed.tools.boxInkFlag = false;
   }
   a.menus.menuResult = 0;
   switch (icon) {
@@ -225,7 +227,7 @@ int16_t dispatchIcon(Editor& ed) {
   // The one-shot commands leave the pen active under the tools icon.
   if (icon == iconFile || icon == iconScan || icon == iconScreen || icon == iconPrint || icon == iconCondense)
     highlightIcon(ed, iconTools);
-  a.repromptOnEntry = 1;
+  a.repromptOnEntry = true;
   const ScreenLayout& l = ed.display.layout;
   confineMouse(ed, 0, l.maxX, 0, l.maxY, m.x, m.y, CursorShow::show);
   return 0;

@@ -24,9 +24,9 @@ constexpr int16_t statusShownBottomMargin = 18;
 constexpr int16_t statusHiddenBottomMargin = 5;
 
 void setArrowOnce(Editor& ed) {
-  if (ed.app.arrowSet != 0) return;
+  if (ed.app.arrowSet) return;
   setCursorShape(ed, arrowCursor);
-  ed.app.arrowSet = 1;
+  ed.app.arrowSet = true;
   ed.app.currentCursorShape = arrowCursor;
 }
 
@@ -47,11 +47,11 @@ bool inReadoutBox(const ScreenLayout& l, const MouseState& m) {
 void leaveDrawingArea(Editor& ed) {
   AppState& a = ed.app;
   const LeaveHandler leave = a.tool.leaveHandler;
-  if (leave && a.toolIdle == 1) return;
+  if (leave && a.toolIdle) return;
   // feedbackX -1 means nothing is drawn to take off; the tool is still made idle so
   // that it never stays busy across a visit to the icon bar.
   if (leave && a.feedbackX != -1) leave(ed, a.anchorX, a.anchorY, a.feedbackX, a.feedbackY, 1, 1);
-  a.toolIdle = 1;
+  a.toolIdle = true;
   showMouse(ed);
 }
 
@@ -60,9 +60,9 @@ void runActiveTool(Editor& ed) {
   if (a.toolCursorShape != a.currentCursorShape) {
     setCursorShape(ed, a.toolCursorShape);
     a.currentCursorShape = a.toolCursorShape;
-    a.arrowSet = 0;
+    a.arrowSet = false;
   }
-  if (a.repromptOnEntry == 1) showStatusMessage(ed, a.toolPrompt);
+  if (a.repromptOnEntry) showStatusMessage(ed, a.toolPrompt);
   if (a.tool.trackHandler) a.tool.trackHandler(ed);
 }
 
@@ -72,33 +72,33 @@ void undoToggle(Editor& ed) {
   if (a.tool.trackHandler == moveViewTrack) {
     // The view is about to move: the page takes the screen's edits first.
     storeViewport(ed);
-    if (a.undoArmed == 1) {
+    if (a.undoArmed) {
       v.undoneOrigin = {v.originX, v.originY};
       v.originX = v.viewBookmark.x;
       v.originY = v.viewBookmark.y;
-      a.undoArmed = 0;
+      a.undoArmed = false;
     } else {
       v.originX = v.undoneOrigin.x;
       v.originY = v.undoneOrigin.y;
-      a.undoArmed = 1;
+      a.undoArmed = true;
     }
     showViewport(ed);
     drawScrollIndicators(ed);
     return;
   }
-  if (a.undoArmed == 1) {
+  if (a.undoArmed) {
     saveUndo(ed);
     showViewport(ed);
-    a.undoArmed = 0;
+    a.undoArmed = false;
   } else {
     restoreUndo(ed);
-    a.undoArmed = 1;
+    a.undoArmed = true;
   }
 }
 
 void setDrawingAreaBottom(Editor& ed) {
   ScreenLayout& l = ed.display.layout;
-  l.drawBottom = static_cast<int16_t>(l.maxY - (ed.app.statusLineShown == 1 ? statusShownBottomMargin
+  l.drawBottom = static_cast<int16_t>(l.maxY - (ed.app.statusLineShown ? statusShownBottomMargin
                                                                              : statusHiddenBottomMargin));
 }
 
@@ -108,13 +108,13 @@ void toggleStatusLine(Editor& ed) {
   // that no edit is lost under the box or beyond the smaller area, and the undo starts
   // afresh from the new area.
   storeViewport(ed);
-  a.undoArmed = 1;
-  if (a.statusLineShown == 0) {
-    a.statusLineShown = 1;
+  a.undoArmed = true;
+  if (!a.statusLineShown) {
+    a.statusLineShown = true;
     setDrawingAreaBottom(ed);
     showStatusMessage(ed, a.toolPrompt);
   } else {
-    a.statusLineShown = 0;
+    a.statusLineShown = false;
     setDrawingAreaBottom(ed);
     drawStatusLine(ed, 0);
   }
@@ -125,9 +125,9 @@ void toggleStatusLine(Editor& ed) {
 bool atRest(const Editor& ed) {
   const AppState& a = ed.app;
   const MouseState& m = ed.display.mouse;
-  if (m.left != 0 || m.right != 0) return false;
+  if (m.left != Button::up || m.right != Button::up) return false;
   const LeaveHandler leave = a.tool.leaveHandler;
-  const bool feedbackShown = leave && leave != emptyLeave && a.toolIdle == 0 && a.feedbackX != -1;
+  const bool feedbackShown = leave && leave != emptyLeave && !a.toolIdle && a.feedbackX != -1;
   return !feedbackShown;
 }
 
@@ -140,11 +140,11 @@ void mainLoopPass(Editor& ed) {
     showStatusMessage(ed, undoMessage);
     leaveDrawingArea(ed);
     setArrowOnce(ed);
-    if (m.left == buttonReleased) undoToggle(ed);
+    if (m.left == Button::released) undoToggle(ed);
   } else if (inIconBar(l, m)) {
     leaveDrawingArea(ed);
     setArrowOnce(ed);
-    if (dispatchIcon(ed) == -1) a.running = 0;
+    if (dispatchIcon(ed) == -1) a.running = false;
   } else if (inDrawingRows(l, m)) {
     if (m.x < l.drawLeft) m.x = l.drawLeft;
     if (m.x > l.drawRight) m.x = static_cast<int16_t>(l.drawRight - 1);
@@ -152,7 +152,7 @@ void mainLoopPass(Editor& ed) {
   } else if (inReadoutBox(l, m)) {
     // No leave here: a rubber band stays until the cursor crosses another region.
     showStatusMessage(ed, readoutMessage);
-    if (m.left == buttonReleased) toggleStatusLine(ed);
+    if (m.left == Button::released) toggleStatusLine(ed);
   } else {
     leaveDrawingArea(ed);
   }
@@ -160,7 +160,7 @@ void mainLoopPass(Editor& ed) {
 }
 
 void runMainLoop(Editor& ed) {
-  while (ed.app.running == 1) mainLoopPass(ed);
+  while (ed.app.running) mainLoopPass(ed);
 }
 
 }  // namespace tess

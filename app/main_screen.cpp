@@ -42,11 +42,11 @@ void drawIcons(Editor& ed) {
 // Icon 11: the width sample, a rule, and the frame of the colour swatch.
 void drawWidthColourIcon(Editor& ed) {
   const int16_t x = iconLeft(ed, iconWidthColour);
-  drawWidthSample(ed);
+  drawWidthSample(ed, ed.tools.lineWidth);
   hLine(ed, static_cast<int16_t>(x + 4), 17, static_cast<int16_t>(x + 33), 0xFF);
   hLine(ed, static_cast<int16_t>(x + 6), 19, static_cast<int16_t>(x + 31), 0xFF);
   hLine(ed, static_cast<int16_t>(x + 6), 28, static_cast<int16_t>(x + 31), 0xFF);
-  drawColourSwatch(ed);
+  drawColourSwatch(ed, drawInk(ed));
   for (int16_t y = 20; y <= 27; ++y) {
     blitXor(ed, static_cast<int16_t>(x + 6), y, 1, 0x80);
     blitXor(ed, static_cast<int16_t>(x + 31), y, 1, 0x80);

@@ -60,11 +60,11 @@ void fixScreenLayout(Editor& ed, int16_t maxX, int16_t maxY) {
 void initSharedState(Editor& ed) {
   AppState& a = ed.app;
   ToolsState& t = ed.tools;
-  a.undoArmed = 1;
-  a.toolIdle = 1;
-  a.keyboardCaptured = 0;
+  a.undoArmed = true;
+  a.toolIdle = true;
+  a.keyboardCaptured = false;
   a.highlightedIcon = -1;
-  t.drawColour = 1;
+  a.drawColour = Ink::black;
   t.lineWidth = 1;
   t.patternIndex = 0;
   t.boxStyle = 0;
@@ -90,7 +90,7 @@ void startEditor(Editor& ed) {
   ed.app.overviewRowFactor = adapter == adapterCga ? 9 : 5;
   ed.display.adapter = adapter;
   const ScreenSize size = setGraphicsMode(ed.pc, adapter);
-  ed.app.statusLineShown = 0;
+  ed.app.statusLineShown = false;
   fixScreenLayout(ed, size.maxX, size.maxY);
 
   const uint16_t mouseStatus = resetMouse(ed);
@@ -115,9 +115,9 @@ void startEditor(Editor& ed) {
   ed.app.tool = {penTrack, emptyLeave};
   ed.app.toolPrompt = penPrompt;
   ed.app.toolCursorShape = penCursor;
-  ed.tools.selectedColour = ed.tools.drawColour;
+  ed.tools.selectedColour = ed.app.drawColour;
 
-  ed.app.statusLineShown = 1;
+  ed.app.statusLineShown = true;
   setDrawingAreaBottom(ed);
   drawStatusLine(ed, 1);
   showStatusMessage(ed, penPrompt);
@@ -126,7 +126,7 @@ void startEditor(Editor& ed) {
   ed.app.currentCursorShape = -1;
 
   showTitleScreen(ed);
-  ed.app.running = 1;
+  ed.app.running = true;
 }
 
 }  // namespace tess

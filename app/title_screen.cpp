@@ -20,15 +20,15 @@ void showTitleScreen(Editor& ed) {
   auto stream = pc::DosStream::open(ed.pc, "zol16x16.fnt", "rb");
   // A font file that cannot be drawn is refused by the loader and reported as one
   // that cannot be opened.
-  if (!stream || loadFontFile(ed, *stream) != 0) {
+  if (!stream || loadFontFile(ed, fontTitle, *stream) != 0) {
     reportError(ed, cannotOpenFontMessage);
     return;
   }
-  drawText(ed, centred(175), y, titleText, fontTitle, 0, 0);
+  drawText(ed, centred(175), y, titleText, fontTitle, TextMode::exclusiveOr, Ink::white);
   y = static_cast<int16_t>(y + 24);
-  drawText(ed, centred(95), y, titleVersion, font8x8, 0, 0);
+  drawText(ed, centred(95), y, titleVersion, font8x8, TextMode::exclusiveOr, Ink::white);
   y = static_cast<int16_t>(y + 24);
-  drawText(ed, centred(439), y, titleNotice, font8x11, 0, 0);
+  drawText(ed, centred(439), y, titleNotice, font8x11, TextMode::exclusiveOr, Ink::white);
 
   setMousePosition(ed, static_cast<int16_t>((width + 1) / 2), static_cast<int16_t>(y + 10));
   showMouse(ed);

@@ -186,3 +186,12 @@ function(tessaron_room target folder)
   list(TRANSFORM sources PREPEND "${dir}/")
   target_sources(${target} PRIVATE ${sources})
 endfunction()
+
+# tessaron_layer_check(LIBRARY): a program made of every object of one editor library
+# and only what it links (the layers below it). A test program pulls in just the
+# objects its tests reach, so an upward call elsewhere in the library would go unseen;
+# here any call to a layer above is an undefined symbol, and the build fails.
+function(tessaron_layer_check library)
+  add_executable(${library}_layer_check "${CMAKE_SOURCE_DIR}/cmake/layer_check.cpp")
+  target_link_libraries(${library}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+endfunction()

@@ -51,10 +51,10 @@ void setMouseRatio(Display& ed, int16_t horizontal, int16_t vertical) {
   call(ed, pc::mouse::ratioFunction, 0, static_cast<uint16_t>(horizontal), static_cast<uint16_t>(vertical));
 }
 
-uint8_t nextButtonState(uint8_t state, bool down) {
-  if (state == buttonReleased) state = buttonUp;
-  if (down) return buttonHeld;
-  return state == buttonHeld ? uint8_t{buttonReleased} : state;
+Button nextButtonState(Button state, bool down) {
+  if (state == Button::released) state = Button::up;
+  if (down) return Button::held;
+  return state == Button::held ? Button::released : state;
 }
 
 void pollMouse(Display& ed) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "display/state.h"
+
 namespace tess {
 
 struct Display;
@@ -24,11 +26,8 @@ struct MouseMotion {
 MouseMotion readMouseMotion(Display& ed);
 void setMouseRatio(Display& ed, int16_t horizontal, int16_t vertical);  // function 15
 
-// Button states of MouseState.
-enum : uint8_t { buttonUp = 0, buttonHeld = 1, buttonReleased = 2 };
-
 // One poll's step for one button: a release shows for exactly one poll.
-uint8_t nextButtonState(uint8_t state, bool down);
+Button nextButtonState(Button state, bool down);
 
 // Function 3, the button state machine for both buttons, then x and y into
 // MouseState. The mouse half of pollInput.

@@ -18,10 +18,9 @@ enum class DrawMode : int16_t {
   exclusiveOr = 1,  // invert, so that drawing twice restores the screen
 };
 
-// The colour a primitive paints with. A set bit of video memory is white.
+// The colour a primitive paints with. A set bit of video memory is white; the values
+// are the colour codes of the drawing settings (1 black ink, 0 white).
 enum class Ink : uint8_t { white = 0, black = 1 };
-// The tools' colour numbers: 1 is black, anything else white.
-constexpr Ink inkOfColour(uint8_t colour) { return colour == 1 ? Ink::black : Ink::white; }
 
 // drawBox's colours: the set bits of its pattern (the clear bits take the other
 // colour), and its frame.

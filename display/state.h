@@ -39,10 +39,13 @@ constexpr int16_t iconCount = 13;
 constexpr int16_t iconBarWidth = 457;
 constexpr int16_t readoutWidth = 61;
 
-// Button states: 0 up, 1 held, 2 released in this poll.
+// A button's state in one poll, coded 0 up, 1 held, 2 released (a release shows for
+// one poll only).
+enum class Button : uint8_t { up = 0, held = 1, released = 2 };
+
 struct MouseState {
   int16_t x = 0, y = 0;
-  uint8_t left = 0, right = 0;
+  Button left = Button::up, right = Button::up;
 };
 
 struct ViewPoint {
@@ -55,7 +58,7 @@ struct Viewport {
   // The origin the move-view undo jumped away from, to come back to.
   ViewPoint undoneOrigin;
   // The move-view tool takes the next held poll as a new reference point.
-  uint8_t moveViewPressStart = 1;
+  bool moveViewPressStart = true;
 };
 
 // Segments of the regions of the one WorkMemory block (0: not allocated).

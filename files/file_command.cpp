@@ -37,9 +37,9 @@ void withExtension(char* out, std::size_t size, const char* base, std::size_t ba
 
 void waitForRelease(Editor& ed) {
   MouseState& m = ed.display.mouse;
-  while (m.left == buttonHeld || m.right == buttonHeld) pollInput(ed);
-  m.left = buttonUp;
-  m.right = buttonUp;
+  while (m.left == Button::held || m.right == Button::held) pollInput(ed);
+  m.left = Button::up;
+  m.right = Button::up;
 }
 
 // The save list's hook: a click on its blank last item edits a name there.
@@ -54,13 +54,17 @@ void saveListClick(Editor& ed, OpenList& l, int16_t i, uint16_t) {
       l.ends = true;
       l.result = menuDismissed;
     } else if (r == 0) {
-      ed.app.menus.offeredNameTaken = 0;
+      ed.app.menus.offeredNameTaken = false;
     }
   }
   showMouse(ed);
 }
 
 }  // namespace
+
+void dropPendingSave(Editor& ed) {
+  if (ed.files.pendingSave) ed.files.pendingSave->tiff.reset();
+}
 
 SaveFormat secondFormat(uint16_t selection) {
   SaveFormat chosen;
@@ -80,7 +84,7 @@ void chooseRetrieveFile(Editor& ed, uint16_t mergeMode) {
 
 void chooseSaveName(Editor& ed, uint16_t selection) {
   FilesState& f = ed.files;
-  f.tiffSave.reset();
+  dropPendingSave(ed);
   f.saveExtension = secondFormat(selection).extension;
   const std::span<const MenuItem> items = buildSaveList(ed);
   const auto count = static_cast<int16_t>(items.size());
@@ -102,11 +106,11 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
   withExtension(f.outputName, sizeof f.outputName, stem, base, f.saveExtension);
 
   // Only the offered name is confirmed; a newly typed one replaces without asking.
-  if (ed.app.menus.offeredNameTaken == 1) {
+  if (ed.app.menus.offeredNameTaken) {
     showStatusMessage(ed, replaceMessage);
     beep(ed);
     waitForClick(ed);
-    const bool refused = ed.display.mouse.right != buttonUp;
+    const bool refused = ed.display.mouse.right != Button::up;
     // The answer's release must not reach the sub-image selection that follows.
     waitForRelease(ed);
     if (refused) return;
@@ -118,9 +122,9 @@ void chooseSaveName(Editor& ed, uint16_t selection) {
       reportError(ed, tiffAccessMessage);
       return;
     }
-    f.tiffSave = std::move(save);
+    if (f.pendingSave) f.pendingSave->tiff = std::move(save);
   }
-  f.savePending = 1;
+  f.savePending = true;
 }
 
 void fileListClick(Editor& ed, OpenList& l, int16_t, uint16_t) {
@@ -137,35 +141,43 @@ void fileListClick(Editor& ed, OpenList& l, int16_t, uint16_t) {
     word = 0;
     const FarPointer inner{l.save.segment, static_cast<uint16_t>(l.save.offset + innerListSaveOffset)};
     if (runPullDown(ed, menuQuit, word, inner) == menuChosen && (word & 1) != 0)
-      ed.app.menus.quitRequested = 1;
+      ed.app.menus.quitRequested = true;
   }
 }
 
 int16_t runFileCommand(Editor& ed) {
   FilesState& f = ed.files;
-  f.retrievePending = 0;
-  f.savePending = 0;
-  ed.app.menus.quitRequested = 0;
+  // Whatever way the command ends, even by the end of the program, an unfinished TIFF
+  // output goes with it.
+  PendingSave pending;
+  struct Owner {
+    FilesState& files;
+    ~Owner() { files.pendingSave = nullptr; }
+  } owner{f};
+  f.pendingSave = &pending;
+  f.retrievePending = false;
+  f.savePending = false;
+  ed.app.menus.quitRequested = false;
   f.fileMenuSelection &= fileFormatBits;
 
   uint16_t selection = f.fileMenuSelection;
   const int16_t r = runPullDown(ed, menuFile, selection, undoScratch(ed, menuSaveOffset), fileListClick);
   if (r != menuChosen) {
-    f.tiffSave.reset();
+    dropPendingSave(ed);
     return 0;
   }
   f.fileMenuSelection = selection;
   setCursorShape(ed, diskCursor);
   // The main loop puts up the arrow or the tool's cursor again.
   ed.app.currentCursorShape = diskCursor;
-  ed.app.arrowSet = 0;
-  if (f.retrievePending == 1) retrieveFile(ed);
-  if (f.savePending == 1) {
+  ed.app.arrowSet = false;
+  if (f.retrievePending) retrieveFile(ed);
+  if (f.savePending) {
     showStatusMessage(ed, waitingToSaveMessage);
     saveFile(ed, selection);
   }
-  f.tiffSave.reset();
-  return ed.app.menus.quitRequested == 1 ? -1 : 0;
+  dropPendingSave(ed);
+  return ed.app.menus.quitRequested ? -1 : 0;
 }
 
 }  // namespace tess

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include "files/safe_save.h"
 
 namespace tess {
 
@@ -18,6 +21,16 @@ SaveFormat secondFormat(uint16_t selection);
 // where it goes) and the save of the page or a sub-image under the accepted name.
 void retrieveFile(Editor& ed);
 void saveFile(Editor& ed, uint16_t selection);
+
+// The TIFF output, opened when the save name is accepted: a temporary file beside
+// the old one until the save completes. One run of the File command owns it, so that
+// the program-wide state never holds an open file.
+struct PendingSave {
+  std::unique_ptr<SafeSave> tiff;
+};
+
+// Closes and removes an unfinished TIFF output of the File command under way.
+void dropPendingSave(Editor& ed);
 
 // The File icon: opens the File list (menu 0) and runs the chosen command;
 // -1 when the program is to end, else 0.

@@ -92,7 +92,7 @@ Loaded loadPicture(Editor& ed, pc::DosStream& in, uint16_t width, uint16_t rows)
     s.height = static_cast<int16_t>(rows / rowFactor(ed));
     showStatusMessage(ed, pasteMessage);
     const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::fixed);
-    if (a.abandoned != 0) {
+    if (a.abandoned) {
       redrawView(ed);
       return Loaded::abandoned;
     }
@@ -120,7 +120,7 @@ void chooseViewArea(Editor& ed) {
   showStatusMessage(ed, selectViewAreaMessage);
   const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::fixed);
   // A right click keeps the view where it was, as in View All.
-  if (a.abandoned == 0) {
+  if (!a.abandoned) {
     ed.display.viewport.originX = static_cast<int16_t>(a.pageColumn);
     ed.display.viewport.originY = static_cast<int16_t>(a.pageRow);
   }

@@ -47,16 +47,16 @@ int16_t writeSecond(Editor& ed, uint16_t format, const Source& s, pc::DosStream&
 }
 
 bool saveTiff(Editor& ed, const Source& s) {
-  FilesState& f = ed.files;
-  if (!f.tiffSave) return false;
+  PendingSave* pending = ed.files.pendingSave;
+  if (!pending || !pending->tiff) return false;
   bool saved = false;
   // A failed write has told the user already; the old file is left as it was.
-  if (writeTiffImage(ed, s.topLeft, s.widthPixels, s.rows, f.tiffSave->stream()) == 0) {
-    const int16_t message = f.tiffSave->commit();
+  if (writeTiffImage(ed, s.topLeft, s.widthPixels, s.rows, pending->tiff->stream()) == 0) {
+    const int16_t message = pending->tiff->commit();
     if (message != 0) reportSaveFailure(ed, message);
     saved = message == 0;
   }
-  f.tiffSave.reset();
+  pending->tiff.reset();
   return saved;
 }
 
@@ -82,7 +82,7 @@ void saveFile(Editor& ed, uint16_t selection) {
   }
   // The host need not keep a copy of a page that is in a file.
   if (saved && (selection & fileSaveSubImage) == 0) announcePageMatchesFile(ed);
-  f.tiffSave.reset();
+  dropPendingSave(ed);
   showViewport(ed);
   drawScrollIndicators(ed);
   showMouse(ed);

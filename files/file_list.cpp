@@ -114,13 +114,13 @@ int16_t selectRetrieveFile(Editor& ed) {
                   undoScratch(ed, innerListSaveOffset)) != menuChosen)
     return -1;
 
-  f.fileNameKnown = 1;
+  f.fileNameKnown = true;
   const int16_t chosen = lowestBit(selection);
   if (chosen < 0 || chosen >= count) return -1;
   std::memset(f.currentFileName, 0, sizeof f.currentFileName);
   ed.pc.memory().readBlock(entryAddress(ed, static_cast<uint16_t>(chosen)), f.currentFileName,
                            sizeof f.currentFileName - 1);
-  f.retrievePending = 1;
+  f.retrievePending = true;
   return 0;
 }
 

@@ -61,8 +61,8 @@ Input waitInput(Editor& ed, int16_t& key) {
   const MouseState& m = ed.display.mouse;
   for (;;) {
     pollInput(ed);
-    if (m.left == buttonReleased) return Input::accept;
-    if (m.right == buttonReleased) return Input::cancel;
+    if (m.left == Button::released) return Input::accept;
+    if (m.right == Button::released) return Input::cancel;
     if (readKey(ed) == 1) {
       key = lastKey(ed);
       return Input::key;
@@ -97,7 +97,7 @@ int16_t runEditor(Editor& ed, int16_t x, int16_t y, int16_t maxLength) {
       ringBell(ed);
       continue;
     }
-    drawText(ed, x, y, line, font6x8, 0, 1);
+    drawText(ed, x, y, line, font6x8, TextMode::opaque, Ink::white);
   }
 }
 
@@ -106,7 +106,7 @@ int16_t runEditor(Editor& ed, int16_t x, int16_t y, int16_t maxLength) {
 int16_t editLine(Editor& ed, int16_t x, int16_t y, int16_t maxLength) {
   if (maxLength > typedNameLength) maxLength = typedNameLength;  // the buffer holds no more
   const uint8_t captured = ed.app.keyboardCaptured;
-  ed.app.keyboardCaptured = 1;
+  ed.app.keyboardCaptured = true;
   const int16_t r = runEditor(ed, x, y, maxLength);
   ed.app.keyboardCaptured = captured;
   return r;

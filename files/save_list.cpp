@@ -15,7 +15,7 @@ constexpr const char* blankItem = " ";
 
 std::span<const MenuItem> buildSaveList(Editor& ed) {
   FilesState& f = ed.files;
-  if (f.fileNameKnown == 0) {
+  if (!f.fileNameKnown) {
     f.saveItems[0] = {blankItem, "1"};
     f.fileCount = 1;
     return {f.saveItems.data(), 1};

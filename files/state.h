@@ -1,12 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <memory>
 
-#include "files/safe_save.h"
 #include "ui/menus.h"
 
 namespace tess {
+
+struct PendingSave;
 
 // File menu selection bits.
 enum : uint16_t {
@@ -32,7 +32,7 @@ struct FilesState {
 
   // The name chosen in the retrieve list, as DOS reports it (8.3, no drive).
   char currentFileName[14] = {};
-  uint8_t fileNameKnown = 0;  // never cleared once a name was chosen
+  bool fileNameKnown = false;  // never cleared once a name was chosen
   // The save list's name, picked or typed; the line editor works in it. The last
   // byte stays 0 so that the line always ends inside the buffer.
   char nameBuffer[16] = {};
@@ -46,14 +46,14 @@ struct FilesState {
 
   uint16_t fileMenuSelection = fileTiffFormat;
   uint16_t mergeMode = 0;  // 0 plain retrieve, 1 for merge, 2 for overlap
-  uint8_t retrievePending = 0;
-  uint8_t savePending = 0;
+  bool retrievePending = false;
+  bool savePending = false;
   uint16_t mergeImageWidth = 0;
   char tiffName[16] = {};
   char outputName[16] = {};
-  // The TIFF output, opened when the name is accepted: a temporary file beside the
-  // old one until the save completes.
-  std::unique_ptr<SafeSave> tiffSave;
+  // The TIFF output of the File command under way (files/file_command.h), which owns
+  // it; nullptr outside one.
+  PendingSave* pendingSave = nullptr;
 
   void reset() { *this = FilesState{}; }
 };

@@ -22,7 +22,7 @@ void useCursor(Editor& ed, int16_t shape) {
   setCursorShape(ed, shape);
   // The main loop sets the tool's shape again, and the arrow over the icon bar.
   ed.app.currentCursorShape = shape;
-  ed.app.arrowSet = 0;
+  ed.app.arrowSet = false;
 }
 
 // The rectangle to print: the whole page, or the area picked on the overview.
@@ -47,7 +47,7 @@ bool chooseSource(Editor& ed, uint16_t selection, PrintJob& job) {
 
 int16_t startPrintJob(Editor& ed, uint16_t selection, const PrintJob& job) {
   PrintJob j = job;
-  ed.print.keyCheckDue = 1;
+  ed.print.keyCheckDue = true;
   if (selection & epson9Bit) {
     j.pins = pins9;
     return printDotMatrix(ed, j);
@@ -65,13 +65,13 @@ void checkKeyboardDuringJob(Editor& ed) {
   // In whole ticks: 250 ms rounds up to 5, and the first tick of the span is partly
   // gone when it is read, so the checks come 4 to 5 ticks apart, about 250 ms.
   const uint32_t now = biosTickCount(ed.pc);
-  if (p.keyCheckDue == 0 && pc::ticksElapsed(p.lastKeyCheckTick, now) < ticksFor(jobKeyCheckIntervalUs)) return;
-  p.keyCheckDue = 0;
+  if (!p.keyCheckDue && pc::ticksElapsed(p.lastKeyCheckTick, now) < ticksFor(jobKeyCheckIntervalUs)) return;
+  p.keyCheckDue = false;
   p.lastKeyCheckTick = now;
   // The motion counters rather than the buttons: a job leaves the button states
   // that the program's own loops step through alone.
   readMouseMotion(ed);
-  if (ed.app.keyboardCaptured == 0 && readKey(ed) == 1 && ed.display.lastKey == keyCtrlX)
+  if (!ed.app.keyboardCaptured && readKey(ed) == 1 && ed.display.lastKey == keyCtrlX)
     endProgram(ed, exitNormal);
 }
 

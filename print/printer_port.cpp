@@ -18,7 +18,7 @@ constexpr uint8_t strobeOff = 0x0C;
 
 void abandon(PrinterPort& port, uint8_t status) {
   port.result = status;
-  port.done = 1;
+  port.done = true;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void sendOnPort(pc::Machine& pc, Registers io, PrinterPort& port, const uint8_t*
     io.control(strobeOn);
     io.control(strobeOff);
   }
-  if (i > 0) port.byteSent = 1;
+  if (i > 0) port.byteSent = true;
 }
 
 void sendOnPort(pc::Machine& pc, PrinterPort& port, const uint8_t* bytes, std::size_t count) {

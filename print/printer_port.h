@@ -35,7 +35,7 @@ class PortOutput : public PrinterOutput {
  public:
   PortOutput(Editor& ed, PrinterPort& port) : ed_(ed), port_(port) {}
   void write(const uint8_t* bytes, std::size_t count) override { sendPrinterBytes(ed_, port_, bytes, count); }
-  bool stopped() const override { return port_.done != 0; }
+  bool stopped() const override { return port_.done; }
 
  private:
   Editor& ed_;

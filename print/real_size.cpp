@@ -2,12 +2,26 @@
 
 #include <array>
 #include <bit>
+#include <optional>
 
 #include "print/detail/bands.h"
 #include "print/print_job.h"
 
 namespace tess {
 namespace {
+
+// The three Real Size entries of each density list, and their places in the lists
+// (from 1, as a job's density): 9 pins 5, 9 and 11, 24 pins 3, 6 and 7.
+enum class RealSize : uint8_t { dpi100, dpi200, dpi300 };
+constexpr std::array<int16_t, 3> realSizeDensities9 = {5, 9, 11};
+constexpr std::array<int16_t, 3> realSizeDensities24 = {3, 6, 7};
+
+std::optional<RealSize> realSizeOf(int16_t pins, int16_t density) {
+  const std::array<int16_t, 3>& places = pins == pins24 ? realSizeDensities24 : realSizeDensities9;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (places[i] == density) return static_cast<RealSize>(i);
+  return std::nullopt;
+}
 
 using Across = std::array<uint8_t, 5>;
 // One 40-column cycle each: a set bit keeps the column.
@@ -34,10 +48,16 @@ constexpr Down24 down24Size3 = {
 
 constexpr uint8_t esc = 0x1B;
 constexpr uint8_t lf = 0x0A;
+// ESC A n: the next line feed moves the paper n/72 inch (9 pins).
+constexpr uint8_t spacingIn72nds = 'A';
+// ESC 3 n: n/180 inch on a 24-pin printer, one pin row.
+constexpr uint8_t spacingIn180ths = '3';
+// 1Bh 04h, sent after every line spacing, as the driver's other bands do.
+constexpr std::array<uint8_t, 2> afterSpacing = {esc, 0x04};
 
-const Across& acrossPattern(int16_t pins, int16_t density) {
-  if (pins == pins24) return density == 7 ? keep24 : keep36;
-  return density == 5 ? keep36 : density == 9 ? keep24 : keep32;
+const Across& acrossPattern(int16_t pins, RealSize size) {
+  if (pins == pins24) return size == RealSize::dpi300 ? keep24 : keep36;
+  return size == RealSize::dpi100 ? keep36 : size == RealSize::dpi200 ? keep24 : keep32;
 }
 
 // Keeps the columns the pattern keeps and places them again by the margin rule.
@@ -52,23 +72,26 @@ std::vector<uint8_t> resample(const std::vector<uint8_t>& columns, const Across&
   return line;
 }
 
-void lineEnd(std::vector<uint8_t>& out, uint8_t command, uint8_t amount) {
-  out.insert(out.end(), {esc, command, amount, esc, 0x04, lf});
+// The line's spacing command with its amount, then LF.
+void lineEnd(std::vector<uint8_t>& out, uint8_t spacing, uint8_t amount) {
+  out.insert(out.end(), {esc, spacing, amount, afterSpacing[0], afterSpacing[1], lf});
 }
 
-void printNinePin(BandLines& band) {
+void printNinePin(BandLines& band, RealSize size) {
   uint16_t& v = band.realSizeRow;
-  const Down9& down = band.density == 5 ? down9Size1 : band.density == 9 ? down9Size2 : down9Size3;
+  const Down9& down = size == RealSize::dpi100   ? down9Size1
+                      : size == RealSize::dpi200 ? down9Size2
+                                                 : down9Size3;
   const uint8_t pattern = down[v];
   const auto k = static_cast<uint8_t>(std::popcount(pattern));
   const auto select = pinSelection(pattern);
   const std::vector<uint8_t> line =
-      resample(band.slots[0], acrossPattern(band.pins, band.density), band.columns, band.alignment);
+      resample(band.slots[0], acrossPattern(band.pins, size), band.columns, band.alignment);
   band.out.clear();
   appendGraphicsHeader(band.out, band.mode, band.columns);
   for (uint8_t b : line) band.out.push_back(select[b]);
-  // ESC A in 1/72 inch: the paper moves by the rows kept. No CR: LF returns the head.
-  lineEnd(band.out, 'A', k);
+  // The paper moves by the rows kept. No CR: LF returns the head.
+  lineEnd(band.out, spacingIn72nds, k);
   band.send();
   v = static_cast<uint16_t>((v + 1) % realSizeCycle9);
 }
@@ -97,11 +120,11 @@ SlotPins slotPins(uint8_t pattern, bool doubled) {
   return s;
 }
 
-void printTwentyFourPin(BandLines& band) {
+void printTwentyFourPin(BandLines& band, RealSize size) {
   uint16_t& v = band.realSizeRow;
-  const bool doubled = band.density == 3;
-  const Down24& down = doubled ? down24Size1 : band.density == 6 ? down24Size2 : down24Size3;
-  const Across& across = acrossPattern(band.pins, band.density);
+  const bool doubled = size == RealSize::dpi100;
+  const Down24& down = doubled ? down24Size1 : size == RealSize::dpi200 ? down24Size2 : down24Size3;
+  const Across& across = acrossPattern(band.pins, size);
   std::array<std::vector<uint8_t>, 3> lines;
   std::array<SlotPins, 3> pins;
   int k = 0;
@@ -128,14 +151,13 @@ void printTwentyFourPin(BandLines& band) {
       putAside.insert(putAside.end(), {static_cast<uint8_t>(list >> 16), static_cast<uint8_t>(list >> 8),
                                        static_cast<uint8_t>(list)});
   }
-  // ESC 3 on a 24-pin printer counts 1/180 inch, one pin.
   if (k <= 24) {
-    lineEnd(band.out, '3', static_cast<uint8_t>(k));
+    lineEnd(band.out, spacingIn180ths, static_cast<uint8_t>(k));
   } else {
-    lineEnd(band.out, '3', 24);
+    lineEnd(band.out, spacingIn180ths, 24);
     appendGraphicsHeader(band.out, band.mode, band.columns);
     band.out.insert(band.out.end(), putAside.begin(), putAside.end());
-    lineEnd(band.out, '3', static_cast<uint8_t>(k - 24));
+    lineEnd(band.out, spacingIn180ths, static_cast<uint8_t>(k - 24));
   }
   band.send();
   v = static_cast<uint16_t>((v + 1) % realSizeCycle24);
@@ -143,16 +165,15 @@ void printTwentyFourPin(BandLines& band) {
 
 }  // namespace
 
-bool isRealSize(int16_t pins, int16_t density) {
-  if (pins == pins24) return density == 3 || density == 6 || density == 7;
-  return density == 5 || density == 9 || density == 11;
-}
+bool isRealSize(int16_t pins, int16_t density) { return realSizeOf(pins, density).has_value(); }
 
 void printRealSizeBand(BandLines& band) {
+  // Only Real Size jobs come here; any other density takes the 300 DPI patterns.
+  const RealSize size = realSizeOf(band.pins, band.density).value_or(RealSize::dpi300);
   if (band.pins == pins24)
-    printTwentyFourPin(band);
+    printTwentyFourPin(band, size);
   else
-    printNinePin(band);
+    printNinePin(band, size);
 }
 
 }  // namespace tess

@@ -6,8 +6,8 @@ namespace tess {
 // One driver's hold on the printer port for the length of a job.
 struct PrinterPort {
   uint16_t base = 0;     // from the BIOS data area when the job starts; 0: no such port
-  uint8_t byteSent = 0;  // a byte has gone out in this job
-  uint8_t done = 0;      // the job was abandoned: later bytes are dropped, the job stops
+  bool byteSent = false;  // a byte has gone out in this job
+  bool done = false;      // the job was abandoned: later bytes are dropped, the job stops
   int16_t result = -1;   // -1, or the status byte that stopped the job
 };
 
@@ -27,7 +27,7 @@ struct PrintState {
   // When a running job last looked at the keyboard for Ctrl-X (a BIOS tick count),
   // and whether the next look is due at once (the job's first).
   uint32_t lastKeyCheckTick = 0;
-  uint8_t keyCheckDue = 1;
+  bool keyCheckDue = true;
 
   void reset() { *this = PrintState{}; }
 };

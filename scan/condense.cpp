@@ -110,25 +110,25 @@ int16_t chooseCondenseSize(Editor& ed) {
   overviewOutline(ed);
   confineMouse(ed, f.x0, 315, f.y0, static_cast<int16_t>(f.height - 1), f.x0, f.y0, CursorShow::keep);
 
-  mouse.left = mouse.right = buttonUp;
+  mouse.left = mouse.right = Button::up;
   saveRect(ed, l.drawLeft, l.drawTop, static_cast<int16_t>(l.drawRight - l.drawLeft + 1),
            static_cast<int16_t>(l.drawBottom - l.drawTop + 1), savedArea(ed));
   drawPromptBox(ed, PromptPurpose::condense);
 
   s.width = 316;
   s.height = f.height;
-  s.sizePreviewMode = 1;
-  mouse.left = mouse.right = buttonUp;
+  s.sizePreviewMode = true;
+  mouse.left = mouse.right = Button::up;
   do {
     pollInput(ed);
-  } while (mouse.left != buttonHeld && mouse.right != buttonHeld);
+  } while (mouse.left != Button::held && mouse.right != Button::held);
 
   showStatusMessage(ed, adjustCondenseSizeMessage);
-  s.restoreOnFirstRightPress = 1;
+  s.restoreOnFirstRightPress = true;
   s.restoreSavedArea = restoreDrawingArea;
   selectArea(ed, SelectForm::overview);
-  s.sizePreviewMode = 0;
-  s.restoreOnFirstRightPress = 0;
+  s.sizePreviewMode = false;
+  s.restoreOnFirstRightPress = false;
   s.restoreSavedArea = nullptr;
   const int16_t x2 = std::min(s.x2, overviewRight(f));
   const int16_t y2 = std::min(s.y2, overviewBottom(f));

@@ -88,7 +88,7 @@ void toggleMarker(Editor& ed) {
   MergeState& m = ed.scan.merge;
   xorSelectionFrame(ed, m.markerX, m.markerY, markerWidth - 1,
                     static_cast<int16_t>(detailPanel(ed).rows - 1));
-  m.markerShown = static_cast<uint8_t>(!m.markerShown);
+  m.markerShown = !m.markerShown;
 }
 
 void drawHalves(Editor& ed) {
@@ -101,8 +101,8 @@ void drawHalves(Editor& ed) {
 }
 
 void clearButtons(Editor& ed) {
-  ed.display.mouse.left = buttonUp;
-  ed.display.mouse.right = buttonUp;
+  ed.display.mouse.left = Button::up;
+  ed.display.mouse.right = Button::up;
 }
 
 // One adjustment: motion shifts the source against the mouse until the left button
@@ -131,15 +131,15 @@ bool runAdjustment(Editor& ed) {
       drawHalves(ed);
     }
     pollInput(ed);
-    if (mouse.right == buttonHeld) {
+    if (mouse.right == Button::held) {
       showStatusMessage(ed, adjustOrEndMessage);
       setMousePosition(ed, startX, startY);
       moved = false;
       break;
     }
-    if (mouse.left == buttonHeld) break;
+    if (mouse.left == Button::held) break;
   }
-  while (mouse.left == buttonHeld || mouse.right == buttonHeld) pollInput(ed);
+  while (mouse.left == Button::held || mouse.right == Button::held) pollInput(ed);
   clearButtons(ed);
   return moved;
 }
@@ -154,7 +154,7 @@ void applyShift(Editor& ed, int16_t selectedX, int16_t selectedY, int16_t partWi
   showStatusMessage(ed, adjustOrEndMessage);
   restoreScreenRect(ed, static_cast<int16_t>(f.x0 - 8), static_cast<int16_t>(f.y0 - 8), savedBytes,
                     static_cast<int16_t>(f.height + 11));
-  m.markerShown = 0;
+  m.markerShown = false;
   m.adjustX = static_cast<int16_t>(m.adjustX + m.shiftX);
   m.adjustY = static_cast<int16_t>(m.adjustY + m.shiftY);
   m.fineX = static_cast<int16_t>(m.adjustX % 4);
@@ -249,7 +249,7 @@ void adjustPlacement(Editor& ed) {
   m.panelRow = top;
   m.markerX = static_cast<int16_t>(x - markerOffset);
   m.markerY = top;
-  m.markerShown = 0;
+  m.markerShown = false;
   m.baseX = static_cast<int16_t>(std::max<int16_t>(selectedX, 0) * 4);
   m.baseY = static_cast<int16_t>(std::max<int16_t>(selectedY, 0) * F);
   m.shiftX = m.shiftY = 0;
@@ -264,8 +264,8 @@ void adjustPlacement(Editor& ed) {
     pollInput(ed);
     if (p.rows >= m.visibleHeight && (mouse.x != lastX || mouse.y != lastY))
       setMousePosition(ed, lastX, lastY);
-    if (mouse.right == buttonReleased) break;
-    if (mouse.left == buttonReleased) {
+    if (mouse.right == Button::released) break;
+    if (mouse.left == Button::released) {
       if (runAdjustment(ed)) applyShift(ed, selectedX, selectedY, partWidth, partHeight, top);
       continue;
     }

@@ -46,7 +46,7 @@ void chooseView(Editor& ed) {
       static_cast<int16_t>((l.drawBottom - l.drawTop + 1) / std::max<int16_t>(ed.scan.overview.rowFactor, 1));
   showStatusMessage(ed, selectViewAreaMessage);
   const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::fixed);
-  if (a.abandoned == 0) {
+  if (!a.abandoned) {
     ed.display.viewport.originX = static_cast<int16_t>(a.pageColumn);
     ed.display.viewport.originY = static_cast<int16_t>(a.pageRow);
   }
@@ -152,8 +152,8 @@ void runMergeDialogue(Editor& ed, const MergeRequest& request) {
   saveOverview(ed);
 
   // 3. The placement, slowed down, with the detail panel when the layout has one.
-  s.mayAbandon = 1;
-  s.placementMode = 1;
+  s.mayAbandon = true;
+  s.placementMode = true;
   s.drawPlacement = drawPlacement;
   s.fineAdjust = panel ? adjustPlacement : nullptr;
   if (panel) {
@@ -167,8 +167,8 @@ void runMergeDialogue(Editor& ed, const MergeRequest& request) {
   setMouseRatio(ed, slowRatioX, slowRatioY);
   const int16_t placed = selectArea(ed, SelectForm::overview);
   setMouseRatio(ed, normalRatioX, normalRatioY);
-  s.mayAbandon = 0;
-  s.placementMode = 0;
+  s.mayAbandon = false;
+  s.placementMode = false;
   s.drawPlacement = nullptr;
   s.fineAdjust = nullptr;
   if (placed != 0 || m.visibleWidth < 2 || m.visibleHeight < 2) return finish(ed);

@@ -55,9 +55,9 @@ PageArea pickPageArea(Editor& ed, PickReturn returnAt, PickSize size) {
 
   SelectionState& s = ed.scan.selection;
   if (size == PickSize::fixed) {
-    s.mayAbandon = 1;
+    s.mayAbandon = true;
     selectArea(ed, SelectForm::overview);
-    s.mayAbandon = 0;
+    s.mayAbandon = false;
   } else {
     s.width = s.height = 8;
     selectArea(ed, SelectForm::overview);

@@ -74,7 +74,9 @@ void drawPromptBox(Editor& ed, PromptPurpose purpose) {
   }
   const auto x = static_cast<int16_t>(b.left + (8 * b.bytes - textWidth) / 2 + 8);
   for (const PromptLine& line : lines)
-    if (line.text) drawText(ed, x, static_cast<int16_t>(b.top + line.row), line.text, font8x8, 0, 0);
+    if (line.text)
+      drawText(ed, x, static_cast<int16_t>(b.top + line.row), line.text, font8x8, TextMode::exclusiveOr,
+               Ink::white);
 }
 
 }  // namespace tess

@@ -65,7 +65,7 @@ void runScanCommand(Editor& ed, uint16_t selection) {
     s.scanTarget = 1;
     s.overlap = (selection & scanOverlap) != 0 ? 1 : 0;
     // The width list sets the flag only when it was confirmed.
-    if (ed.app.keyboardCaptured == 1) runWindowScan(ed, static_cast<int16_t>(s.overlap));
+    if (ed.app.keyboardCaptured) runWindowScan(ed, static_cast<int16_t>(s.overlap));
   }
   showMouse(ed);
 }
@@ -73,12 +73,12 @@ void runScanCommand(Editor& ed, uint16_t selection) {
 void scanListClick(Editor& ed, OpenList& l, int16_t, uint16_t) {
   // Window Scan and Overlap Scan ask for a width first.
   if ((l.working & (scanWindow | scanOverlap)) == 0) return;
-  ed.app.keyboardCaptured = 0;
+  ed.app.keyboardCaptured = false;
   const int16_t widths = ed.app.scannerModel == 1 ? menuScanWidthsModel1 : menuScanWidths;
   uint16_t& word = ed.app.menus.menuResult;
   const FarPointer nested{l.save.segment, static_cast<uint16_t>(l.save.offset + nestedListSaveOffset)};
   if (runPullDown(ed, widths, word, nested) == menuChosen) {
-    ed.app.keyboardCaptured = 1;
+    ed.app.keyboardCaptured = true;
     chooseScanWidth(ed, word);
   }
 }

@@ -88,7 +88,7 @@ void resize(Editor& ed, SelectForm form, Frame& frame, int16_t x, int16_t y) {
       w = std::max<int16_t>(std::min<int16_t>(w, static_cast<int16_t>(overviewRight(f) - x)), 1);
       h = std::max<int16_t>(std::min<int16_t>(h, static_cast<int16_t>(overviewBottom(f) - y)), 1);
     }
-    if (m.right != buttonHeld) {
+    if (m.right != Button::held) {
       if (s.sizePreviewMode) {
         setMousePosition(ed, f.x0, f.y0);
         redrawSizePreview(ed, frame);
@@ -156,7 +156,7 @@ int16_t selectArea(Editor& ed, SelectForm form) {
     s.shownWidth = s.width;
     s.shownHeight = s.height;
   }
-  s.abandoned = 0;
+  s.abandoned = false;
   hideMouse(ed);
   Frame frame;
   bool moved = false;
@@ -180,31 +180,31 @@ int16_t selectArea(Editor& ed, SelectForm form) {
       lastY = y;
       moved = true;
     }
-    if (m.left == buttonReleased) {
+    if (m.left == Button::released) {
       define(ed, x, y);
       if (s.placementMode && ed.scan.overview.layout == OverviewLayout::left && s.fineAdjust)
         s.fineAdjust(ed);
       break;
     }
-    if (m.right == buttonHeld) {
+    if (m.right == Button::held) {
       if (s.restoreOnFirstRightPress) {
         // The saved drawing area predates the frame as well as the prompt box.
         if (s.restoreSavedArea) s.restoreSavedArea(ed);
         frame.drawn = false;
-        s.restoreOnFirstRightPress = 0;
+        s.restoreOnFirstRightPress = false;
       }
       if (s.mayAbandon) {
-        s.abandoned = 1;
+        s.abandoned = true;
         beep(ed);
         // A button still held would reach the active tool as a stroke.
-        while (m.left == buttonHeld || m.right == buttonHeld) pollInput(ed);
+        while (m.left == Button::held || m.right == Button::held) pollInput(ed);
         showMouse(ed);
         return -1;
       }
       resize(ed, form, frame, x, y);
     }
   }
-  while (m.left == buttonHeld || m.right == buttonHeld) pollInput(ed);
+  while (m.left == Button::held || m.right == Button::held) pollInput(ed);
   if (!s.placementMode) frame.remove(ed);
   s.width = savedWidth;
   s.height = savedHeight;

@@ -52,11 +52,11 @@ struct SelectionState {
   int16_t width = 16, height = 16;  // set by the caller; restored when a selection ends
   int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int16_t bytes = 0, rows = 0;
-  uint8_t abandoned = 0;
-  uint8_t mayAbandon = 0;
-  uint8_t placementMode = 0;
-  uint8_t sizePreviewMode = 0;
-  uint8_t restoreOnFirstRightPress = 0;
+  bool abandoned = false;
+  bool mayAbandon = false;
+  bool placementMode = false;
+  bool sizePreviewMode = false;
+  bool restoreOnFirstRightPress = false;
   // The size the shrunk overview was last drawn at (size preview mode).
   int16_t shownWidth = 0, shownHeight = 0;
   // Supplied by the merge placement and the condense size dialogue.
@@ -73,7 +73,7 @@ struct PageArea {
   uint16_t areaRows = 0;
   uint16_t areaSegment = 0;  // PageBuffer bank holding pageRow
   uint16_t areaOffset = 0;   // of the top-left byte in that bank
-  uint8_t abandoned = 0;     // the right button ended a fixed-size pick
+  bool abandoned = false;     // the right button ended a fixed-size pick
 };
 
 // The scan settings, kept from one scan command to the next.
@@ -124,7 +124,7 @@ struct CaptureState {
 struct MergeState {
   int16_t source = 0;   // StripSource: 0 ScanBuffer, 1 ReducedImage
   int16_t combine = 0;  // 0 replace, 1 overlay
-  uint8_t clearWholeArea = 0;  // condense and retrieve sources clear the drawing area
+  bool clearWholeArea = false;  // condense and retrieve sources clear the drawing area
   int16_t previewWidth = 0, previewHeight = 0;
   int16_t selectedX = 0, selectedY = 0;  // the part's top-left as selected
   int16_t partWidth = 0, partHeight = 0;
@@ -141,7 +141,7 @@ struct MergeState {
   int16_t shiftX = 0, shiftY = 0;
   int16_t adjustX = 0, adjustY = 0;  // accumulated accepted shift, source pixels
   int16_t markerX = 0, markerY = 0;
-  uint8_t markerShown = 0;
+  bool markerShown = false;
 };
 
 struct ScanState {

@@ -18,7 +18,7 @@ void viewAllImage(Editor& ed) {
                                   (ed.app.overviewRowFactor > 0 ? ed.app.overviewRowFactor : 1));
   showStatusMessage(ed, selectViewAreaMessage);
   const PageArea a = pickPageArea(ed, PickReturn::atOnce, PickSize::fixed);
-  if (a.abandoned == 0) {
+  if (!a.abandoned) {
     ed.display.viewport.originX = static_cast<int16_t>(a.pageColumn);
     ed.display.viewport.originY = static_cast<int16_t>(a.pageRow);
   }

@@ -24,7 +24,7 @@ for t in $targets; do
   seeds=()
   [ -d "tests/fuzz/seeds/$t" ] && seeds+=("tests/fuzz/seeds/$t")
   case "$t" in
-    fonts) seeds+=(tests/app/fonts_malformed "$build/data") ;;
+    fonts) seeds+=(tests/ui/fonts_malformed "$build/data") ;;
     tiff) seeds+=(tests/files/malformed) ;;
     picture_*) seeds+=(tests/fuzz/seeds/pictures) ;;
   esac

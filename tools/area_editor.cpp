@@ -25,11 +25,11 @@ int16_t heightLimit(const ScreenLayout& l) {
   return viewLimit(static_cast<int16_t>(l.drawBottom - l.drawTop));
 }
 
-bool anyHeld(const MouseState& m) { return m.left == buttonHeld || m.right == buttonHeld; }
+bool anyHeld(const MouseState& m) { return m.left == Button::held || m.right == Button::held; }
 
 void waitForButtonsUp(Editor& ed) {
   const MouseState& m = ed.display.mouse;
-  while (m.left != buttonUp || m.right != buttonUp) pollInput(ed);
+  while (m.left != Button::up || m.right != Button::up) pollInput(ed);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void editMagnified(Editor& ed, int16_t x0, int16_t y0, int16_t x1, int16_t y1, F
     const auto c = static_cast<int16_t>(dx >> 2);
     const auto r = static_cast<int16_t>(dy >> 2);
     // The left button sets the chosen colour, the right button the other one.
-    const bool black = (m.left == buttonHeld) == (ed.tools.selectedColour == 1);
+    const bool black = (m.left == Button::held) == (ed.tools.selectedColour == Ink::black);
     hideMouse(ed);
     drawMagnifiedCell(ed, static_cast<int16_t>(L + 1 + cellPixels * c),
                       static_cast<int16_t>(T + 1 + cellPixels * r), black ? 0 : 1, magnifiedScale, 1);
@@ -121,8 +121,8 @@ void areaEditTrack(Editor& ed) {
   // Choosing the tool stored the page already.
   startBoxTool(ed, StoreView::no);
   toolBoxFollow(ed, m.x, m.y);
-  if (m.left == buttonReleased) {
-    a.undoArmed = 1;
+  if (m.left == Button::released) {
+    a.undoArmed = true;
     ScreenBox b = toolBoxAt(ed, m.x, m.y);
     // A box sized while the status line was hidden would give a view below the
     // smaller area once it is shown: the area is cut to what the view can show.
@@ -131,7 +131,7 @@ void areaEditTrack(Editor& ed) {
     xorToolBox(ed, a.anchorX, a.anchorY);
     editMagnified(ed, b.left, b.top, b.right, b.bottom, undoRegion(ed));
     xorToolBox(ed, a.anchorX, a.anchorY);
-  } else if (m.right == buttonHeld) {
+  } else if (m.right == Button::held) {
     resizeToolBox(ed, BoxShape::free, widthLimit(l), heightLimit(l));
   }
 }

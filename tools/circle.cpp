@@ -45,7 +45,7 @@ void plotPoint(Editor& ed, int64_t px, int64_t py, DrawMode mode, Region region)
     s = l.drawLeft;
   }
   if (n <= 0) return;
-  if (ed.tools.drawColour == 1)
+  if (ed.app.drawColour == Ink::black)
     blitClearWhereSet(ed, static_cast<int16_t>(s), y, static_cast<int16_t>(n), 0xFF);
   else
     blitOr(ed, static_cast<int16_t>(s), y, static_cast<int16_t>(n), 0xFF);
@@ -72,7 +72,7 @@ void resizeRadii(Editor& ed) {
     pollInput(ed);
     const auto rx = static_cast<int16_t>(std::abs(m.x - a.anchorX));
     const auto ry = static_cast<int16_t>(std::abs(m.y - a.anchorY));
-    if (m.right == buttonReleased) {
+    if (m.right == Button::released) {
       setMousePosition(ed, a.anchorX, a.anchorY);
       return;
     }
@@ -136,9 +136,9 @@ void circleTrack(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   a.feedbackX = t.toolBoxWidth;
   a.feedbackY = t.toolBoxHeight;
-  if (a.toolIdle == 1) {
+  if (a.toolIdle) {
     a.anchorX = -1;
-    a.toolIdle = 0;
+    a.toolIdle = false;
   }
   if (m.x != a.anchorX || m.y != a.anchorY) {
     if (a.anchorX != -1) outline(ed);
@@ -147,15 +147,15 @@ void circleTrack(Editor& ed) {
     showReadout(ed, a.anchorX, a.anchorY, t.toolBoxWidth, t.toolBoxHeight);
     outline(ed);
   }
-  if (m.left == buttonHeld) {
-    a.undoArmed = 1;
+  if (m.left == Button::held) {
+    a.undoArmed = true;
     hideMouse(ed);
     outline(ed);
     drawEllipse(ed, a.anchorX, a.anchorY, t.toolBoxWidth, t.toolBoxHeight, DrawMode::set);
     showReadout(ed, a.anchorX, a.anchorY, -1, -1);
-    a.toolIdle = 1;
+    a.toolIdle = true;
     showMouse(ed);
-  } else if (m.right == buttonHeld) {
+  } else if (m.right == Button::held) {
     resizeRadii(ed);
   }
 }

@@ -13,6 +13,7 @@
 #include "tools/tool_box.h"
 #include "ui/editor.h"
 #include "ui/icon_bar.h"
+#include "ui/ink.h"
 #include "ui/messages.h"
 
 namespace tess {
@@ -51,12 +52,12 @@ void installTool(Editor& ed, ToolHandler handler, int16_t prompt, int16_t cursor
   a.tool = handler;
   a.toolPrompt = prompt;
   a.toolCursorShape = cursorShape;
-  a.toolIdle = 1;
+  a.toolIdle = true;
   // -1 is the Line tool's "nothing drawn" between segments; left over, it would keep
   // the main loop from calling the next tool's leaveHandler (a box tool's outline
   // would stay on the screen).
   if (a.feedbackX == -1) a.feedbackX = 0;
-  ed.tools.drawColour = ed.tools.selectedColour;
+  ed.app.drawColour = ed.tools.selectedColour;
 }
 
 void installPen(Editor& ed) { installTool(ed, {penTrack, emptyLeave}, penPrompt, penCursor); }
@@ -71,7 +72,7 @@ void chooseDrawingTool(Editor& ed, uint16_t item) {
   switch (entry->item) {
     case toolEraser:
     case toolRectangle:
-      t.boxInkFlag = 1;
+      t.boxInkFlag = true;
       setToolBox(ed, 8, 8);
       break;
     case toolSpray: {
@@ -105,7 +106,7 @@ void toggleColour(Editor& ed) {
   // From the chosen colour: a right-button stroke may have left drawColour as its
   // other colour when the cursor went straight out of the drawing area.
   t.selectedColour = otherColour(t.selectedColour);
-  t.drawColour = t.selectedColour;
+  ed.app.drawColour = t.selectedColour;
 }
 
 void emptyLeave(Editor&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
@@ -114,10 +115,10 @@ void clickWidthColour(Editor& ed, int16_t y) {
   hideMouse(ed);
   if (y <= widthHalfLastRow) {
     advanceLineWidth(ed);
-    drawWidthSample(ed);
+    drawWidthSample(ed, ed.tools.lineWidth);
   } else {
     toggleColour(ed);
-    drawColourSwatch(ed);
+    drawColourSwatch(ed, drawInk(ed));
     // Pattern fills depend on the colour.
     drawPatternSample(ed);
   }

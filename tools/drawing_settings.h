@@ -8,7 +8,7 @@ namespace tess {
 struct Editor;
 
 // The colour a right-button stroke uses: 0 for 1, 1 for anything else.
-constexpr uint8_t otherColour(uint8_t colour) { return colour == 1 ? 0 : 1; }
+constexpr Ink otherColour(Ink colour) { return colour == Ink::black ? Ink::white : Ink::black; }
 
 // Makes a pair the active tool with its prompt and cursor shape. The tool starts idle
 // (no operation in progress), whatever the previous tool left behind.

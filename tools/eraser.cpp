@@ -16,7 +16,7 @@ void eraseRow(Editor& ed, int16_t x1, int16_t x2, int16_t y) {
   y = std::clamp(y, l.drawTop, l.drawBottom);
   if (x2 < x1) return;
   const uint8_t v =
-      t.activeToolItem == toolEraser && t.selectedColour == 1 && t.boxInkFlag == 1 ? 0xFF : 0x00;
+      t.activeToolItem == toolEraser && t.selectedColour == Ink::black && t.boxInkFlag ? 0xFF : 0x00;
   const auto n = static_cast<int16_t>(x2 - x1 + 1);
   if (n < 8)
     blitReplace(ed, x1, y, n, v);

@@ -154,10 +154,10 @@ class RegionFill {
   bool blocked(int x, int y) const { return snapshot_.blocked(x, y); }
   void paint(int x1, int x2, int y) {
     if (x2 < x1) std::swap(x1, x2);
-    if (ed_.tools.fillMarking == 1)
+    if (ed_.tools.fillMarking)
       markFillSnapshot(ed_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y));
     fillPatternSpan(ed_, pattern_, static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y),
-                    inkOfColour(ed_.tools.drawColour));
+                    ed_.app.drawColour);
   }
   // The first unblocked column from c on, or xr + 1.
   int nextOpen(int c, int xr, int row) const { return snapshot_.scanRight(c, xr, row, false); }
@@ -237,16 +237,16 @@ void fillRegion(Editor& ed, int16_t x, int16_t y, int16_t pattern) {
 void fillTrack(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   showReadout(ed, m.x, m.y, -1, -1);
-  if (m.left != buttonReleased || ed.display.work.segment == 0) return;
+  if (m.left != Button::released || ed.display.work.segment == 0) return;
   const ScreenLayout& l = ed.display.layout;
   ToolsState& t = ed.tools;
   hideMouse(ed);
-  t.fillMarking = 1;
+  t.fillMarking = true;
   saveRect(ed, l.drawLeft, l.drawTop, static_cast<int16_t>(l.drawRight - l.drawLeft + 1),
            static_cast<int16_t>(l.drawBottom - l.drawTop + 1), {ed.display.work.undoBuffer, 0});
   fillRegion(ed, m.x, m.y, t.patternIndex);
-  t.fillMarking = 0;
-  ed.app.undoArmed = 1;
+  t.fillMarking = false;
+  ed.app.undoArmed = true;
   showMouse(ed);
 }
 

@@ -37,7 +37,7 @@ void loadFromFile(Editor& ed, const TextFont& font) {
   }
   const uint8_t previous = t.currentFont;
   t.currentFont = static_cast<uint8_t>(font.number);
-  if (loadFontFile(ed, *stream) != 0) {
+  if (loadFontFile(ed, font.number, *stream) != 0) {
     // A cell the store cannot draw: the store kept the previous font, and so do we.
     t.currentFont = previous;
     reportError(ed, cannotOpenFontMessage);
@@ -69,8 +69,8 @@ void runFontMenu(Editor& ed) {
   runPullDown(ed, menuFont, selection, undoScratch(ed, menuSaveOffset));
   if ((selection & fontBitsMask) != (t.fontSelection & fontBitsMask))
     changeTextFont(ed, static_cast<uint16_t>(selection & fontBitsMask));
-  t.underlineOn = (selection & underlineBit) != 0 ? 1 : 0;
-  t.autoInvertOn = (selection & autoInvertBit) != 0 ? 1 : 0;
+  t.underlineOn = (selection & underlineBit) != 0;
+  t.autoInvertOn = (selection & autoInvertBit) != 0;
   t.fontSelection = selection;
   t.textLineCount = 0;
 }

@@ -21,17 +21,17 @@ void rubberLine(Editor& ed) {
 void lineTrack(Editor& ed) {
   AppState& a = ed.app;
   const MouseState& m = ed.display.mouse;
-  if (a.toolIdle == 1) {
+  if (a.toolIdle) {
     showReadout(ed, m.x, m.y, blank, blank);
-    if (m.left == buttonReleased) {
-      a.toolIdle = 0;
+    if (m.left == Button::released) {
+      a.toolIdle = false;
       a.anchorX = m.x;
       a.anchorY = m.y;
       a.feedbackX = -1;
     }
     return;
   }
-  a.undoArmed = 1;
+  a.undoArmed = true;
   if (m.x != a.feedbackX || m.y != a.feedbackY) {
     hideMouse(ed);
     if (a.feedbackX != -1) rubberLine(ed);
@@ -41,7 +41,7 @@ void lineTrack(Editor& ed) {
     rubberLine(ed);
     showMouse(ed);
   }
-  if (m.left == buttonReleased) {
+  if (m.left == Button::released) {
     hideMouse(ed);
     brushLine(ed, a.anchorX, a.anchorY, a.feedbackX, a.feedbackY, DrawMode::set,
               static_cast<int16_t>(ed.tools.lineWidth));
@@ -50,10 +50,10 @@ void lineTrack(Editor& ed) {
     a.anchorY = m.y;
     a.feedbackX = -1;
     showMouse(ed);
-  } else if (m.right == buttonReleased) {
+  } else if (m.right == Button::released) {
     hideMouse(ed);
     brushLineH(ed, a.anchorX, a.anchorY, a.feedbackX, a.feedbackY, DrawMode::exclusiveOr, 1);
-    a.toolIdle = 1;
+    a.toolIdle = true;
     showReadout(ed, m.x, m.y, blank, blank);
     showMouse(ed);
   }

@@ -11,7 +11,6 @@
 namespace tess {
 namespace {
 
-enum : uint8_t { placeSource = 0, pickSource = 1 };
 
 void pick(Editor& ed, const ScreenBox& b) {
   ToolsState& t = ed.tools;
@@ -21,7 +20,7 @@ void pick(Editor& ed, const ScreenBox& b) {
   }
   t.sourceBox = b;
   saveRegion(ed, b.left, b.top, boxWidth(b), boxHeight(b), undoRegion(ed));
-  t.moveCopyPhase = placeSource;
+  t.moveCopyPhase = MoveCopyPhase::placeSource;
 }
 
 // The source rows are cut to the drawing area: it may have become lower since the
@@ -34,7 +33,7 @@ void place(Editor& ed, const ScreenBox& b) {
   const ScreenBox s = t.sourceBox;
   xorToolBox(ed, a.anchorX, a.anchorY);
   xorToolBox(ed, s.left, s.top);
-  if (t.moveMode == 1)
+  if (t.moveMode == CutMode::move)
     for (int y = s.top; y <= std::min(s.bottom, l.drawBottom); ++y)
       hLine(ed, s.left, static_cast<int16_t>(y), s.right, 0xFF);
   const int16_t w = boxWidth(s);
@@ -51,7 +50,7 @@ void place(Editor& ed, const ScreenBox& b) {
   if (rows >= 0)
     restoreRegion(ed, static_cast<int16_t>(x), static_cast<int16_t>(y), w, static_cast<int16_t>(rows),
                   undoRegion(ed));
-  t.moveCopyPhase = pickSource;
+  t.moveCopyPhase = MoveCopyPhase::pickSource;
   xorToolBox(ed, a.anchorX, a.anchorY);
 }
 
@@ -61,21 +60,21 @@ void moveCopyTrack(Editor& ed) {
   AppState& a = ed.app;
   ToolsState& t = ed.tools;
   const MouseState& m = ed.display.mouse;
-  if (startBoxTool(ed, StoreView::yes)) t.moveCopyPhase = pickSource;
+  if (startBoxTool(ed, StoreView::yes)) t.moveCopyPhase = MoveCopyPhase::pickSource;
   toolBoxFollow(ed, m.x, m.y);
-  if (m.left == buttonReleased) {
+  if (m.left == Button::released) {
     const ScreenBox b = toolBoxAt(ed, m.x, m.y);
-    a.undoArmed = 1;
-    if (t.moveCopyPhase == pickSource) {
+    a.undoArmed = true;
+    if (t.moveCopyPhase == MoveCopyPhase::pickSource) {
       // The outline goes; the next movement draws it back here as the source mark.
       xorToolBox(ed, a.anchorX, a.anchorY);
       pick(ed, b);
     } else {
       place(ed, b);
     }
-  } else if (m.right == buttonHeld) {
-    if (t.moveCopyPhase == placeSource) xorToolBox(ed, t.sourceBox.left, t.sourceBox.top);
-    t.moveCopyPhase = pickSource;
+  } else if (m.right == Button::held) {
+    if (t.moveCopyPhase == MoveCopyPhase::placeSource) xorToolBox(ed, t.sourceBox.left, t.sourceBox.top);
+    t.moveCopyPhase = MoveCopyPhase::pickSource;
     resizeToolBox(ed, BoxShape::free, noSizeLimit, noSizeLimit);
   }
 }
@@ -85,8 +84,8 @@ void moveCopyTrack(Editor& ed) {
 void moveCopyLeave(Editor& ed, int16_t anchorX, int16_t anchorY, int16_t, int16_t, int16_t, int16_t) {
   ToolsState& t = ed.tools;
   xorToolBox(ed, anchorX, anchorY);
-  if (t.moveCopyPhase == placeSource) xorToolBox(ed, t.sourceBox.left, t.sourceBox.top);
-  t.moveCopyPhase = pickSource;
+  if (t.moveCopyPhase == MoveCopyPhase::placeSource) xorToolBox(ed, t.sourceBox.left, t.sourceBox.top);
+  t.moveCopyPhase = MoveCopyPhase::pickSource;
 }
 
 }  // namespace tess

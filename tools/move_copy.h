@@ -5,7 +5,7 @@ namespace tess {
 
 struct Editor;
 
-// Move and Copy (ToolsState::moveMode 1 and 0) take two left clicks: the first saves
+// Move and Copy (ToolsState::moveMode) take two left clicks: the first saves
 // the box under the outline into the UndoBuffer and leaves it marked, the second
 // pastes the saved pixels (opaque) with their top-left corner at the outline's,
 // moved left and up as far as the whole copy needs to fit the drawing area. Move

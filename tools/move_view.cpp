@@ -12,21 +12,21 @@ void moveViewTrack(Editor& ed) {
   AppState& a = ed.app;
   Viewport& v = ed.display.viewport;
   const MouseState& m = ed.display.mouse;
-  if (a.toolIdle == 1) {
+  if (a.toolIdle) {
     storeViewport(ed);
-    a.undoArmed = 1;
-    v.moveViewPressStart = 1;
-    a.toolIdle = 0;
+    a.undoArmed = true;
+    v.moveViewPressStart = true;
+    a.toolIdle = false;
   }
-  if (m.left != buttonHeld) {
+  if (m.left != Button::held) {
     // The next press starts a new drag without a jump.
-    v.moveViewPressStart = 1;
+    v.moveViewPressStart = true;
     return;
   }
-  if (v.moveViewPressStart == 1) {
+  if (v.moveViewPressStart) {
     a.feedbackX = m.x;
     a.feedbackY = m.y;
-    v.moveViewPressStart = 0;
+    v.moveViewPressStart = false;
     return;
   }
   // Whole bytes across: two's complement masking, so 1 to 7 pixels to the left is -8.

@@ -75,12 +75,12 @@ void choosePattern(Editor& ed, int16_t x, int16_t y) {
   const MouseState& m = ed.display.mouse;
   for (;;) {
     pollInput(ed);
-    if (m.left == buttonReleased) {
+    if (m.left == Button::released) {
       const int16_t cell = patternCellAt(x, y, m.x, m.y);
       if (cell >= 0 && cell < fillPatternCount) t.patternIndex = static_cast<uint8_t>(cell);
       break;
     }
-    if (m.right == buttonReleased) break;
+    if (m.right == Button::released) break;
   }
   if (t.boxStyle == 0) t.boxStyle = 2;
   drawPatternSample(ed);

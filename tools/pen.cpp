@@ -13,17 +13,17 @@ void penTrack(Editor& ed) {
   ToolsState& t = ed.tools;
   const MouseState& m = ed.display.mouse;
   showReadout(ed, m.x, m.y, -1, -1);
-  if (a.toolIdle == 1) {
-    if (m.left == buttonHeld || m.right == buttonHeld) {
+  if (a.toolIdle) {
+    if (m.left == Button::held || m.right == Button::held) {
       a.anchorX = m.x;
       a.anchorY = m.y;
-      a.toolIdle = 0;
+      a.toolIdle = false;
       a.feedbackX = m.x;
-      t.drawColour = m.left == buttonHeld ? t.selectedColour : otherColour(t.selectedColour);
+      a.drawColour = m.left == Button::held ? t.selectedColour : otherColour(t.selectedColour);
     }
     return;
   }
-  a.undoArmed = 1;
+  a.undoArmed = true;
   hideMouse(ed);
   // Near the right edge the brush narrows, so that it stays inside the area.
   const int16_t right = ed.display.layout.drawRight;
@@ -33,9 +33,9 @@ void penTrack(Editor& ed) {
   a.anchorX = m.x;
   a.anchorY = m.y;
   showMouse(ed);
-  if (m.left == buttonReleased || m.right == buttonReleased) {
-    t.drawColour = t.selectedColour;
-    a.toolIdle = 1;
+  if (m.left == Button::released || m.right == Button::released) {
+    a.drawColour = t.selectedColour;
+    a.toolIdle = true;
   }
 }
 

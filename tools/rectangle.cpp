@@ -21,7 +21,7 @@ void drawThickBox(Editor& ed, int16_t style, int16_t x1, int16_t y1, int16_t x2,
 BoxInk stampInk(const Editor& ed, int16_t style) {
   const ToolsState& t = ed.tools;
   const bool blackFrame =
-      style == boxFrameOnly && t.activeToolItem == toolRectangle && t.selectedColour == 1 && t.boxInkFlag == 1;
+      style == boxFrameOnly && t.activeToolItem == toolRectangle && t.selectedColour == Ink::black && t.boxInkFlag;
   return {drawInk(ed), blackFrame ? Ink::black : Ink::white};
 }
 

@@ -25,7 +25,7 @@ void changePage(Editor& ed, void (*change)(Display&, uint16_t)) {
   saveUndo(ed);
   change(ed, 0xFFFF);
   redrawFromPage(ed);
-  ed.app.undoArmed = 0;
+  ed.app.undoArmed = false;
 }
 
 }  // namespace
@@ -54,24 +54,24 @@ void runScreenCommand(Editor& ed, uint16_t selection) {
   switch (selection) {
     case screenClearScreen:
       fillBytes(ed, w.x, w.y, w.widthBytes, w.height, 0xFFFF);
-      ed.app.undoArmed = 1;
+      ed.app.undoArmed = true;
       break;
     case screenClearSubScreen:
       showStatusMessage(ed, selectEraseAreaMessage);
       eraseOrInvertArea(ed, AreaMode::clear);
-      ed.app.undoArmed = 1;
+      ed.app.undoArmed = true;
       break;
     case screenClearImage:
       changePage(ed, fillPage);
       break;
     case screenInvertScreen:
       invertBytes(ed, w.x, w.y, w.widthBytes, w.height);
-      ed.app.undoArmed = 1;
+      ed.app.undoArmed = true;
       break;
     case screenInvertSubScreen:
       showStatusMessage(ed, selectInvertAreaMessage);
       eraseOrInvertArea(ed, AreaMode::invert);
-      ed.app.undoArmed = 1;
+      ed.app.undoArmed = true;
       break;
     case screenInvertImage:
       // Unstored strokes on the screen are inverted with the rest of the page.
@@ -81,7 +81,7 @@ void runScreenCommand(Editor& ed, uint16_t selection) {
     case screenViewAll:
       viewAllImage(ed);
       // The view moved: the screen shows the page, and there is nothing to take back.
-      ed.app.undoArmed = 1;
+      ed.app.undoArmed = true;
       break;
     default:
       break;

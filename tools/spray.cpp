@@ -28,13 +28,13 @@ void sprayTrack(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   const ScreenLayout& l = ed.display.layout;
   showReadout(ed, m.x, m.y, -1, -1);
-  if (m.left == buttonReleased || m.right == buttonReleased) {
-    t.drawColour = t.selectedColour;
+  if (m.left == Button::released || m.right == Button::released) {
+    a.drawColour = t.selectedColour;
     t.sprayCounter = 0;
   }
-  if (m.left != buttonHeld && m.right != buttonHeld) return;
-  t.drawColour = m.left == buttonHeld ? t.selectedColour : otherColour(t.selectedColour);
-  a.undoArmed = 1;
+  if (m.left != Button::held && m.right != Button::held) return;
+  a.drawColour = m.left == Button::held ? t.selectedColour : otherColour(t.selectedColour);
+  a.undoArmed = true;
 
   int16_t px = m.x;
   auto py = std::max(m.y, l.drawTop);
@@ -50,7 +50,7 @@ void sprayTrack(Editor& ed) {
   advancePattern(t.SprayPattern);
   for (int16_t k = 0; k < 8; ++k) {
     const uint8_t dots = t.SprayPattern[static_cast<size_t>(k)];
-    if (t.drawColour == 1)
+    if (a.drawColour == Ink::black)
       blitClearWhereSet(ed, px, static_cast<int16_t>(py + k), 8, dots);
     else
       blitOr(ed, px, static_cast<int16_t>(py + k), 8, dots);

@@ -61,9 +61,9 @@ void boxStampTrack(Editor& ed) {
   e.bottom = std::min(e.bottom, l.drawBottom);
   e.top = std::max(e.top, l.drawTop);
 
-  if (a.toolIdle == 1) {
+  if (a.toolIdle) {
     a.anchorX = -1;
-    a.toolIdle = 0;
+    a.toolIdle = false;
     hideMouse(ed);
   }
   if (m.x != a.anchorX || m.y != a.anchorY) {
@@ -72,14 +72,14 @@ void boxStampTrack(Editor& ed) {
     a.anchorY = m.y;
     xorToolBox(ed, a.anchorX, a.anchorY);
   }
-  if (m.left == buttonHeld) {
-    a.undoArmed = 1;
+  if (m.left == Button::held) {
+    a.undoArmed = true;
     if (t.activeToolItem == toolRectangle)
       stampRectangle(ed);
     else
       stampEraser(ed, e);
     xorToolBox(ed, a.anchorX, a.anchorY);
-  } else if (m.right == buttonHeld) {
+  } else if (m.right == Button::held) {
     resizeToolBox(ed, BoxShape::free, noSizeLimit, noSizeLimit);
   }
 }

@@ -7,6 +7,7 @@
 #include "files/selector.h"
 #include "ui/editor.h"
 #include "ui/fonts.h"
+#include "ui/ink.h"
 #include "ui/poll_input.h"
 #include "ui/program_end.h"
 #include "ui/status_line.h"
@@ -18,11 +19,12 @@ constexpr int16_t lineGap = 2;  // the underline row and an empty one
 
 FontCell cell(const Editor& ed) { return fontCell(ed, ed.tools.currentFont); }
 
-bool released(const MouseState& m) { return m.left == buttonReleased || m.right == buttonReleased; }
+bool released(const MouseState& m) { return m.left == Button::released || m.right == Button::released; }
 
-void drawCharacter(Editor& ed, int16_t x, int16_t y, uint16_t code) {
+// Typed characters are exclusive-ored; a finished line is painted over them.
+void drawCharacter(Editor& ed, int16_t x, int16_t y, uint16_t code, TextMode mode = TextMode::exclusiveOr) {
   const char text[2] = {static_cast<char>(code), '\0'};
-  drawText(ed, x, y, text, ed.tools.currentFont, 0, 0);
+  drawText(ed, x, y, text, ed.tools.currentFont, mode, mode == TextMode::paint ? drawInk(ed) : Ink::white);
 }
 
 // Inverts the underline of the cell at (x, y) while the line is being typed.
@@ -39,7 +41,7 @@ void paintUnderline(Editor& ed, int16_t x, int16_t y) {
   const FontCell c = cell(ed);
   const auto row = static_cast<int16_t>(y + c.height);
   const auto last = static_cast<int16_t>(x + c.width - 1);
-  if (ed.tools.drawColour == 1) {
+  if (ed.app.drawColour == Ink::black) {
     if (c.width <= 8)
       blitClearWhereClear(ed, x, row, c.width, 0x00);
     else
@@ -60,17 +62,18 @@ void redrawLine(Editor& ed) {
   const FontCell c = cell(ed);
   a.anchorX = a.feedbackX;
   a.anchorY = a.feedbackY;
-  t.textPreviewMode = 0;
+  // Only while the text icon is the chosen one; otherwise the line is exclusive-ored
+  // once more.
+  const TextMode mode = t.textToolChosen ? TextMode::paint : TextMode::exclusiveOr;
   for (int16_t i = 0; i < t.textLineCount; ++i) {
-    drawCharacter(ed, a.anchorX, a.anchorY, t.TextLine[static_cast<size_t>(i)]);
-    if (t.underlineOn == 1) paintUnderline(ed, a.anchorX, a.anchorY);
+    drawCharacter(ed, a.anchorX, a.anchorY, t.TextLine[static_cast<size_t>(i)], mode);
+    if (t.underlineOn) paintUnderline(ed, a.anchorX, a.anchorY);
     a.anchorX = static_cast<int16_t>(a.anchorX + c.width);
   }
-  t.textPreviewMode = 1;
 }
 
 void finishLine(Editor& ed) {
-  if (ed.tools.autoInvertOn == 0) redrawLine(ed);
+  if (!ed.tools.autoInvertOn) redrawLine(ed);
 }
 
 // The text cursor and the line start one line lower. false when that line would reach
@@ -92,9 +95,9 @@ bool nextLine(Editor& ed) {
 
 void endText(Editor& ed) {
   AppState& a = ed.app;
-  a.keyboardCaptured = 0;
+  a.keyboardCaptured = false;
   finishLine(ed);
-  a.toolIdle = 1;
+  a.toolIdle = true;
   ed.tools.textLineCount = 0;
   showReadout(ed, a.feedbackX, a.feedbackY, -1, -1);
   setMousePosition(ed, a.feedbackX, a.feedbackY);
@@ -107,16 +110,16 @@ void startText(Editor& ed) {
   const MouseState& m = ed.display.mouse;
   const ScreenLayout& l = ed.display.layout;
   const FontCell c = cell(ed);
-  a.keyboardCaptured = 1;
+  a.keyboardCaptured = true;
   t.textLineCount = 0;
-  t.textBackspace = 0;
+  t.textBackspace = false;
   // The first cell must fit below and, as every later one does, to the right.
   if (m.y + c.height > l.drawBottom || m.x + c.width - 1 > l.drawRight) {
     ringBell(ed);
     return;
   }
   flushKeyboard(ed);
-  a.toolIdle = 0;
+  a.toolIdle = false;
   hideMouse(ed);
   a.anchorX = a.feedbackX = m.x;
   a.anchorY = a.feedbackY = m.y;
@@ -128,12 +131,12 @@ void typeKey(Editor& ed) {
   ToolsState& t = ed.tools;
   const FontCell c = cell(ed);
   const ScreenLayout& l = ed.display.layout;
-  a.keyboardCaptured = 1;
-  if (t.textBackspace == 1) {
+  a.keyboardCaptured = true;
+  if (t.textBackspace) {
     a.anchorX = static_cast<int16_t>(a.feedbackX + t.textLineCount * c.width);
-    t.textBackspace = 0;
+    t.textBackspace = false;
   }
-  a.undoArmed = 1;
+  a.undoArmed = true;
   bool advance = true;
 
   drawLine(ed, a.anchorX, a.anchorY, a.anchorX, static_cast<int16_t>(a.anchorY + c.height),
@@ -149,10 +152,10 @@ void typeKey(Editor& ed) {
   if (key == keyBackspace) {
     if (t.textLineCount > 0) {
       --t.textLineCount;
-      t.textBackspace = 1;
+      t.textBackspace = true;
       a.anchorX = static_cast<int16_t>(a.feedbackX + t.textLineCount * c.width);
       drawCharacter(ed, a.anchorX, a.anchorY, t.TextLine[static_cast<size_t>(t.textLineCount)]);
-      if (t.underlineOn == 1) xorUnderline(ed, a.anchorX, a.anchorY);
+      if (t.underlineOn) xorUnderline(ed, a.anchorX, a.anchorY);
     } else {
       advance = false;
     }
@@ -162,14 +165,14 @@ void typeKey(Editor& ed) {
     advance = false;
     if (!nextLine(ed)) {
       ringBell(ed);
-      a.keyboardCaptured = 0;
+      a.keyboardCaptured = false;
       return;
     }
   } else {
     drawCharacter(ed, a.anchorX, a.anchorY, static_cast<uint16_t>(key));
     if (t.textLineCount < static_cast<int16_t>(t.TextLine.size()))
       t.TextLine[static_cast<size_t>(t.textLineCount++)] = static_cast<uint16_t>(key);
-    if (t.underlineOn == 1) xorUnderline(ed, a.anchorX, a.anchorY);
+    if (t.underlineOn) xorUnderline(ed, a.anchorX, a.anchorY);
   }
   if (advance) a.anchorX = static_cast<int16_t>(a.anchorX + c.width);
   showReadout(ed, a.anchorX, a.anchorY, -1, -1);
@@ -179,7 +182,7 @@ void typeKey(Editor& ed) {
     t.textLineCount = 0;
     ringBell(ed);
     if (!nextLine(ed)) {
-      a.keyboardCaptured = 0;
+      a.keyboardCaptured = false;
       return;
     }
   }
@@ -203,12 +206,12 @@ int16_t waitKeyOrClick(Editor& ed) {
 void textTrack(Editor& ed) {
   const AppState& a = ed.app;
   const MouseState& m = ed.display.mouse;
-  if (a.toolIdle == 0) {
+  if (!a.toolIdle) {
     typeKey(ed);
     return;
   }
   showReadout(ed, m.x, m.y, -1, -1);
-  if (m.left == buttonReleased) startText(ed);
+  if (m.left == Button::released) startText(ed);
 }
 
 }  // namespace tess

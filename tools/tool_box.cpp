@@ -75,7 +75,7 @@ void resizeToolBox(Editor& ed, BoxShape shape, int16_t maxWidth, int16_t maxHeig
         dh = std::min(dh, int{maxHeight});
       }
     }
-    if (m.right == buttonReleased) {
+    if (m.right == Button::released) {
       setMousePosition(ed, a.anchorX, a.anchorY);
       return;
     }

@@ -36,7 +36,7 @@ void rotateBox(Editor& ed, const ScreenBox& b) {
 // Returns true when the outline is to be drawn again.
 bool scaleClick(Editor& ed, const ScreenBox& b) {
   ToolsState& t = ed.tools;
-  if (t.scaleClicks == 1) {
+  if (t.scaleSourcePicked) {
     t.sourceBox = b;
     return false;
   }
@@ -65,11 +65,11 @@ ScreenBox toolBoxAt(const Editor& ed, int16_t x, int16_t y) {
 
 bool startBoxTool(Editor& ed, StoreView store) {
   AppState& a = ed.app;
-  if (a.toolIdle != 1) return false;
+  if (!a.toolIdle) return false;
   a.anchorX = -1;
-  a.toolIdle = 0;
+  a.toolIdle = false;
   if (store == StoreView::yes) {
-    a.undoArmed = 1;
+    a.undoArmed = true;
     storeViewport(ed);
   }
   hideMouse(ed);
@@ -102,38 +102,39 @@ void transformTrack(Editor& ed) {
   startBoxTool(ed, StoreView::yes);
   int16_t x = m.x;
   int16_t y = m.y;
-  if (t.transformMode == transformRotate) {
+  if (t.transformMode == TransformMode::rotate) {
     if (x + t.toolBoxWidth > l.drawRight) x = clampToInt16(l.drawRight - t.toolBoxWidth);
     if (y + t.toolBoxHeight > l.drawBottom) y = clampToInt16(l.drawBottom - t.toolBoxHeight);
   }
   toolBoxFollow(ed, x, y);
 
-  if (m.left == buttonReleased) {
-    if (t.transformMode == transformScale) {
-      ++t.scaleClicks;
+  if (m.left == Button::released) {
+    if (t.transformMode == TransformMode::scale) {
+      // The first click picks the source, the second scales it.
+      t.scaleSourcePicked = !t.scaleSourcePicked;
       // Between the two clicks the cursor stays on the rows where the main loop runs
       // the tool (the area's last row counts as outside), so the source mark is never
       // left behind by a leave.
-      if (t.scaleClicks == 1)
+      if (t.scaleSourcePicked)
         confineMouse(ed, l.drawLeft, static_cast<int16_t>(l.drawRight - l.drawLeft), l.drawTop,
                      static_cast<int16_t>(l.drawBottom - 1 - l.drawTop), m.x, m.y, CursorShow::keep);
       else
         confineMouse(ed, 0, l.maxX, 0, l.maxY, m.x, m.y, CursorShow::keep);
     }
-    if (t.transformMode != transformScale || t.scaleClicks != 1) a.undoArmed = 1;
+    if (t.transformMode != TransformMode::scale || !t.scaleSourcePicked) a.undoArmed = true;
     const ScreenBox b = toolBoxAt(ed, x, y);
     xorToolBox(ed, a.anchorX, a.anchorY);
     switch (t.transformMode) {
-      case transformRotate:
+      case TransformMode::rotate:
         rotateBox(ed, b);
         break;
-      case transformMirrorH:
+      case TransformMode::mirrorHorizontal:
         flipHorizontal(ed, b.left, b.top, boxWidth(b), boxHeight(b));
         break;
-      case transformMirrorV:
+      case TransformMode::mirrorVertical:
         flipVertical(ed, b.left, b.top, boxWidth(b), boxHeight(b));
         break;
-      case transformScale:
+      case TransformMode::scale:
         // The source stays marked: the next movement draws the outline here again.
         if (!scaleClick(ed, b)) return;
         break;
@@ -141,9 +142,9 @@ void transformTrack(Editor& ed) {
         break;
     }
     xorToolBox(ed, a.anchorX, a.anchorY);
-    t.scaleClicks = 0;
-  } else if (m.right == buttonHeld) {
-    resizeToolBox(ed, t.transformMode == transformRotate ? BoxShape::square : BoxShape::free, noSizeLimit,
+    t.scaleSourcePicked = false;
+  } else if (m.right == Button::held) {
+    resizeToolBox(ed, t.transformMode == TransformMode::rotate ? BoxShape::square : BoxShape::free, noSizeLimit,
                   noSizeLimit);
   }
 }

@@ -8,15 +8,6 @@ namespace tess {
 
 struct Editor;
 
-// transformTrack's modes (ToolsState::transformMode), as the Cut list and the rotate
-// icon set them.
-enum : uint8_t {
-  transformRotate = 0,
-  transformMirrorH = 'h',
-  transformMirrorV = 'v',
-  transformScale = 'p',
-};
-
 // The UndoBuffer is 64 KB; the regions the transforms keep there must fit it.
 constexpr uint32_t undoBufferBytes = 0x10000;
 constexpr bool regionFitsUndoBuffer(int16_t w, int16_t h, uint32_t offset = 0) {

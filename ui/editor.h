@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+
 #include "display/display.h"
 #include "files/state.h"
 #include "print/state.h"
@@ -28,5 +30,8 @@ struct Editor : Display {
     tools.reset();
   }
 };
+// Plain data only: an Editor goes without running any subsystem's code, so that every
+// layer's tests can make one and nothing it holds outlives a command.
+static_assert(std::is_trivially_destructible_v<Editor>);
 
 }  // namespace tess

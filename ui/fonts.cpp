@@ -41,8 +41,6 @@ Glyph glyphOf(const Editor& ed, int16_t font, uint8_t c) {
   return g;
 }
 
-enum class TextMode { paint, opaque, exclusiveOr };
-
 }  // namespace
 
 FontCell fontCell(const Editor& ed, int16_t font) {
@@ -50,13 +48,8 @@ FontCell fontCell(const Editor& ed, int16_t font) {
   return {g.width, g.height};
 }
 
-void drawText(Editor& ed, int16_t x, int16_t y, const char* text, int16_t font, uint8_t inkFlag,
-              uint8_t opaqueFlag) {
-  const TextMode mode = ed.tools.textToolChosen == 1 && ed.tools.textPreviewMode == 0 ? TextMode::paint
-                        : opaqueFlag == 1                                             ? TextMode::opaque
-                                                                                      : TextMode::exclusiveOr;
-  const bool black = ed.tools.drawColour == 1;
-  const bool ink = black && inkFlag == 1;
+void drawText(Editor& ed, int16_t x, int16_t y, const char* text, int16_t font, TextMode mode, Ink ink) {
+  const bool black = ink == Ink::black;
   for (const char* p = text; *p != '\0'; ++p) {
     const Glyph g = glyphOf(ed, font, static_cast<uint8_t>(*p));
     const uint8_t* next = g.bytes;
@@ -74,13 +67,13 @@ void drawText(Editor& ed, int16_t x, int16_t y, const char* text, int16_t font, 
               blitOr(ed, px, py, n, b);
             break;
           case TextMode::exclusiveOr:
-            if (ink)
+            if (black)
               blitClearWhereSet(ed, px, py, n, b);
             else
               blitXor(ed, px, py, n, b);
             break;
           case TextMode::opaque:
-            blitReplace(ed, px, py, n, ink ? static_cast<uint8_t>(~b) : b);
+            blitReplace(ed, px, py, n, black ? static_cast<uint8_t>(~b) : b);
             break;
         }
       }
@@ -109,8 +102,7 @@ int16_t loadInterfaceFont(Editor& ed) {
   return 0;
 }
 
-int16_t loadFontFile(Editor& ed, pc::DosStream& stream) {
-  const uint8_t font = ed.tools.currentFont;
+int16_t loadFontFile(Editor& ed, int16_t font, pc::DosStream& stream) {
   if (font == font6x8 || font == font8x8 || font == font8x11) return 0;
   std::vector<uint8_t> file(6);
   file.resize(stream.read(file.data(), 6));

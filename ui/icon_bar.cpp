@@ -43,9 +43,9 @@ void highlightIcon(Editor& ed, int16_t icon) {
   ed.app.highlightedIcon = static_cast<int8_t>(icon);
 }
 
-void drawWidthSample(Editor& ed) {
+void drawWidthSample(Editor& ed, int16_t lineWidth) {
   const int16_t x = iconLeft(ed, iconWidthColour);
-  const int16_t w = ed.tools.lineWidth;
+  const int16_t w = lineWidth;
   hideMouse(ed);
   for (int16_t y = 4; y <= 15; ++y)
     hLine(ed, static_cast<int16_t>(x + 4), y, static_cast<int16_t>(x + 33), 0x00);
@@ -54,9 +54,9 @@ void drawWidthSample(Editor& ed) {
   showMouse(ed);
 }
 
-void drawColourSwatch(Editor& ed) {
+void drawColourSwatch(Editor& ed, Ink colour) {
   const int16_t x = iconLeft(ed, iconWidthColour);
-  const uint8_t v = ed.tools.drawColour == 1 ? 0x00 : 0xFF;
+  const uint8_t v = colour == Ink::black ? 0x00 : 0xFF;
   hideMouse(ed);
   for (int16_t y = 20; y <= 27; ++y)
     hLine(ed, static_cast<int16_t>(x + 7), y, static_cast<int16_t>(x + 30), v);

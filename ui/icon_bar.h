@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "display/raster.h"
+
 namespace tess {
 
 struct Editor;
@@ -36,8 +38,8 @@ void toggleIconHighlight(Editor& ed, int16_t icon);
 void highlightIcon(Editor& ed, int16_t icon);
 
 // Icon 11: the width sample (lineWidth white rows on black) and the colour swatch
-// (black for colour 1, white for 0) inside its frame.
-void drawWidthSample(Editor& ed);
-void drawColourSwatch(Editor& ed);
+// inside its frame.
+void drawWidthSample(Editor& ed, int16_t lineWidth);
+void drawColourSwatch(Editor& ed, Ink colour);
 
 }  // namespace tess

@@ -5,7 +5,7 @@
 namespace tess {
 
 // The drawing colour (drawColour) as the primitives' ink.
-inline Ink drawInk(const Editor& ed) { return inkOfColour(ed.tools.drawColour); }
+inline Ink drawInk(const Editor& ed) { return ed.app.drawColour; }
 
 // The interface's own boxes: white frames, patterns in the drawing colour (so that a
 // pattern sample shows what a fill would paint).

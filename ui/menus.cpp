@@ -58,7 +58,8 @@ void drawLabel(Editor& ed, const OpenList& l, int16_t i) {
     std::snprintf(withDrive, sizeof withDrive, "%c:%s", currentDriveLetter(ed), label);
     label = withDrive;
   }
-  drawText(ed, static_cast<int16_t>(l.x + menuLabelColumn), itemRow(l, i), label, font6x8, 0, 1);
+  drawText(ed, static_cast<int16_t>(l.x + menuLabelColumn), itemRow(l, i), label, font6x8, TextMode::opaque,
+           Ink::white);
 }
 
 // The framed black list with rounded corners, its marks, separators and labels.
@@ -116,7 +117,7 @@ void clickItem(Editor& ed, OpenList& l, int16_t i, uint16_t& selection) {
 
 // The steps that follow every left click on an item, in their order.
 void runHooks(Editor& ed, OpenList& l, int16_t i, uint16_t before, ListHook hook) {
-  ed.app.menus.offeredNameTaken = 1;
+  ed.app.menus.offeredNameTaken = true;
   if (hook) hook(ed, l, i, before);
 }
 
@@ -139,10 +140,9 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
   const MenuList fixed = menuList(menu);
   if (items.size() > static_cast<size_t>(maxItems)) items = items.first(static_cast<size_t>(maxItems));
   ++ed.app.menus.listsOpened;
-  ed.app.undoArmed = 1;
+  ed.app.undoArmed = true;
   const bool storesView = (menu >= menuFile && menu <= menuTools) || menu == menuCut || menu == menuCondense;
   if (storesView) storeViewport(ed);
-  if (menu == menuPrint) ed.print.listShownFor = 0;
 
   OpenList l;
   l.menu = menu;
@@ -159,7 +159,7 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
   MouseState& m = ed.display.mouse;
   while (!l.ends) {
     pollInput(ed);
-    if (m.right == buttonReleased) {
+    if (m.right == Button::released) {
       l.result = menuDismissed;
       break;
     }
@@ -169,7 +169,7 @@ int16_t runPullDown(Editor& ed, int16_t x, int16_t y, int16_t menu, uint16_t& se
       if (l.highlighted >= 0) invertItemLine(ed, l, l.highlighted);
       l.highlighted = i;
     }
-    if (m.left != buttonReleased || i < 0) continue;
+    if (m.left != Button::released || i < 0) continue;
     const uint16_t before = l.working;
     const int16_t clickX = m.x, clickY = m.y;
     clickItem(ed, l, i, selection);

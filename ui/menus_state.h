@@ -13,10 +13,10 @@ struct MenuState {
   uint16_t scanSelection = 0;
   // "YES" in the quit confirmation inside the File list. The File command clears it
   // when its menu opens and ends the program on it once the menu has closed.
-  uint8_t quitRequested = 0;
+  bool quitRequested = false;
   // Set by every left click in a list; cleared when a name was typed in the save list
   // (the offered name was not taken).
-  uint8_t offeredNameTaken = 0;
+  bool offeredNameTaken = false;
   // Lists opened so far; a list that sees it change during a click knows that a
   // nested list took the mouse meanwhile.
   uint32_t listsOpened = 0;

@@ -7,7 +7,7 @@
 namespace tess {
 
 void pollInput(Editor& ed) {
-  if (ed.app.keyboardCaptured == 0 && readKey(ed) == 1 && ed.display.lastKey == keyCtrlX)
+  if (!ed.app.keyboardCaptured && readKey(ed) == 1 && ed.display.lastKey == keyCtrlX)
     endProgram(ed, exitNormal);
   pollMouse(ed);
 }

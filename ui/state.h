@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "display/cursor_shapes.h"
+#include "display/raster.h"
 #include "ui/messages.h"
 
 #include "ui/font_store.h"
@@ -29,19 +30,22 @@ struct AppState {
   uint8_t startDrive = 0;          // 0 = A
 
   ToolHandler tool;
-  uint8_t toolIdle = 1;
-  uint8_t undoArmed = 1;
+  bool toolIdle = true;
+  bool undoArmed = true;
   int16_t anchorX = 0, anchorY = 0;
   int16_t feedbackX = 0, feedbackY = 0;  // feedbackX -1: no feedback drawn
   int16_t toolPrompt = penPrompt;
   int16_t toolCursorShape = penCursor;
   int16_t currentCursorShape = -1;
-  uint8_t arrowSet = 0;
-  uint8_t repromptOnEntry = 0;
-  uint8_t statusLineShown = 0;
-  uint8_t keyboardCaptured = 0;
-  uint8_t running = 0;
+  bool arrowSet = false;
+  bool repromptOnEntry = false;
+  bool statusLineShown = false;
+  bool keyboardCaptured = false;
+  bool running = false;
   int8_t highlightedIcon = -1;  // the icon bar's highlight, -1 none
+  // The colour of the stroke being drawn: the tools set it, and the interface's own
+  // patterns (scroll thumbs, pattern samples) follow it.
+  Ink drawColour = Ink::black;
 
   StatusLineState status;
   MenuState menus;

@@ -24,13 +24,13 @@ void showStatusMessage(Editor& ed, int16_t index) {
 }
 
 void showStatusText(Editor& ed, const char* text) {
-  if (ed.app.statusLineShown == 0) return;
+  if (!ed.app.statusLineShown) return;
   if (text == ed.app.status.lastText) return;
   ed.app.status.lastText = text;
   drawStatusLine(ed, 1);
   const ScreenLayout& l = ed.display.layout;
-  drawText(ed, static_cast<int16_t>(l.drawLeft + 8), static_cast<int16_t>(l.drawBottom + 4), text, font8x8, 0,
-           1);
+  drawText(ed, static_cast<int16_t>(l.drawLeft + 8), static_cast<int16_t>(l.drawBottom + 4), text, font8x8,
+           TextMode::opaque, Ink::white);
   ed.pc.trace("status", text);
 }
 
@@ -63,7 +63,7 @@ void showReadout(Editor& ed, int16_t a, int16_t b, int16_t c, int16_t d) {
   auto field = [&](int index, int16_t value, int16_t x, int16_t y) {
     if (value == drawn[index]) return;
     drawn[index] = value;
-    drawText(ed, x, y, formatNumber4(ed, value), font6x8, 0, 1);
+    drawText(ed, x, y, formatNumber4(ed, value), font6x8, TextMode::opaque, Ink::white);
   };
   if (a != -2) {
     field(0, a, static_cast<int16_t>(left + 2), 6);
@@ -88,11 +88,11 @@ void beep(Editor& ed) {
 }
 
 void waitForClick(Editor& ed) {
-  if (ed.app.statusLineShown != 1) return;
+  if (!ed.app.statusLineShown) return;
   MouseState& m = ed.display.mouse;
-  m.left = buttonUp;
-  m.right = buttonUp;
-  while (m.left == buttonUp && m.right == buttonUp) pollInput(ed);
+  m.left = Button::up;
+  m.right = Button::up;
+  while (m.left == Button::up && m.right == Button::up) pollInput(ed);
 }
 
 void reportError(Editor& ed, int16_t message) {

@@ -43,7 +43,7 @@ struct Started {
     tess::drawMainScreen(ed);
     ed.app.tool = {tess::penTrack, tess::emptyLeave};
     tess::initMouse(ed);
-    ed.app.running = 1;
+    ed.app.running = true;
   }
   static pc::MachineConfig config(const Setup& s) {
     pc::MachineConfig c;

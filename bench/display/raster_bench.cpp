@@ -48,7 +48,8 @@ void statusLineText(benchmark::State& state) {
   Screen screen(s);
   const std::string text(76, 'W');
   const auto y = static_cast<int16_t>(s.maxY - 14);
-  for (auto _ : state) tess::drawText(*screen.ed, 16, y, text.c_str(), tess::font8x8, 0, 1);
+  for (auto _ : state)
+    tess::drawText(*screen.ed, 16, y, text.c_str(), tess::font8x8, tess::TextMode::opaque, tess::Ink::white);
   state.SetLabel(s.name);
 }
 

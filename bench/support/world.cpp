@@ -41,7 +41,7 @@ void World::startScreen(uint16_t adapter, bool sharedState) {
   tess::resetMouse(e);
   tess::allocateWorkMemory(e, adapter);
   if (sharedState) tess::initSharedState(e);
-  e.app.statusLineShown = 1;
+  e.app.statusLineShown = true;
   tess::fixScreenLayout(e, size.maxX, size.maxY);
 }
 

@@ -39,7 +39,7 @@ struct Canvas {
 
   Canvas() {
     world.startScreen(tess::adapterVga, true);
-    ed->app.running = 1;
+    ed->app.running = true;
     clear();
   }
   const tess::ScreenLayout& l() const { return ed->display.layout; }
@@ -65,7 +65,7 @@ struct Canvas {
   }
   // A click of the Fill tool: the snapshot and the fill.
   void fillAt(int16_t x, int16_t y) {
-    ed->display.mouse = {x, y, tess::buttonReleased, tess::buttonUp};
+    ed->display.mouse = {x, y, tess::Button::released, tess::Button::up};
     tess::fillTrack(*ed);
   }
 };
@@ -153,8 +153,8 @@ void typedCharacter(benchmark::State& state) {
   Canvas w;
   storeLargeFont(*w.ed);
   tess::installTool(*w.ed, {tess::textTrack, nullptr}, 22, 1);
-  w.ed->tools.textToolChosen = 1;
-  w.ed->tools.underlineOn = 1;
+  w.ed->tools.textToolChosen = true;
+  w.ed->tools.underlineOn = true;
   w.ed->tools.autoInvertOn = static_cast<uint8_t>(state.range(0));
   w.pass(20, 60, 0);
   w.pass(20, 60, pc::mouse::leftButton);

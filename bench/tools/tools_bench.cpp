@@ -28,13 +28,13 @@ std::unique_ptr<tess::Editor> startedEditor(pc::Machine& machine) {
   tess::allocateWorkMemory(*ed, tess::adapterVga);
   tess::initSharedState(*ed);
   tess::fillPage(*ed, 0xFFFF);
-  ed->app.statusLineShown = 1;
+  ed->app.statusLineShown = true;
   tess::fixScreenLayout(*ed, size.maxX, size.maxY);
   tess::showViewport(*ed);
   tess::drawMainScreen(*ed);
   tess::installPen(*ed);
   tess::initMouse(*ed);
-  ed->app.running = 1;
+  ed->app.running = true;
   return ed;
 }
 

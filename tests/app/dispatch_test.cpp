@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/editor_test_support.h"
 #include "app/main_loop.h"
-#include "app/menus_input.h"
+#include "support/poll_script.h"
 #include "display/geometry.h"
+#include "support/editor_run.h"
 #include "tools/area_editor.h"
 #include "tools/circle.h"
 #include "tools/drawing_settings.h"
@@ -43,14 +43,44 @@ class DispatchTest : public ::testing::Test {
     for (int guard = 0; !script.done() && guard < 1000; ++guard) mainLoopPass(ed());
     ASSERT_TRUE(script.done());
   }
-  // A point on item i of a list opened from the bar.
+  // Where the lists of the bar open, from the icon bar's left edge, written out
+  // (not from the program's table: a list opened elsewhere is then missed).
+  struct Place {
+    int x, y;
+  };
+  static Place placeOf(int16_t menu) {
+    switch (menu) {
+      case menuFile:
+        return {0, 32};
+      case menuScan:
+        return {35, 32};
+      case menuScreen:
+        return {70, 32};
+      case menuPrint:
+        return {105, 32};
+      case menuFont:
+        return {140, 32};
+      case menuCut:
+        return {210, 32};
+      case menuCondense:
+        return {280, 32};
+      case menuTools:
+        return {350, 32};
+      case menuQuit:
+        return {40, 70};
+      default:
+        ADD_FAILURE() << "no place for list " << menu;
+        return {};
+    }
+  }
+  // A point on item i of a list opened from the bar: its line starts 2 + 10 i rows down.
   static void clickItem(PollScript& s, Editor& e, int16_t menu, int i) {
-    const MenuList l = menuList(menu);
-    s.click(e.display.layout.iconBarLeft + l.placeX + 40, menuItemRow(l.placeY, static_cast<int16_t>(i)) + 4);
+    const Place p = placeOf(menu);
+    s.click(e.display.layout.iconBarLeft + p.x + 40, p.y + 2 + 10 * i + 4);
   }
   static void dismiss(PollScript& s, Editor& e, int16_t menu) {
-    const MenuList l = menuList(menu);
-    s.click(e.display.layout.iconBarLeft + l.placeX + 40, l.placeY + 6, right);
+    const Place p = placeOf(menu);
+    s.click(e.display.layout.iconBarLeft + p.x + 40, p.y + 6, right);
   }
   bool white(int16_t x, int16_t y) { return getPixel(ed(), x, y) == 1; }
 
@@ -61,7 +91,7 @@ struct HoverCase {
   const char* name;
   int16_t icon;
   int16_t y;
-  int16_t message;
+  const char* message;
 };
 
 class HoverTest : public DispatchTest, public ::testing::WithParamInterface<HoverCase> {};
@@ -71,21 +101,23 @@ TEST_P(HoverTest, NamesTheIcon) {
   PollScript script;
   script.move(iconX(c.icon), c.y);
   play(script);
-  EXPECT_STREQ(ed().app.status.lastText, StatusMessage[static_cast<size_t>(c.message)]);
+  EXPECT_STREQ(ed().app.status.lastText, c.message);
   EXPECT_EQ(ed().app.tool.trackHandler, penTrack) << "a hover runs nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, HoverTest,
-                         ::testing::Values(HoverCase{"File", 0, 15, 0}, HoverCase{"Scan", 1, 15, 1},
-                                           HoverCase{"Screen", 2, 15, 2}, HoverCase{"Print", 3, 15, 3},
-                                           HoverCase{"Text", 4, 15, 4}, HoverCase{"AreaEdit", 5, 15, 5},
-                                           HoverCase{"Cut", 6, 15, 6}, HoverCase{"Rotate", 7, 15, 7},
-                                           HoverCase{"Condense", 8, 15, 8}, HoverCase{"MoveView", 9, 15, 9},
-                                           HoverCase{"Tools", 10, 15, 10},
-                                           HoverCase{"WidthDownToRow17", 11, 17, 11},
-                                           HoverCase{"ColourBelowRow17", 11, 18, 12},
-                                           HoverCase{"Pattern", 12, 15, 13}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Icons, HoverTest,
+    ::testing::Values(
+        HoverCase{"File", 0, 15, "Disk I/O operations"}, HoverCase{"Scan", 1, 15, "Scanning image"},
+        HoverCase{"Screen", 2, 15, "Screen operations"}, HoverCase{"Print", 3, 15, "Print image data"},
+        HoverCase{"Text", 4, 15, "Text entry"}, HoverCase{"AreaEdit", 5, 15, "Area editing"},
+        HoverCase{"Cut", 6, 15, "Cutting image"}, HoverCase{"Rotate", 7, 15, "Rotate image"},
+        HoverCase{"Condense", 8, 15, "Condense image"}, HoverCase{"MoveView", 9, 15, "Move screen data"},
+        HoverCase{"Tools", 10, 15, "Graphic tools"},
+        HoverCase{"WidthDownToRow17", 11, 17, "Click LB to define line width"},
+        HoverCase{"ColourBelowRow17", 11, 18, "Click LB to select color"},
+        HoverCase{"Pattern", 12, 15, "Click LB to select default pattern,RB to define box style"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct WidthColourCase {
   const char* name;
@@ -105,8 +137,9 @@ TEST_P(WidthColourTest, CyclesTheWidthAndTogglesTheColour) {
   for (int i = 0; i < c.colourClicks; ++i) script.click(iconX(iconWidthColour), c.colourRow);
   play(script);
   EXPECT_EQ(ed().tools.lineWidth, c.width);
-  EXPECT_EQ(ed().tools.selectedColour, c.colour);
-  EXPECT_EQ(ed().tools.drawColour, c.colour);
+  // As colour codes: 1 black, 0 white.
+  EXPECT_EQ(static_cast<uint8_t>(ed().tools.selectedColour), c.colour);
+  EXPECT_EQ(static_cast<uint8_t>(ed().app.drawColour), c.colour);
   // The sample: lineWidth white rows around row 10 on black.
   const int16_t x = iconLeft(ed(), iconWidthColour);
   int whiteRows = 0;
@@ -146,9 +179,9 @@ class ToolsMenuTest : public DispatchTest, public ::testing::WithParamInterface<
 
 TEST_P(ToolsMenuTest, InstallsTheTool) {
   const ToolCase& c = GetParam();
-  ed().tools.boxInkFlag = 1;
+  ed().tools.boxInkFlag = true;
   // As the Line tool leaves them just after a segment.
-  ed().app.toolIdle = 0;
+  ed().app.toolIdle = false;
   ed().app.feedbackX = -1;
   PollScript script;
   script.click(iconX(iconTools), 15);
@@ -164,10 +197,10 @@ TEST_P(ToolsMenuTest, InstallsTheTool) {
   EXPECT_EQ(a.toolCursorShape, c.cursor);
   EXPECT_EQ(ed().tools.boxInkFlag, c.boxInk);
   EXPECT_EQ(ed().tools.activeToolItem, c.activeItem);
-  EXPECT_EQ(a.toolIdle, 1) << "a chosen tool starts idle";
+  EXPECT_TRUE(a.toolIdle) << "a chosen tool starts idle";
   EXPECT_NE(a.feedbackX, -1) << "so that leaving the area calls the new tool's leaveHandler";
   EXPECT_EQ(a.highlightedIcon, iconTools);
-  EXPECT_EQ(a.repromptOnEntry, 1);
+  EXPECT_TRUE(a.repromptOnEntry);
   const pc::MouseDriver& mouse = run.machine->mouse();
   EXPECT_EQ(mouse.minX(), 0);
   EXPECT_EQ(mouse.maxX(), 639);
@@ -229,8 +262,8 @@ TEST_P(IconCommandTest, LeavesTheToolAndHighlight) {
   EXPECT_EQ(a.toolPrompt, c.prompt);
   EXPECT_EQ(a.toolCursorShape, c.cursor);
   EXPECT_EQ(a.highlightedIcon, c.highlighted);
-  EXPECT_EQ(a.toolIdle, 1);
-  EXPECT_EQ(a.running, 1);
+  EXPECT_TRUE(a.toolIdle);
+  EXPECT_TRUE(a.running);
   EXPECT_EQ(run.machine->mouse().hideCounter(), 0) << "the cursor is shown once the command is over";
   // Exactly one icon is inverted: the highlighted one.
   for (int16_t i = 0; i <= iconTools; ++i)
@@ -256,8 +289,8 @@ struct CutCase {
   const char* name;
   int item;
   TrackHandler track;
-  uint8_t moveMode;
-  uint8_t transformMode;
+  CutMode moveMode;
+  TransformMode transformMode;
   int16_t prompt;
 };
 
@@ -280,11 +313,11 @@ TEST_P(CutMenuTest, InstallsTheCutTool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, CutMenuTest,
-                         ::testing::Values(CutCase{"Move", 0, moveCopyTrack, 1, 0, 24},
-                                           CutCase{"Copy", 1, moveCopyTrack, 0, 0, 24},
-                                           CutCase{"HorizontalMirror", 2, transformTrack, 0, 'h', 62},
-                                           CutCase{"VerticalMirror", 3, transformTrack, 0, 'v', 61},
-                                           CutCase{"Scale", 4, transformTrack, 0, 'p', 63}),
+                         ::testing::Values(CutCase{"Move", 0, moveCopyTrack, CutMode::move, TransformMode::rotate, 24},
+                                           CutCase{"Copy", 1, moveCopyTrack, CutMode::copy, TransformMode::rotate, 24},
+                                           CutCase{"HorizontalMirror", 2, transformTrack, CutMode::copy, TransformMode::mirrorHorizontal, 62},
+                                           CutCase{"VerticalMirror", 3, transformTrack, CutMode::copy, TransformMode::mirrorVertical, 61},
+                                           CutCase{"Scale", 4, transformTrack, CutMode::copy, TransformMode::scale, 63}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DispatchTest, QuitConfirmedEndsTheMainLoop) {
@@ -293,11 +326,12 @@ TEST_F(DispatchTest, QuitConfirmedEndsTheMainLoop) {
   clickItem(script, ed(), menuFile, 5);
   clickItem(script, ed(), menuQuit, 0);
   play(script);
-  EXPECT_EQ(ed().app.running, 0);
+  EXPECT_FALSE(ed().app.running);
 }
 
 TEST_F(DispatchTest, RightClicksOnlyReachThePatternIcon) {
-  const uint8_t width = ed().tools.lineWidth, colour = ed().tools.selectedColour;
+  const uint8_t width = ed().tools.lineWidth;
+  const Ink colour = ed().tools.selectedColour;
   PollScript script;
   for (int16_t i = 0; i <= iconWidthColour; ++i) script.click(iconX(i), 12, right);
   play(script);

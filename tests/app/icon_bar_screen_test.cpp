@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "app/main_loop.h"
 #include "display/viewport.h"
 #include "pc/video.h"

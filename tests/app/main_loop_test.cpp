@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "display/geometry.h"
 #include "display/page.h"
 #include "display/undo.h"
@@ -62,14 +62,14 @@ TEST_F(MainLoopTest, LogoClicksUndoThenRedoAPenStroke) {
   const std::vector<uint8_t> drawn = drawingArea();
   ASSERT_NE(drawn, blank);
   EXPECT_TRUE(pixelBlack(100, 100));
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
 
   click(50, 10);
   EXPECT_EQ(drawingArea(), blank);
-  EXPECT_EQ(ed().app.undoArmed, 0);
+  EXPECT_FALSE(ed().app.undoArmed);
   click(50, 10);
   EXPECT_EQ(drawingArea(), drawn);
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
 }
 
 TEST_F(MainLoopTest, RedoAfterTheUndoBufferWasBorrowedPaintsNothing) {
@@ -80,14 +80,14 @@ TEST_F(MainLoopTest, RedoAfterTheUndoBufferWasBorrowedPaintsNothing) {
   run.machine->memory().fill(pc::Memory::linear(ed().display.work.undoBuffer, 0), 0x00, 4000);
   click(50, 10);
   EXPECT_EQ(drawingArea(), undone);
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
 }
 
 TEST_F(MainLoopTest, HidingTheStatusLineKeepsEditsAndTheUndoArea) {
   const int16_t shownBottom = ed().display.layout.drawBottom;
   penStroke(300, shownBottom - 2, 320, shownBottom - 2);
   click(600, 15);  // readout box
-  EXPECT_EQ(ed().app.statusLineShown, 0);
+  EXPECT_FALSE(ed().app.statusLineShown);
   EXPECT_EQ(ed().display.layout.drawBottom, ed().display.layout.maxY - 5);
   EXPECT_TRUE(pagePixelBlack(300 - 8, shownBottom - 2 - 40));
 
@@ -95,10 +95,10 @@ TEST_F(MainLoopTest, HidingTheStatusLineKeepsEditsAndTheUndoArea) {
   const auto low = static_cast<int16_t>(ed().display.layout.maxY - 6);
   penStroke(400, low, 420, low);
   click(600, 15);
-  EXPECT_EQ(ed().app.statusLineShown, 1);
+  EXPECT_TRUE(ed().app.statusLineShown);
   EXPECT_EQ(ed().display.layout.drawBottom, shownBottom);
   EXPECT_TRUE(pagePixelBlack(400 - 8, low - 40));
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
 }
 
 TEST_F(MainLoopTest, RestoreUndoNeverPaintsRowsItDidNotSave) {
@@ -108,7 +108,7 @@ TEST_F(MainLoopTest, RestoreUndoNeverPaintsRowsItDidNotSave) {
   const int16_t bottom = ed().display.layout.drawBottom;
   saveUndo(ed());
   EXPECT_EQ(ed().display.undoRows, bottom - 40 + 1);
-  ed().app.statusLineShown = 0;
+  ed().app.statusLineShown = false;
   setDrawingAreaBottom(ed());
   const uint8_t below = run.screenByte(static_cast<uint16_t>(80 * (bottom + 5) + 10));
   run.machine->memory().write8(ed().display.geometry.segment, static_cast<uint16_t>(80 * (bottom + 5) + 10),
@@ -138,7 +138,7 @@ TEST_F(MainLoopTest, CtrlXInANestedPollingLoopEndsTheProgram) {
 }
 
 TEST_F(MainLoopTest, CtrlXIsLeftAloneWhileTheKeyboardIsCaptured) {
-  ed().app.keyboardCaptured = 1;
+  ed().app.keyboardCaptured = true;
   run.machine->keyboard().push(24, 0x2D);
   EXPECT_NO_THROW(pollInput(ed()));
   EXPECT_TRUE(run.machine->keyboard().available());
@@ -192,13 +192,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeaveTest,
 TEST_F(MainLoopTest, TheReadoutBoxDoesNotLeaveTheDrawingArea) {
   LeaveSpy::calls = 0;
   ed().app.tool = {penTrack, LeaveSpy::leave};
-  ed().app.toolIdle = 0;
+  ed().app.toolIdle = false;
   pass(600, 15);
   EXPECT_EQ(LeaveSpy::calls, 0);
-  EXPECT_EQ(ed().app.toolIdle, 0);
+  EXPECT_FALSE(ed().app.toolIdle);
   pass(300, 35);  // between the bar and the drawing area
   EXPECT_EQ(LeaveSpy::calls, 1);
-  EXPECT_EQ(ed().app.toolIdle, 1);
+  EXPECT_TRUE(ed().app.toolIdle);
 }
 
 struct ClampCase {
@@ -225,10 +225,10 @@ TEST_F(MainLoopTest, ToolShapeOnEntryAndArrowInTheBars) {
   EXPECT_EQ(run.machine->mouse().cursor().hotY, 14);
   pass(300, 10);  // icon bar
   EXPECT_EQ(ed().app.currentCursorShape, 1);
-  EXPECT_EQ(ed().app.arrowSet, 1);
+  EXPECT_TRUE(ed().app.arrowSet);
   EXPECT_EQ(run.machine->mouse().cursor().hotY, 0);
   pass(300, 200);
-  EXPECT_EQ(ed().app.arrowSet, 0);
+  EXPECT_FALSE(ed().app.arrowSet);
 }
 
 class MoveViewTest : public MainLoopTest {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "app/main_loop.h"
 #include "display/adapter.h"
 #include "display/page.h"
@@ -96,8 +96,8 @@ TEST_P(StartLayoutTest, RegionsPerAdapter) {
   EXPECT_EQ(l.drawRight, c.drawRight);
   EXPECT_EQ(l.drawBottom, c.drawBottom);
   EXPECT_EQ(ed.app.overviewRowFactor, c.overviewRowFactor);
-  EXPECT_EQ(ed.app.statusLineShown, 1);
-  EXPECT_EQ(ed.app.running, 1);
+  EXPECT_TRUE(ed.app.statusLineShown);
+  EXPECT_TRUE(ed.app.running);
   EXPECT_EQ(ed.app.startDrive, 2);  // C:
   EXPECT_EQ(ed.app.toolPrompt, 27);
   EXPECT_EQ(ed.app.toolCursorShape, 2);

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "editor_test_support.h"
+#include "app/startup.h"
+#include "support/editor_run.h"
 #include "pc/mouse.h"
 #include "pc/video.h"
 #include "ui/fonts.h"

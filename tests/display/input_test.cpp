@@ -7,7 +7,7 @@
 #include "display/cursor_shapes.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
-#include "ui/editor.h"
+#include "display/display.h"
 
 namespace tess {
 namespace {
@@ -24,17 +24,19 @@ class ButtonStateTest : public ::testing::TestWithParam<ButtonCase> {};
 TEST_P(ButtonStateTest, OnePollAtATime) {
   const auto& c = GetParam();
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   for (uint8_t bit : {pc::mouse::leftButton, pc::mouse::rightButton}) {
     ed.display.mouse = {};
     for (std::size_t i = 0; i < c.down.size(); ++i) {
       machine.mouse().hostButtons(c.down[i] ? bit : 0);
       pollMouse(ed);
-      const uint8_t state = bit == pc::mouse::leftButton ? ed.display.mouse.left : ed.display.mouse.right;
-      const uint8_t other = bit == pc::mouse::leftButton ? ed.display.mouse.right : ed.display.mouse.left;
+      // As codes: 0 up, 1 held, 2 released.
+      const auto state =
+          static_cast<uint8_t>(bit == pc::mouse::leftButton ? ed.display.mouse.left : ed.display.mouse.right);
+      const Button other = bit == pc::mouse::leftButton ? ed.display.mouse.right : ed.display.mouse.left;
       EXPECT_EQ(state, c.states[i]) << "poll " << i << " button " << int{bit};
-      EXPECT_EQ(other, buttonUp);
+      EXPECT_EQ(other, Button::up);
     }
   }
 }
@@ -50,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ButtonState, ReleaseBetweenPollsKeepsHeldThroughTheDriver) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   machine.mouse().hostButtons(pc::mouse::leftButton);
   pollMouse(ed);
   machine.mouse().hostButtons(0);
   machine.mouse().hostButtons(pc::mouse::leftButton);
   pollMouse(ed);
-  EXPECT_EQ(ed.display.mouse.left, buttonHeld);
+  EXPECT_EQ(ed.display.mouse.left, Button::held);
 }
 
 struct KeyCase {
@@ -71,7 +73,7 @@ class KeyCodeTest : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyCodeTest, ReadsWithoutWaiting) {
   const auto& c = GetParam();
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   EXPECT_EQ(readKey(ed), 0);
   machine.keyboard().push(c.ascii, c.scan);
   EXPECT_EQ(readKey(ed), 1);
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeTest,
 
 TEST(Keyboard, FlushEmptiesTheTypeAhead) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   machine.keyboard().push('a', 0x1E);
   machine.keyboard().push('b', 0x30);
   flushKeyboard(ed);
@@ -96,7 +98,7 @@ TEST(Keyboard, FlushEmptiesTheTypeAhead) {
 
 TEST(CursorShape, EveryNumberedShapeReachesTheDriver) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   for (int16_t n : {1, 2, 4, 5, 6, 7, 8, 9, 10}) {
     const CursorShape* s = cursorShape(n);
@@ -115,7 +117,7 @@ TEST(CursorShape, EveryNumberedShapeReachesTheDriver) {
 
 TEST(CursorShape, NumbersWithoutAShapeLeaveTheCursor) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   setCursorShape(ed, 2);
   for (int16_t n : {3, 0, 11, -1}) {
@@ -128,7 +130,7 @@ TEST(CursorShape, NumbersWithoutAShapeLeaveTheCursor) {
 
 TEST(ConfineMouse, LimitsAndPosition) {
   pc::Machine machine{pc::MachineConfig{}};
-  Editor ed(machine);
+  Display ed(machine);
   resetMouse(ed);
   confineMouse(ed, 8, 623, 40, 421, 100, 50, CursorShow::keep);
   EXPECT_EQ(machine.mouse().minX(), 8);

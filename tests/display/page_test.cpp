@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
 #include "display/adapter.h"
 #include "display/geometry.h"
 #include "display/viewport.h"
-#include "ui/editor.h"
+#include "support/screen.h"
+#include "display/display.h"
 
 namespace tess {
 namespace {
@@ -39,8 +39,7 @@ class PageFixture {
     ed.display.adapter = adapter;
     const ScreenSize size = setGraphicsMode(machine, adapter);
     result = allocateWorkMemory(ed, adapter);
-    ed.app.statusLineShown = 1;
-    fixScreenLayout(ed, size.maxX, size.maxY);
+    testing_support::setLayout(ed.display.layout, size.maxX, size.maxY);
   }
   static pc::MachineConfig config(pc::AdapterKind kind) {
     pc::MachineConfig c;
@@ -56,7 +55,7 @@ class PageFixture {
   }
 
   pc::Machine machine;
-  Editor ed;
+  Display ed;
   int16_t result = 0;
 };
 
@@ -90,7 +89,7 @@ TEST(WorkMemory, NotEnoughMemory) {
   pc::MachineConfig c;
   c.freeMemoryKb = 200;
   pc::Machine machine(c);
-  Editor ed(machine);
+  Display ed(machine);
   EXPECT_EQ(allocateWorkMemory(ed, adapterVga), workMemoryNoMemory);
   EXPECT_EQ(ed.display.work.segment, 0);
 }
@@ -158,7 +157,7 @@ class ViewportRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(ViewportRoundTripTest, ShowThenStore) {
   const auto& c = GetParam();
   PageFixture f(c.kind, c.adapter);
-  Editor& ed = f.ed;
+  Display& ed = f.ed;
   for (int16_t row = 0; row < page::height; ++row)
     for (int16_t b = 0; b < page::bytesPerRow; ++b) f.pageByte(row, b) = static_cast<uint8_t>(row * 7 + b);
   ed.display.viewport.originX = c.originX;

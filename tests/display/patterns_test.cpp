@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/raster.h"
-#include "display/raster_fixture.h"
+#include "support/screen.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -19,11 +19,10 @@ class PatternSheetTest : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(PatternSheetTest, MatchesGolden) {
   Screen s(GetParam());
-  Editor& ed = s.ed();
+  Display& ed = s.ed();
   drawBox(ed, boxBlack, 0, 96, 639, 199, 0, BoxInk{});
-  for (int16_t colour : {1, 0}) {
-    const Ink ink = inkOfColour(static_cast<uint8_t>(colour));
-    const int16_t top = colour == 1 ? 10 : 110;
+  for (const Ink ink : {Ink::black, Ink::white}) {
+    const int16_t top = ink == Ink::black ? 10 : 110;
     for (int16_t p = 0; p < fillPatternCount; ++p) {
       const auto x = static_cast<int16_t>(5 + 31 * p);
       drawBox(ed, boxPattern, x, top, static_cast<int16_t>(x + 26), static_cast<int16_t>(top + 35), p, BoxInk{ink});
@@ -40,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, PatternSheetTest, ::testing::ValuesIn(kAdapte
 
 struct SpanCase {
   const char* name;
-  uint8_t drawColour;
+  Ink ink;
   int16_t pattern, x1, x2, y;
   const char* pixels;  // pixels 8 to 31 of row y on a white screen
 };
@@ -51,22 +50,22 @@ TEST_P(SpanTest, PaintsAnchoredToTheScreen) {
   const SpanCase& c = GetParam();
   for (const AdapterCase& adapter : kAdapters) {
     Screen s(adapter);
-    fillPatternSpan(s.ed(), c.pattern, c.x1, c.x2, c.y, inkOfColour(c.drawColour));
+    fillPatternSpan(s.ed(), c.pattern, c.x1, c.x2, c.y, c.ink);
     EXPECT_EQ(s.row(8, c.y, 24), c.pixels) << adapter.name;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spans, SpanTest,
-    ::testing::Values(SpanCase{"SolidBlack", 1, 19, 10, 29, 4, "..####################.."},
-                      SpanCase{"SolidInWhiteIsWhite", 0, 19, 10, 29, 4, "........................"},
+    ::testing::Values(SpanCase{"SolidBlack", Ink::black, 19, 10, 29, 4, "..####################.."},
+                      SpanCase{"SolidInWhiteIsWhite", Ink::white, 19, 10, 29, 4, "........................"},
                       // Row 4 of pattern 16 is 55h: in white ink the set bits are white.
-                      SpanCase{"CheckerInWhite", 0, 16, 10, 29, 4, "..#.#.#.#.#.#.#.#.#.#..."},
-                      SpanCase{"CheckerInBlack", 1, 16, 10, 29, 4, "...#.#.#.#.#.#.#.#.#.#.."},
-                      SpanCase{"EndsInEitherOrder", 1, 19, 29, 10, 4, "..####################.."},
-                      SpanCase{"ThreePixelsInOneByte", 1, 19, 17, 19, 4, ".........###............"},
-                      SpanCase{"RowOfThePatternIsYMod8", 1, 5, 10, 29, 9, "........................"},
-                      SpanCase{"OutOfRangePatternPaintsNothing", 1, 20, 10, 29, 4,
+                      SpanCase{"CheckerInWhite", Ink::white, 16, 10, 29, 4, "..#.#.#.#.#.#.#.#.#.#..."},
+                      SpanCase{"CheckerInBlack", Ink::black, 16, 10, 29, 4, "...#.#.#.#.#.#.#.#.#.#.."},
+                      SpanCase{"EndsInEitherOrder", Ink::black, 19, 29, 10, 4, "..####################.."},
+                      SpanCase{"ThreePixelsInOneByte", Ink::black, 19, 17, 19, 4, ".........###............"},
+                      SpanCase{"RowOfThePatternIsYMod8", Ink::black, 5, 10, 29, 9, "........................"},
+                      SpanCase{"OutOfRangePatternPaintsNothing", Ink::black, 20, 10, 29, 4,
                                "........................"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -82,7 +81,7 @@ TEST(FillPatternSpan, OverlappingSpansAgree) {
 // Painting a span leaves the fill snapshot (the start of the UndoBuffer) alone.
 TEST(FillPatternSpan, LeavesTheUndoBufferAlone) {
   Screen s(kAdapters[0]);
-  Editor& ed = s.ed();
+  Display& ed = s.ed();
   auto& mem = s.machine().memory();
   const uint16_t seg = ed.display.work.undoBuffer;
   const int16_t left = ed.display.layout.drawLeft, top = ed.display.layout.drawTop;

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "display/raster.h"
-#include "display/raster_fixture.h"
+#include "support/screen.h"
 
 namespace tess {
 namespace {
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, RectTest, ::testing::ValuesIn(kAdapters), tes
 // stay inside the emulated address space: the screen's segment and the buffer's.
 struct OffScreenCase {
   const char* name;
-  void (*call)(Editor&);
+  void (*call)(Display&);
 };
 
 class OffScreenTest : public ::testing::TestWithParam<std::tuple<AdapterCase, OffScreenCase>> {};
@@ -151,17 +151,17 @@ TEST_P(OffScreenTest, StaysInsideTheSegments) {
 }
 
 const OffScreenCase kOffScreen[] = {
-    {"FillBytesPastTheEnd", [](Editor& ed) { fillBytes(ed, 600, 190, 200, 400, 0x0000); }},
-    {"InvertBytesNegative", [](Editor& ed) { invertBytes(ed, -300, -20, 90, 50); }},
-    {"HLineFarOff", [](Editor& ed) { hLine(ed, -32000, 30000, 32000, 0x00); }},
-    {"XorHLineFarOff", [](Editor& ed) { xorHLine(ed, 100, -32768, 32767, 0xFF); }},
-    {"SaveRegionHuge", [](Editor& ed) { saveRegion(ed, 700, 300, 4000, 600, kBuffer); }},
-    {"RestoreRegionHuge", [](Editor& ed) { restoreRegion(ed, -50, 340, 4000, 600, kBuffer); }},
-    {"SaveRectHuge", [](Editor& ed) { saveRect(ed, 630, 190, 32000, 900, kBuffer); }},
-    {"RestoreRectHuge", [](Editor& ed) { restoreRect(ed, 630, 190, 32000, 900, kBuffer); }},
-    {"DrawLineAcross", [](Editor& ed) { drawLine(ed, -3000, -3000, 3000, 3000, DrawMode::set, Ink::white); }},
-    {"BoxBitmapHuge", [](Editor& ed) { drawBox(ed, boxBitmapFramed, -100, -100, 2000, 900, 0, BoxInk{}, kBuffer); }},
-    {"BoxPatternHuge", [](Editor& ed) { drawBox(ed, boxPatternFramed, 700, 340, -2000, -900, 7, BoxInk{}, {}); }},
+    {"FillBytesPastTheEnd", [](Display& ed) { fillBytes(ed, 600, 190, 200, 400, 0x0000); }},
+    {"InvertBytesNegative", [](Display& ed) { invertBytes(ed, -300, -20, 90, 50); }},
+    {"HLineFarOff", [](Display& ed) { hLine(ed, -32000, 30000, 32000, 0x00); }},
+    {"XorHLineFarOff", [](Display& ed) { xorHLine(ed, 100, -32768, 32767, 0xFF); }},
+    {"SaveRegionHuge", [](Display& ed) { saveRegion(ed, 700, 300, 4000, 600, kBuffer); }},
+    {"RestoreRegionHuge", [](Display& ed) { restoreRegion(ed, -50, 340, 4000, 600, kBuffer); }},
+    {"SaveRectHuge", [](Display& ed) { saveRect(ed, 630, 190, 32000, 900, kBuffer); }},
+    {"RestoreRectHuge", [](Display& ed) { restoreRect(ed, 630, 190, 32000, 900, kBuffer); }},
+    {"DrawLineAcross", [](Display& ed) { drawLine(ed, -3000, -3000, 3000, 3000, DrawMode::set, Ink::white); }},
+    {"BoxBitmapHuge", [](Display& ed) { drawBox(ed, boxBitmapFramed, -100, -100, 2000, 900, 0, BoxInk{}, kBuffer); }},
+    {"BoxPatternHuge", [](Display& ed) { drawBox(ed, boxPatternFramed, 700, 340, -2000, -900, 7, BoxInk{}, {}); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, OffScreenTest,

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/raster.h"
-#include "display/raster_fixture.h"
+#include "support/screen.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -18,7 +18,7 @@ constexpr FarPointer kBitmap{0x3000, 0};
 // order, and the narrow forms that take byte runs instead of spans. The picture is
 // the same on every adapter.
 void drawBoxSheet(Screen& s) {
-  Editor& ed = s.ed();
+  Display& ed = s.ed();
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 640; x += 8) s.machine().memory().write8(s.address(x, y), y % 2 ? 0x55 : 0xAA);
   for (uint16_t i = 0; i < 9 * 49; ++i)
@@ -64,7 +64,7 @@ TEST_P(BoxInkTest, FrameColour) {
   const InkCase& c = GetParam();
   Screen s(kAdapters[0]);
   s.fill(0x55);
-  Editor& ed = s.ed();
+  Display& ed = s.ed();
   drawBox(ed, c.style, 20, 30, 60, 50, 0, {Ink::white, c.frameInk});
   const std::string top = s.row(20, 30, 41), bottom = s.row(20, 50, 41);
   EXPECT_EQ(top, std::string(41, c.frame));

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "display/raster.h"
-#include "display/raster_fixture.h"
+#include "support/screen.h"
 
 namespace tess {
 namespace {
@@ -19,7 +19,7 @@ using testing_support::Screen;
 struct RowCase {
   const char* name;
   const char* before;  // 24 pixels from x = 8, '#' black
-  std::function<void(Editor&, int16_t y)> op;
+  std::function<void(Display&, int16_t y)> op;
   const char* after;
 };
 
@@ -41,33 +41,33 @@ TEST_P(RowOpTest, ChangesOnlyItsPixels) {
 const RowCase kRowCases[] = {
     // Pixels 8 to 31.
     {"ReplaceAcrossTwoBytes", "........................",
-     [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 8, 0x00); }, ".....########..........."},
+     [](Display& ed, int16_t y) { blitReplace(ed, 13, y, 8, 0x00); }, ".....########..........."},
     {"ReplaceTakesTopBits", "########################",
-     [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 3, 0xBF); }, "#####.#.################"},
+     [](Display& ed, int16_t y) { blitReplace(ed, 13, y, 3, 0xBF); }, "#####.#.################"},
     {"ReplaceCountAbove8IsTaken8", "........................",
-     [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 12, 0x00); }, ".....########..........."},
+     [](Display& ed, int16_t y) { blitReplace(ed, 13, y, 12, 0x00); }, ".....########..........."},
     {"ReplaceCountZeroChangesNothing", "........................",
-     [](Editor& ed, int16_t y) { blitReplace(ed, 13, y, 0, 0x00); }, "........................"},
+     [](Display& ed, int16_t y) { blitReplace(ed, 13, y, 0, 0x00); }, "........................"},
     {"ClearWhereSet", "........................",
-     [](Editor& ed, int16_t y) { blitClearWhereSet(ed, 13, y, 8, 0xF0); }, ".....####..............."},
+     [](Display& ed, int16_t y) { blitClearWhereSet(ed, 13, y, 8, 0xF0); }, ".....####..............."},
     {"ClearWhereClear", "........................",
-     [](Editor& ed, int16_t y) { blitClearWhereClear(ed, 13, y, 8, 0xF0); }, ".........####..........."},
-    {"XorInverts", "....####....####....####", [](Editor& ed, int16_t y) { blitXor(ed, 10, y, 8, 0xFF); },
+     [](Display& ed, int16_t y) { blitClearWhereClear(ed, 13, y, 8, 0xF0); }, ".........####..........."},
+    {"XorInverts", "....####....####....####", [](Display& ed, int16_t y) { blitXor(ed, 10, y, 8, 0xFF); },
      "..##....##..####....####"},
-    {"OrSetsWhite", "########################", [](Editor& ed, int16_t y) { blitOr(ed, 13, y, 4, 0xA0); },
+    {"OrSetsWhite", "########################", [](Display& ed, int16_t y) { blitOr(ed, 13, y, 4, 0xA0); },
      "#####.#.################"},
     {"HLineThreePixels", "........................",
-     [](Editor& ed, int16_t y) { hLine(ed, 10, y, 12, 0x00); }, "..###..................."},
+     [](Display& ed, int16_t y) { hLine(ed, 10, y, 12, 0x00); }, "..###..................."},
     {"HLineByteAlignedPattern", "........................",
-     [](Editor& ed, int16_t y) { hLine(ed, 10, y, 28, 0xAA); }, "...#.#.#.#.#.#.#.#.#...."},
-    {"HLineOnePixel", "########################", [](Editor& ed, int16_t y) { hLine(ed, 15, y, 15, 0xFF); },
+     [](Display& ed, int16_t y) { hLine(ed, 10, y, 28, 0xAA); }, "...#.#.#.#.#.#.#.#.#...."},
+    {"HLineOnePixel", "########################", [](Display& ed, int16_t y) { hLine(ed, 15, y, 15, 0xFF); },
      "#######.################"},
     {"HLineEndsOnByteEdges", "........................",
-     [](Editor& ed, int16_t y) { hLine(ed, 8, y, 23, 0x00); }, "################........"},
-    {"XorHLine", "....####....####....####", [](Editor& ed, int16_t y) { xorHLine(ed, 9, y, 26, 0xFF); },
+     [](Display& ed, int16_t y) { hLine(ed, 8, y, 23, 0x00); }, "################........"},
+    {"XorHLine", "....####....####....####", [](Display& ed, int16_t y) { xorHLine(ed, 9, y, 26, 0xFF); },
      ".###....####....###.####"},
     {"XorHLineWithPattern", "........................",
-     [](Editor& ed, int16_t y) { xorHLine(ed, 9, y, 26, 0x0F); }, "....####....####........"},
+     [](Display& ed, int16_t y) { xorHLine(ed, 9, y, 26, 0x0F); }, "....####....####........"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ops, RowOpTest,
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Ops, RowOpTest,
 // Exclusive-or feedback must vanish when drawn twice: every rubber band relies on it.
 struct XorCase {
   const char* name;
-  std::function<void(Editor&)> draw;
+  std::function<void(Display&)> draw;
 };
 
 class XorTwiceTest : public ::testing::TestWithParam<std::tuple<AdapterCase, XorCase>> {};
@@ -96,12 +96,12 @@ TEST_P(XorTwiceTest, RestoresTheScreen) {
 }
 
 const XorCase kXorCases[] = {
-    {"BlitXor", [](Editor& ed) { blitXor(ed, 101, 33, 7, 0xD5); }},
-    {"XorHLine", [](Editor& ed) { xorHLine(ed, 3, 77, 611, 0x5A); }},
-    {"DrawLineShallow", [](Editor& ed) { drawLine(ed, 600, 150, 20, 41, DrawMode::exclusiveOr, Ink::white); }},
-    {"DrawLineSteep", [](Editor& ed) { drawLine(ed, 300, 10, 310, 190, DrawMode::exclusiveOr, Ink::white); }},
-    {"InvertBytes", [](Editor& ed) { invertBytes(ed, 17, 3, 30, 190); }},
-    {"PlotRun", [](Editor& ed) { plotRun(ed, 100, 100, 5, DrawMode::exclusiveOr, Ink::white); }},
+    {"BlitXor", [](Display& ed) { blitXor(ed, 101, 33, 7, 0xD5); }},
+    {"XorHLine", [](Display& ed) { xorHLine(ed, 3, 77, 611, 0x5A); }},
+    {"DrawLineShallow", [](Display& ed) { drawLine(ed, 600, 150, 20, 41, DrawMode::exclusiveOr, Ink::white); }},
+    {"DrawLineSteep", [](Display& ed) { drawLine(ed, 300, 10, 310, 190, DrawMode::exclusiveOr, Ink::white); }},
+    {"InvertBytes", [](Display& ed) { invertBytes(ed, 17, 3, 30, 190); }},
+    {"PlotRun", [](Display& ed) { plotRun(ed, 100, 100, 5, DrawMode::exclusiveOr, Ink::white); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ops, XorTwiceTest,
@@ -158,7 +158,7 @@ TEST_P(LineColourTest, TakesTheInk) {
   const LineColourCase& c = GetParam();
   Screen s(kAdapters[0]);
   s.fill(0x55);  // both colours under the line
-  Editor& ed = s.ed();
+  Display& ed = s.ed();
   drawLine(ed, 10, 20, 30, 20, DrawMode::set, c.ink);
   EXPECT_EQ(s.row(10, 20, 21), std::string(21, c.black ? '#' : '.'));
 }
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, LineColourTest,
 
 TEST(PlotRun, ClipsByItsStartPointOnly) {
   Screen s(kAdapters[2]);  // CGA: drawing area 8..631 x 40..181
-  Editor& ed = s.ed();
+  Display& ed = s.ed();
   plotRun(ed, 7, 50, 5, DrawMode::set, Ink::black);    // left of the area: nothing
   plotRun(ed, 8, 182, 5, DrawMode::set, Ink::black);   // below the area: nothing
   plotRun(ed, 629, 60, 5, DrawMode::set, Ink::black);  // inside: all five, past the right edge

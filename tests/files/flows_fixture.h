@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "display/page.h"
+#include "files/file_command.h"
 #include "files/selector.h"
 #include "pc/frame.h"
 #include "pc/keyboard.h"

@@ -195,7 +195,7 @@ class FileMenuTest : public FlowsTest {
   }
   void offer(const char* retrieved) {
     std::strcpy(ed().files.currentFileName, retrieved);
-    ed().files.fileNameKnown = 1;
+    ed().files.fileNameKnown = true;
   }
   std::vector<uint8_t> pageBytes() {
     std::vector<uint8_t> out;
@@ -368,7 +368,7 @@ TEST_F(FileMenuTest, TiffThatCannotBeCreatedIsReported) {
   in.click(300, 300);
   play(in);
   EXPECT_EQ(statuses().back(), "Error, (.tif) file access error,click mouse button to continue");
-  EXPECT_EQ(ed().files.savePending, 0);
+  EXPECT_FALSE(ed().files.savePending);
   EXPECT_EQ(folderNames(run.folder.path()), (std::set<std::string>{"PAGE.TIF"}));
 }
 
@@ -390,6 +390,31 @@ TEST_F(FileMenuTest, SubImageIsThePickedArea) {
   const pc::Memory& mem = run.machine->memory();
   EXPECT_TRUE(readBytes(file("PART.TIF")) ==
               encoded([&](tess::ByteSink& s) { return tess::encodeTiffImage(mem, rect, 0, s); }));
+}
+
+// Ctrl-X while the sub-image is picked ends the program with the TIFF output open: the
+// old file stays as it was and the temporary file goes with the File command.
+TEST_F(FileMenuTest, EndingThePickLeavesTheOldFileAndNoTemporary) {
+  const std::string old = "old picture";
+  writeBytes(file("PART.TIF"), std::vector<uint8_t>(old.begin(), old.end()));
+  start();
+  Input in;
+  save(in, true, "part");
+  in.wait(3);
+  in.key(24, 0x2D);  // Ctrl-X
+  in.install(run);
+  std::optional<int> code;
+  try {
+    tess::runFileCommand(ed());
+  } catch (const pc::ProgramExit& e) {
+    code = e.code;
+  }
+  run.host.onPoll = nullptr;
+  EXPECT_TRUE(code.has_value()) << "the program ended";
+  EXPECT_TRUE(showed("Get save sub_image,(Press RB to resize,Click LB to define)"));
+  EXPECT_EQ(ed().files.pendingSave, nullptr);
+  EXPECT_EQ(readBytes(file("PART.TIF")), old);
+  EXPECT_EQ(folderNames(run.folder.path()), (std::set<std::string>{"PART.TIF"})) << "no temporary file left";
 }
 
 // The click that confirms the offered name ends before the area is chosen.

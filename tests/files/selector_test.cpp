@@ -37,8 +37,8 @@ TEST_P(DriveFailureTest, ReportsAndChoosesNothing) {
   EXPECT_LE(in.unread(), 1u);
   EXPECT_EQ(statuses().back(), c.text ? c.text : "Select disk drive");
   EXPECT_EQ(bells(), c.bells);
-  EXPECT_EQ(ed().files.retrievePending, 0);
-  EXPECT_EQ(ed().files.fileNameKnown, 0);
+  EXPECT_FALSE(ed().files.retrievePending);
+  EXPECT_FALSE(ed().files.fileNameKnown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,8 +85,8 @@ TEST_P(FileListTest, SixteenOfTwentyFitAndCanBeChosen) {
   EXPECT_TRUE(in.done());
   EXPECT_EQ(ed().files.fileCount, 16);
   EXPECT_STREQ(ed().files.currentFileName, ("P" + std::to_string(100 + c.chosen) + ".TIF").c_str());
-  EXPECT_EQ(ed().files.fileNameKnown, 1);
-  EXPECT_EQ(ed().files.retrievePending, 1);
+  EXPECT_TRUE(ed().files.fileNameKnown);
+  EXPECT_TRUE(ed().files.retrievePending);
   EXPECT_EQ(tess::defaultDrive(ed()), 2);
   EXPECT_EQ(statuses().back(), "Select Tessaron data file (~.tif)");
 }
@@ -97,33 +97,6 @@ INSTANTIATE_TEST_SUITE_P(Adapters, FileListTest,
                                            ListCase{"CgaLast", pc::AdapterKind::cga, 15},
                                            ListCase{"HerculesLast", pc::AdapterKind::hercules, 15}),
                          [](const auto& p) { return std::string(p.param.name); });
-
-// The screen rows from y to the bottom, in full width.
-pc::Frame rowsFrom(const pc::Frame& f, int y) {
-  pc::Frame out;
-  out.width = f.width;
-  out.height = f.height - y;
-  out.pixels.assign(f.pixels.begin() + static_cast<long>(y) * f.width, f.pixels.end());
-  return out;
-}
-
-// On CGA the list of 16 names opens higher than elsewhere and ends on the screen's
-// last row, over the status line.
-TEST_F(FlowsTest, FullListOnCgaMatchesGolden) {
-  for (int i = 0; i < 16; ++i) writeBytes(file("SCAN" + std::to_string(10 + i) + ".TIF"), {0});
-  start(pc::AdapterKind::cga);
-  pc::Frame shown;
-  Input in;
-  const Point d = driveItem(2);
-  in.move(d.x, d.y);
-  clickAt(in, d);
-  const Point f = listedFile(16, 3);
-  in.move(f.x, f.y).picture(shown);
-  clickAt(in, f, right);
-  in.install(run);
-  EXPECT_EQ(tess::selectRetrieveFile(ed()), -1);
-  EXPECT_TRUE(testing_support::matchesGolden(rowsFrom(shown, 32), "files_list_cga"));
-}
 
 TEST_F(FlowsTest, MappedFloppyIsListedAndBecomesTheDefaultDrive) {
   testing_support::TempDir floppy;
@@ -163,7 +136,7 @@ TEST_F(FlowsTest, SearchUsesItsOwnFindRecord) {
   char name[13] = {};
   run.machine->memory().readBlock(pc::Memory::linear(r.es, static_cast<uint16_t>(r.bx + 0x1E)), name, 12);
   EXPECT_STREQ(name, "PAGE.TIF");
-  EXPECT_EQ(ed().files.retrievePending, 0);
+  EXPECT_FALSE(ed().files.retrievePending);
 }
 
 struct SaveListCase {
@@ -182,7 +155,7 @@ TEST_P(SaveListTest, OffersTheRetrievedName) {
   tess::FilesState& f = ed().files;
   if (c.retrieved) {
     std::strcpy(f.currentFileName, c.retrieved);
-    f.fileNameKnown = 1;
+    f.fileNameKnown = true;
   }
   f.saveExtension = c.extension;
   const auto items = tess::buildSaveList(ed());

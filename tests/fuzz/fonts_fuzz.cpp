@@ -46,20 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   tess::Editor& ed = w.world.ed();
   ed.app.fonts = tess::FontStore{};
-  ed.tools.currentFont = 7;
   auto stream = pc::DosStream::open(w.world.machine(), "fuzz.fnt", "rb");
   if (!stream) std::abort();
-  tess::loadFontFile(ed, *stream);
+  tess::loadFontFile(ed, 7, *stream);
   stream.reset();
 
   std::string all;
   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
-  for (uint8_t opaque : {0, 1}) tess::drawText(ed, 0, 0, all.c_str(), 7, 0, opaque);
+  for (tess::TextMode mode : {tess::TextMode::exclusiveOr, tess::TextMode::opaque, tess::TextMode::paint})
+    tess::drawText(ed, 0, 0, all.c_str(), 7, mode, tess::Ink::black);
   // The interface font reader takes any file too.
   std::error_code ec;
   fs::rename(w.folder.path() / "FUZZ.FNT", w.folder.path() / "ZOL8X8.FNT", ec);
   tess::loadInterfaceFont(ed);
-  tess::drawText(ed, 0, 100, all.c_str(), tess::font8x8, 0, 1);
+  tess::drawText(ed, 0, 100, all.c_str(), tess::font8x8, tess::TextMode::opaque, tess::Ink::white);
   fs::remove(w.folder.path() / "ZOL8X8.FNT", ec);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "display/page.h"
 #include "display/viewport.h"
 #include "pc/keyboard.h"

@@ -103,7 +103,7 @@ TEST(PrinterPort, BusyPrinterThatComesBackIsWaitedFor) {
   PrinterPort port;
   startPrinterJob(ed, port, 2);
   EXPECT_EQ(port.base, 0x278);
-  port.byteSent = 1;  // past the first byte, so busy is waited for
+  port.byteSent = true;  // past the first byte, so busy is waited for
   for (int i = 0; i < 20; ++i) sendPrinterByte(ed, port, 0x55);
   EXPECT_EQ(endPrinterJob(port), -1);
   EXPECT_EQ(printer->bytes, 20u);

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "display/geometry.h"
 #include "display/page.h"
 

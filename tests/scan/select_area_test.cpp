@@ -110,7 +110,7 @@ TEST_F(OverviewSelectTest, RightButtonAbandonsWhereAllowed) {
   s.width = 20;
   s.height = 10;
   s.x1 = 1;
-  s.mayAbandon = 1;
+  s.mayAbandon = true;
   std::vector<MouseStep> steps = {{f.x0 + 30, f.y0 + 30, 0},
                                   {f.x0 + 30, f.y0 + 30, rightDown},
                                   {f.x0 + 30, f.y0 + 30, rightDown},
@@ -118,10 +118,10 @@ TEST_F(OverviewSelectTest, RightButtonAbandonsWhereAllowed) {
   testing::playMouse(run, steps);
   run.host.console.clear();
   EXPECT_EQ(selectArea(e, SelectForm::overview), -1);
-  EXPECT_EQ(s.abandoned, 1);
+  EXPECT_TRUE(s.abandoned);
   EXPECT_EQ(s.x1, 1) << "no corners are defined";
   EXPECT_EQ(run.host.console, "\a");
-  EXPECT_EQ(e.display.mouse.right, buttonReleased) << "returns once the button is up";
+  EXPECT_EQ(e.display.mouse.right, Button::released) << "returns once the button is up";
   EXPECT_EQ(run.machine->mouse().hideCounter(), 0);
 }
 
@@ -150,7 +150,7 @@ TEST_F(OverviewSelectTest, SizePreviewShrinksTheOverviewIntoTheRectangle) {
   SelectionState& s = e.scan.selection;
   s.width = 316;
   s.height = f.height;
-  s.sizePreviewMode = 1;
+  s.sizePreviewMode = true;
   // The cursor is ignored: the rectangle stays at the overview's corner.
   std::vector<MouseStep> steps = {{300, 300, 0},
                                   {300, 300, rightDown},
@@ -160,7 +160,7 @@ TEST_F(OverviewSelectTest, SizePreviewShrinksTheOverviewIntoTheRectangle) {
   for (const MouseStep& m : testing::clickAt(-1, -1)) steps.push_back(m);
   testing::playMouse(run, steps);
   ASSERT_EQ(selectArea(e, SelectForm::overview), 0);
-  s.sizePreviewMode = 0;
+  s.sizePreviewMode = false;
   EXPECT_EQ(s.x1, f.x0);
   EXPECT_EQ(s.y1, f.y0);
   EXPECT_EQ(s.x2, f.x0 + 158);

@@ -163,7 +163,7 @@ TEST(PickPageArea, ResizableRectangleAndTheViewRedrawn) {
   for (const MouseStep& m : testing::clickAt(-1, -1)) steps.push_back(m);
   testing::playMouse(run, steps);
   const PageArea a = pickPageArea(e, PickReturn::redraw, PickSize::resizable);
-  EXPECT_EQ(a.abandoned, 0);
+  EXPECT_FALSE(a.abandoned);
   EXPECT_EQ(a.pageColumn, 160);
   EXPECT_EQ(a.pageRow, 150);
   EXPECT_EQ(a.areaBytes, (25 * 4 + 4) / 8);

@@ -31,7 +31,7 @@ TEST_P(ShortStripTest, ShowsNothingToMergeAndReturnsToThePage) {
   testing::scramblePage(e, 4);
   const std::vector<uint8_t> before = testing::pageBytes(e);
   e.scan.settings.scanWidth = 512;
-  e.app.keyboardCaptured = 1;  // the width list was confirmed
+  e.app.keyboardCaptured = true;  // the width list was confirmed
   int quietPolls = 0;
   scan.stopWhen = [&](const Editor&) { return ++quietPolls > 4000; };
   scan.armHand();
@@ -48,7 +48,7 @@ TEST_P(ShortStripTest, ShowsNothingToMergeAndReturnsToThePage) {
       ASSERT_EQ(testing::screenPixel(e, x, y),
                 testing::pagePixel(e, v.originX / 8 * 8 + x - l.drawLeft, v.originY + y - l.drawTop))
           << x << "," << y;
-  EXPECT_EQ(e.app.keyboardCaptured, 1) << "kept from the width list until a text ends";
+  EXPECT_TRUE(e.app.keyboardCaptured) << "kept from the width list until a text ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, ShortStripTest,

@@ -42,6 +42,8 @@ scan_scenario(hercules_model2 hercules 2H "${picture}" scan_normal.script
   "live|${hercules}|${golden}/scan_normal_hercules_live.png" "screen|${hercules}|${golden}/scan_normal_hercules_page.png")
 scan_scenario(no_scanner vga "" "--no-scanner" scan_no_scanner.script "screen|${vga}|${golden}/scan_no_scanner_vga.png")
 if(SANE_FOUND)
-  # The grid of SANE's test device; only checked for ink on paper.
-  scan_scenario(sane_test vga "" "--scan-source;sane:test;--scan-speed;20000" scan_normal.script "screen|${vga}|ink")
+  # The grid of SANE's test device: white and black squares of 118.2 pixels as the
+  # page shows them, the top-left one white.
+  scan_scenario(sane_test vga "" "--scan-source;sane:test;--scan-speed;20000" scan_normal.script
+    "screen|${vga}|checkerboard:1182")
 endif()

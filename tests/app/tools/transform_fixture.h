@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "app/main_loop.h"
-#include "app/menus_input.h"
+#include "support/poll_script.h"
 #include "display/geometry.h"
 #include "display/raster.h"
 #include "ui/icon_bar.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "display/display.h"
 #include "display/geometry.h"
 #include "pc/config.h"
 #include "pc/frame.h"
 #include "pc/machine.h"
-#include "ui/editor.h"
 
 namespace testing_support {
 
@@ -31,30 +31,36 @@ inline const AdapterCase kAdapters[] = {
 
 inline std::string adapterName(const ::testing::TestParamInfo<AdapterCase>& info) { return info.param.name; }
 
-class Screen {
+// The screen regions of a screen of maxX x maxY with the status line shown.
+inline void setLayout(tess::ScreenLayout& l, int16_t maxX, int16_t maxY) {
+  l.maxX = maxX;
+  l.maxY = maxY;
+  l.drawLeft = 8;
+  l.drawTop = 40;
+  l.drawRight = static_cast<int16_t>(maxX - 8);
+  l.drawBottom = static_cast<int16_t>(maxY - 18);
+  l.readoutLeft = static_cast<int16_t>(maxX - 61);
+  l.iconBarLeft = static_cast<int16_t>(maxX / 2 - 209);
+  l.iconBarRight = static_cast<int16_t>(l.iconBarLeft + 457);
+}
+
+// State is what the routines under test take: tess::Display for the display layer's
+// own, tess::Editor (support/editor_screen.h) above it.
+template <class State>
+class BasicScreen {
  public:
-  explicit Screen(const AdapterCase& a, pc::MachineConfig config = {}, pc::HostLink* host = nullptr)
+  explicit BasicScreen(const AdapterCase& a, pc::MachineConfig config = {}, pc::HostLink* host = nullptr)
       : adapterCase_(a),
         machine_(std::make_unique<pc::Machine>(withAdapter(config, a.kind), host)),
         ed_(*machine_) {
     ed_.display.adapter = a.adapter;
     tess::setScreenGeometry(ed_.display.geometry, a.adapter);
-    tess::ScreenLayout& l = ed_.display.layout;
-    l.maxX = a.maxX;
-    l.maxY = a.maxY;
-    l.drawLeft = 8;
-    l.drawTop = 40;
-    l.drawRight = static_cast<int16_t>(a.maxX - 8);
-    l.drawBottom = static_cast<int16_t>(a.maxY - 18);
-    l.readoutLeft = static_cast<int16_t>(a.maxX - 61);
-    l.iconBarLeft = static_cast<int16_t>(a.maxX / 2 - 209);
-    l.iconBarRight = static_cast<int16_t>(l.iconBarLeft + 457);
-    ed_.app.statusLineShown = 1;
+    setLayout(ed_.display.layout, a.maxX, a.maxY);
     ed_.display.work.undoBuffer = 0x5000;
     fill(0xFF);
   }
 
-  tess::Editor& ed() { return ed_; }
+  State& ed() { return ed_; }
   pc::Machine& machine() { return *machine_; }
   int width() const { return adapterCase_.maxX + 1; }
   int height() const { return adapterCase_.maxY + 1; }
@@ -120,7 +126,9 @@ class Screen {
   }
   AdapterCase adapterCase_;
   std::unique_ptr<pc::Machine> machine_;
-  tess::Editor ed_;
+  State ed_;
 };
+
+using Screen = BasicScreen<tess::Display>;
 
 }  // namespace testing_support

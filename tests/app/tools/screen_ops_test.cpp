@@ -48,7 +48,7 @@ class ScreenCommandTest : public ::testing::TestWithParam<ScreenCase> {
   // the undo when it opens; the choice copies the drawing area and hides the cursor.
   void runChosen(uint16_t item) {
     storeViewport(ed());
-    ed().app.undoArmed = 1;
+    ed().app.undoArmed = true;
     saveUndo(ed());
     hideMouse(ed());
     runScreenCommand(ed(), item);

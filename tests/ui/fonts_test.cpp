@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "display/raster_fixture.h"
+#include "support/editor_screen.h"
 #include "pc/dos_stream.h"
 #include "status_test_host.h"
 #include "support/test_support.h"
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::kAdapters;
-using testing_support::Screen;
+using testing_support::EditorScreen;
 
 std::vector<uint8_t> readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -46,7 +46,7 @@ std::vector<uint8_t> fontFile(uint8_t w, uint8_t h, uint8_t g, uint8_t (*glyph)(
 struct FontScreen {
   testing_support::TempDir folder;
   testing::StatusHost host;
-  Screen screen;
+  EditorScreen screen;
   FontScreen() : screen(kAdapters[0], config(folder), &host) {}
   static pc::MachineConfig config(const testing_support::TempDir& d) {
     pc::MachineConfig c;
@@ -59,8 +59,7 @@ struct FontScreen {
     auto stream = pc::DosStream::open(screen.machine(), name, "rb");
     EXPECT_TRUE(stream) << name;
     if (!stream) return -99;
-    ed().tools.currentFont = font;
-    return loadFontFile(ed(), *stream);
+    return loadFontFile(ed(), font, *stream);
   }
 };
 
@@ -105,8 +104,7 @@ TEST(LoadFontFile, CopiesFromOffsetSixAndClosesTheStream) {
   writeFile(s.folder.path() / "ZOL9X14.FNT", file);
   auto stream = pc::DosStream::open(s.screen.machine(), "zol9x14.fnt", "rb");
   ASSERT_TRUE(stream);
-  s.ed().tools.currentFont = 9;
-  EXPECT_EQ(loadFontFile(s.ed(), *stream), 0);
+  EXPECT_EQ(loadFontFile(s.ed(), 9, *stream), 0);
   const FontStore& store = s.ed().app.fonts;
   EXPECT_EQ(store.width, 9);
   EXPECT_EQ(store.height, 14);
@@ -123,8 +121,7 @@ TEST(LoadFontFile, BuiltInFontLeavesStoreAndStream) {
     writeFile(s.folder.path() / "ZOL5X7.FNT", fontFile(5, 7, 7, [](int, int) -> uint8_t { return 0xF8; }));
     auto stream = pc::DosStream::open(s.screen.machine(), "zol5x7.fnt", "rb");
     ASSERT_TRUE(stream);
-    s.ed().tools.currentFont = font;
-    EXPECT_EQ(loadFontFile(s.ed(), *stream), 0);
+    EXPECT_EQ(loadFontFile(s.ed(), font, *stream), 0);
     EXPECT_EQ(s.ed().app.fonts.width, 0);
     EXPECT_EQ(stream->getc(), 'F') << "still open at its start";
   }
@@ -146,7 +143,7 @@ const MalformedCase kMalformed[] = {
 };
 
 TEST(LoadFontFile, MalformedFiles) {
-  const fs::path folder = testing_support::sourceDir() / "tests/app/fonts_malformed";
+  const fs::path folder = testing_support::sourceDir() / "tests/ui/fonts_malformed";
   std::map<std::string, const MalformedCase*> cases;
   for (const MalformedCase& c : kMalformed) cases[c.file] = &c;
   int seen = 0;

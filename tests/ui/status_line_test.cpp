@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "display/raster_fixture.h"
+#include "support/editor_screen.h"
 #include "pc/mouse.h"
 #include "status_test_host.h"
 #include "support/test_support.h"
@@ -20,11 +20,11 @@ namespace {
 
 using testing_support::AdapterCase;
 using testing_support::kAdapters;
-using testing_support::Screen;
+using testing_support::EditorScreen;
 
 struct StatusScreen {
   testing::StatusHost host;
-  Screen screen;
+  EditorScreen screen;
   explicit StatusScreen(const AdapterCase& a = kAdapters[0]) : screen(a, {}, &host) {}
   Editor& ed() { return screen.ed(); }
   // A pixel inside the status box, away from the text.
@@ -70,14 +70,14 @@ TEST(ShowStatusText, RemembersTheTextByIdentity) {
 TEST(ShowStatusMessage, HiddenStatusLineShowsAndRemembersNothing) {
   StatusScreen s;
   showStatusMessage(s.ed(), 27);
-  s.ed().app.statusLineShown = 0;
+  s.ed().app.statusLineShown = false;
   const pc::Frame before = s.screen.frame();
   showStatusMessage(s.ed(), 21);
   EXPECT_EQ(s.screen.frame().pixels, before.pixels);
   waitForClick(s.ed());
   EXPECT_EQ(s.host.polls, 0) << "no wait while hidden";
   // Shown again: the remembered text is still 27, so 27 is not redrawn, 21 is.
-  s.ed().app.statusLineShown = 1;
+  s.ed().app.statusLineShown = true;
   s.scribbleBox();
   showStatusMessage(s.ed(), 27);
   EXPECT_EQ(s.boxPixel(), 1);
@@ -100,12 +100,12 @@ TEST(WaitForClick, ReturnsOnThePressAndLeavesTheReleaseToTheCaller) {
     if (poll == 3) m.mouse().hostButtons(pc::mouse::leftButton);
     if (poll == 4) m.mouse().hostButtons(0);
   };
-  s.ed().display.mouse.left = 2;  // a click earlier does not count
+  s.ed().display.mouse.left = Button::released;  // a click earlier does not count
   waitForClick(s.ed());
   EXPECT_EQ(s.host.polls, 3);
-  EXPECT_EQ(s.ed().display.mouse.left, 1);
+  EXPECT_EQ(s.ed().display.mouse.left, Button::held);
   pollInput(s.ed());
-  EXPECT_EQ(s.ed().display.mouse.left, 2);
+  EXPECT_EQ(s.ed().display.mouse.left, Button::released);
 }
 
 TEST(Beep, RingsTheConsoleBell) {
@@ -156,7 +156,8 @@ TEST_P(ReadoutTest, DrawsChangedFields) {
   const int16_t ys[4] = {6, 6, 20, 20};
   showReadout(s.ed(), rc.a, rc.b, rc.c, rc.d);
   for (int i = 0; i < 4; ++i)
-    if (rc.fields[i]) drawText(expected.ed(), xs[i], ys[i], rc.fields[i], font6x8, 0, 1);
+    if (rc.fields[i])
+      drawText(expected.ed(), xs[i], ys[i], rc.fields[i], font6x8, TextMode::opaque, Ink::white);
   EXPECT_EQ(s.screen.frame().pixels, expected.screen.frame().pixels);
 }
 
@@ -176,7 +177,7 @@ TEST(ShowReadout, SameValuesTwiceDrawOnce) {
   s.screen.fill(0xFF);
   showReadout(s.ed(), 11, 22, 33, 44);
   EXPECT_NE(s.screen.frame().pixels, once.pixels);
-  EXPECT_EQ(s.screen.frame().pixels, Screen(kAdapters[0]).frame().pixels) << "nothing drawn";
+  EXPECT_EQ(s.screen.frame().pixels, EditorScreen(kAdapters[0]).frame().pixels) << "nothing drawn";
 }
 
 // The status line with a message and the readout numbers, on every adapter.

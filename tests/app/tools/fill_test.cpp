@@ -11,7 +11,7 @@
 
 #include "display/page.h"
 #include "display/patterns.h"
-#include "display/raster_fixture.h"
+#include "support/editor_screen.h"
 #include "tools_fixture.h"
 
 namespace tess {
@@ -78,7 +78,7 @@ class FillTest : public testing::ToolsTest {
     return p;
   }
   void chooseFill(uint8_t pattern, uint8_t colour = 1) {
-    if (ed().tools.selectedColour != colour) toggleColour(ed());
+    if (static_cast<uint8_t>(ed().tools.selectedColour) != colour) toggleColour(ed());
     chooseDrawingTool(ed(), toolFill);
     ed().tools.patternIndex = pattern;
   }
@@ -106,7 +106,7 @@ TEST_P(FillRegionTest, FillsTheConnectedRegionOnly) {
   const Picture expected = picture().filled(c.x, c.y, c.pattern, c.colour);
   fillAt(c.x, c.y);
   EXPECT_EQ(differences(picture(), expected), "");
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
 }
 
 const RegionCase RegionCases[] = {
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, WorstFillTest,
 // While a region fill runs, painted pixels are marked in the snapshot (the saveRect
 // layout of the drawing area) with the opposite of the seed value.
 TEST(FillSnapshot, MarksPaintedPixels) {
-  testing_support::Screen s(testing_support::kAdapters[0]);
+  testing_support::EditorScreen s(testing_support::kAdapters[0]);
   Editor& ed = s.ed();
   auto& mem = s.machine().memory();
   const uint16_t seg = ed.display.work.undoBuffer;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "display/geometry.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -14,6 +13,11 @@
 #include "ui/editor.h"
 
 namespace tess::testing {
+
+// How a test program starts the editor (EditorRun::start): the app's tests with the
+// program's own start-up, tests/app/start_for_tests.cpp; the layers below app with
+// tests/support/layer_start.cpp, which does what start-up does there.
+void startForTests(Editor& ed);
 
 // A host that records what the program prints and lets a test act on every mouse
 // read, as the real front ends do.
@@ -68,7 +72,7 @@ struct EditorRun {
     return bytes;
   }
 
-  // startEditor, the title dismissed by a small movement; the exit code when the
+  // startForTests, a title dismissed by a small movement; the exit code when the
   // start ended the program.
   std::optional<int> start() {
     build();
@@ -76,7 +80,7 @@ struct EditorRun {
     host.onPoll = [](pc::Machine& m) { m.mouse().hostMotion(1, 0); };
     std::optional<int> code;
     try {
-      startEditor(*ed);
+      startForTests(*ed);
     } catch (const pc::ProgramExit& e) {
       code = e.code;
     }
@@ -89,7 +93,9 @@ struct EditorRun {
     machine->mouse().hostMoveTo(x, y);
     machine->mouse().hostButtons(buttons);
   }
-  uint8_t screenByte(uint16_t offset) const { return machine->memory().read8(ed->display.geometry.segment, offset); }
+  uint8_t screenByte(uint16_t offset) const {
+    return machine->memory().read8(ed->display.geometry.segment, offset);
+  }
 };
 
 }  // namespace tess::testing

@@ -2,9 +2,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/editor_test_support.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
+#include "support/editor_run.h"
 
 namespace tess::testing {
 

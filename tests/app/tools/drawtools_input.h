@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "app/main_loop.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"

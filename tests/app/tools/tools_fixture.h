@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "app/main_loop.h"
 #include "display/geometry.h"
 #include "display/raster.h"

@@ -49,7 +49,7 @@ TEST_F(DrawingToolsTest, PenStrokesMatchGolden) {
   width(2);
   stroke({{210, 50}, {250, 75}, {290, 48}}, right);
   EXPECT_TRUE(golden("tools_pen_strokes"));
-  EXPECT_EQ(ed().tools.drawColour, 1) << "back to the chosen colour after a right stroke";
+  EXPECT_EQ(ed().app.drawColour, Ink::black) << "back to the chosen colour after a right stroke";
 }
 
 TEST_F(DrawingToolsTest, PolylinesMatchGolden) {
@@ -100,7 +100,7 @@ TEST_F(DrawingToolsTest, LineFirstClickSetsTheStartThenSegmentsJoin) {
   choose(toolLine);
   pass(100, 100);
   click(100, 100);
-  EXPECT_EQ(ed().app.toolIdle, 0);
+  EXPECT_FALSE(ed().app.toolIdle);
   EXPECT_EQ(blackIn(8, 40, 631, 461), 0) << "only the start point is set";
   pass(200, 100);
   click(200, 100);
@@ -113,7 +113,7 @@ TEST_F(DrawingToolsTest, LineFirstClickSetsTheStartThenSegmentsJoin) {
   EXPECT_EQ(blackIn(201, 150, 300, 150), 100);
   click(300, 150, right);
   EXPECT_EQ(blackIn(201, 150, 300, 150), 0);
-  EXPECT_EQ(ed().app.toolIdle, 1);
+  EXPECT_TRUE(ed().app.toolIdle);
 }
 
 // Leaving the drawing area takes the rubber line off, leaves the tool idle and shows
@@ -136,7 +136,7 @@ TEST_P(LineLeaveTest, RemovesTheRubberBand) {
   ASSERT_NE(drawingArea(), segment);
   pass(GetParam().x, GetParam().y);
   EXPECT_EQ(drawingArea(), segment);
-  EXPECT_EQ(ed().app.toolIdle, 1);
+  EXPECT_TRUE(ed().app.toolIdle);
   EXPECT_TRUE(run.machine->mouse().cursorVisible());
   // Back in the area, the next click starts a new polyline: no segment from the old
   // anchor.
@@ -163,7 +163,7 @@ TEST_F(DrawingToolsTest, LeavingJustAfterASegmentLeavesTheLineIdle) {
   click(200, 100);
   ASSERT_EQ(ed().app.feedbackX, -1);
   pass(300, 36);
-  EXPECT_EQ(ed().app.toolIdle, 1);
+  EXPECT_TRUE(ed().app.toolIdle);
   EXPECT_TRUE(run.machine->mouse().cursorVisible());
 }
 
@@ -207,7 +207,7 @@ TEST_P(ToolUndoTest, UndoThenRedo) {
   }
   const std::vector<uint8_t> drawn = drawingArea();
   ASSERT_NE(drawn, stored);
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
   click(50, 10);
   EXPECT_EQ(drawingArea(), stored);
   click(50, 10);

@@ -115,16 +115,16 @@ TEST(FontMenu, TogglesFollowTheSelectionAndADismissKeepsThem) {
   ASSERT_TRUE(t.start());
   t.chooseFont(6, {underlineItem, autoInvertItem});
   EXPECT_EQ(t.ed().tools.fontSelection, 0x40 | underlineBit | autoInvertBit);
-  EXPECT_EQ(t.ed().tools.underlineOn, 1);
-  EXPECT_EQ(t.ed().tools.autoInvertOn, 1);
+  EXPECT_TRUE(t.ed().tools.underlineOn);
+  EXPECT_TRUE(t.ed().tools.autoInvertOn);
   EXPECT_EQ(t.ed().tools.currentFont, 7);
   EXPECT_EQ(fontCell(t.ed(), 7).height, 14);
   InputSteps steps;
   t.fontMenu(steps, {underlineItem}, -1).run(t.run);
-  EXPECT_EQ(t.ed().tools.underlineOn, 1);
+  EXPECT_TRUE(t.ed().tools.underlineOn);
   t.chooseFont(6, {underlineItem});
-  EXPECT_EQ(t.ed().tools.underlineOn, 0);
-  EXPECT_EQ(t.ed().tools.autoInvertOn, 1);
+  EXPECT_FALSE(t.ed().tools.underlineOn);
+  EXPECT_TRUE(t.ed().tools.autoInvertOn);
 }
 
 // Every font, four lines: plain, underlined, Auto Invert, both; half over black.
@@ -140,8 +140,8 @@ TEST_P(FontGoldenTest, MatchesGolden) {
   ASSERT_EQ(t.ed().tools.currentFont, textFonts()[static_cast<size_t>(font)].number);
   t.blackBox(176, 40, 327, 239);
   for (int line = 0; line < 4; ++line) {
-    t.ed().tools.underlineOn = (line & 1) != 0 ? 1 : 0;
-    t.ed().tools.autoInvertOn = (line & 2) != 0 ? 1 : 0;
+    t.ed().tools.underlineOn = (line & 1) != 0;
+    t.ed().tools.autoInvertOn = (line & 2) != 0;
     t.type(150, 46 + 48 * line, "Ab1 xyz");
   }
   std::string name = std::string("text_font_") + std::to_string(font + 1);
@@ -200,8 +200,8 @@ TEST(TextTool, ReturnStartsALineCellHeightAndTwoLower) {
   EXPECT_EQ(t.ed().app.feedbackY, 100 + 16 + 2);
   EXPECT_EQ(t.ed().app.feedbackX, 100);
   EXPECT_GT(t.blackIn(100, 118, 115, 133), 0);
-  EXPECT_EQ(t.ed().app.toolIdle, 1);
-  EXPECT_EQ(t.ed().app.keyboardCaptured, 0);
+  EXPECT_TRUE(t.ed().app.toolIdle);
+  EXPECT_FALSE(t.ed().app.keyboardCaptured);
   EXPECT_TRUE(t.run.machine->mouse().cursorVisible());
 }
 
@@ -210,7 +210,7 @@ TEST(TextTool, ReturnOnTheLastLineRingsAndTypesOverIt) {
   ASSERT_TRUE(t.start());
   t.chooseTextTool();
   t.ed().tools.currentFont = font8x8;
-  t.ed().tools.autoInvertOn = 1;
+  t.ed().tools.autoInvertOn = true;
   const int16_t bottom = t.ed().display.layout.drawBottom;
   const int y = bottom - 8 - 5;
   const long bells = t.bells();
@@ -255,8 +255,8 @@ TEST_P(RefusedStartTest, RingsAndStartsNothing) {
   const std::vector<uint8_t> before = t.area();
   InputSteps().click(l.drawRight - GetParam().fromRight, l.drawBottom - GetParam().fromBottom).run(t.run);
   EXPECT_EQ(t.bells(), bells + 1);
-  EXPECT_EQ(t.ed().app.toolIdle, 1);
-  EXPECT_EQ(t.ed().app.keyboardCaptured, 1);
+  EXPECT_TRUE(t.ed().app.toolIdle);
+  EXPECT_TRUE(t.ed().app.keyboardCaptured);
   EXPECT_TRUE(t.area() == before);
 }
 
@@ -278,7 +278,7 @@ TEST_P(AutoInvertTest, FinishedLine) {
   const InvertCase& c = GetParam();
   Typist t;
   ASSERT_TRUE(t.start());
-  if (t.ed().tools.selectedColour != c.colour) toggleColour(t.ed());
+  if (static_cast<uint8_t>(t.ed().tools.selectedColour) != c.colour) toggleColour(t.ed());
   t.chooseTextTool();
   t.ed().tools.currentFont = font8x8;
   t.ed().tools.autoInvertOn = c.autoInvert;
@@ -315,7 +315,7 @@ TEST(TextTool, RightClickOnTheIconBarEndsTheTextOnly) {
   t.chooseTextTool();
   const int pattern = iconLeft(t.ed(), iconPattern) + 18;
   InputSteps().click(100, 100).type("AB").wait(1).click(pattern, 15, InputSteps::right).run(t.run);
-  EXPECT_EQ(t.ed().app.toolIdle, 1);
+  EXPECT_TRUE(t.ed().app.toolIdle);
   EXPECT_EQ(t.ed().tools.boxStyle, 0) << "the release did not reach the pattern icon";
   EXPECT_EQ(t.ed().app.feedbackX, 100);
 }
@@ -329,8 +329,8 @@ TEST(TextTool, LeavingWhileTypingAbandonsTheLineAsDrawn) {
   t.ed().tools.currentFont = font8x8;
   t.blackBox(90, 90, 200, 120);
   InputSteps().click(100, 100).type("HH").wait(1).move(300, 15).key('H').wait(2).run(t.run);
-  EXPECT_EQ(t.ed().app.toolIdle, 1);
-  EXPECT_EQ(t.ed().app.keyboardCaptured, 1);
+  EXPECT_TRUE(t.ed().app.toolIdle);
+  EXPECT_TRUE(t.ed().app.keyboardCaptured);
   EXPECT_TRUE(t.run.machine->mouse().cursorVisible());
   EXPECT_GT(24 * 8 - t.blackIn(100, 100, 123, 107), 0) << "three inverted characters stay white";
   EXPECT_LT(t.blackIn(116, 100, 123, 107), 64) << "the third one too";
@@ -358,7 +358,7 @@ TEST_P(CtrlXAfterTextTest, QuitsOnlyAfterATextEnded) {
     EXPECT_THROW(steps.run(t.run), pc::ProgramExit);
   } else {
     steps.run(t.run);
-    EXPECT_EQ(t.ed().app.keyboardCaptured, 1);
+    EXPECT_TRUE(t.ed().app.keyboardCaptured);
   }
 }
 
@@ -402,15 +402,15 @@ TEST(TextTool, QuitStillEndsAfterAnAbandonedText) {
   itemOf(menuFile, 5);
   itemOf(menuQuit, 0);
   steps.run(t.run);
-  EXPECT_EQ(t.ed().app.keyboardCaptured, 1);
-  EXPECT_EQ(t.ed().app.running, 0);
+  EXPECT_TRUE(t.ed().app.keyboardCaptured);
+  EXPECT_FALSE(t.ed().app.running);
 }
 
 // Fonts that cannot be had: the message, the bell, a click; the font in effect stays
 // and the text tool is chosen all the same.
 struct BadFontCase {
   const char* name;
-  const char* replacement;  // a file of tests/app/fonts_malformed as C:\ZOL5X7.FNT, or none
+  const char* replacement;  // a file of tests/ui/fonts_malformed as C:\ZOL5X7.FNT, or none
 };
 class BadFontTest : public ::testing::TestWithParam<BadFontCase> {};
 
@@ -422,7 +422,7 @@ TEST_P(BadFontTest, KeepsTheFontInEffect) {
     fs::copy_file(testing_support::dataDir() / f, data / f);
   t.run.config.dataDir = data;
   if (GetParam().replacement)
-    fs::copy_file(testing_support::sourceDir() / "tests/app/fonts_malformed" / GetParam().replacement,
+    fs::copy_file(testing_support::sourceDir() / "tests/ui/fonts_malformed" / GetParam().replacement,
                   t.run.folder.path() / "ZOL5X7.FNT");
   ASSERT_TRUE(t.start());
   t.chooseFont(2);

@@ -51,7 +51,7 @@ TEST_P(StampUndoTest, UndoThenRedo) {
   leave();
   const std::vector<uint8_t> drawn = drawingArea();
   ASSERT_NE(drawn, stored);
-  EXPECT_EQ(ed().app.undoArmed, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
   click(50, 10);
   EXPECT_EQ(drawingArea(), stored);
   click(50, 10);

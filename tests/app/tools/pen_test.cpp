@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editor_test_support.h"
+#include "support/editor_run.h"
 #include "display/geometry.h"
 #include "display/input.h"
 #include "display/viewport.h"
@@ -17,7 +17,7 @@ class PenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(run.start().has_value()) << run.host.console;
-    ed().app.undoArmed = 0;
+    ed().app.undoArmed = false;
   }
   Editor& ed() { return *run.ed; }
   void poll(int x, int y, uint8_t buttons) {
@@ -43,17 +43,17 @@ TEST_F(PenTest, ClickWithoutMovingDrawsNothing) {
   poll(200, 200, pc::mouse::leftButton);
   poll(200, 200, 0);
   EXPECT_EQ(blackPixels(), 0);
-  EXPECT_EQ(ed().app.toolIdle, 1);
+  EXPECT_TRUE(ed().app.toolIdle);
 }
 
 TEST_F(PenTest, LeftStrokeIsBlackAndArmsTheUndo) {
   poll(100, 100, pc::mouse::leftButton);
-  EXPECT_EQ(ed().app.toolIdle, 0);
-  EXPECT_EQ(ed().app.undoArmed, 0) << "the first pass only starts the stroke";
+  EXPECT_FALSE(ed().app.toolIdle);
+  EXPECT_FALSE(ed().app.undoArmed) << "the first pass only starts the stroke";
   poll(110, 100, pc::mouse::leftButton);
   poll(110, 105, 0);
-  EXPECT_EQ(ed().app.undoArmed, 1);
-  EXPECT_EQ(ed().app.toolIdle, 1);
+  EXPECT_TRUE(ed().app.undoArmed);
+  EXPECT_TRUE(ed().app.toolIdle);
   for (int16_t x = 100; x <= 110; ++x) EXPECT_TRUE(black(x, 100)) << x;
   for (int16_t y = 100; y <= 105; ++y) EXPECT_TRUE(black(110, y)) << y;
   EXPECT_EQ(blackPixels(), 11 + 5);
@@ -65,11 +65,11 @@ TEST_F(PenTest, RightButtonDrawsTheOtherColour) {
   poll(140, 100, pc::mouse::leftButton);
   poll(140, 100, 0);
   poll(100, 100, pc::mouse::rightButton);
-  EXPECT_EQ(ed().tools.drawColour, 0);
+  EXPECT_EQ(ed().app.drawColour, Ink::white);
   poll(120, 100, pc::mouse::rightButton);
   poll(120, 100, 0);
-  EXPECT_EQ(ed().tools.drawColour, 1);
-  EXPECT_EQ(ed().tools.selectedColour, 1);
+  EXPECT_EQ(ed().app.drawColour, Ink::black);
+  EXPECT_EQ(ed().tools.selectedColour, Ink::black);
   for (int16_t x = 100; x <= 120; ++x) EXPECT_FALSE(black(x, 100)) << x;
   EXPECT_TRUE(black(121, 100));
 }

@@ -18,7 +18,7 @@ class StampToolsTest : public testing::ToolsTest {
  protected:
   // The tool as the Tools list chooses it, then the settings.
   void choose(uint16_t tool, uint8_t colour = 1, uint8_t width = 1) {
-    if (ed().tools.selectedColour != colour) toggleColour(ed());
+    if (static_cast<uint8_t>(ed().tools.selectedColour) != colour) toggleColour(ed());
     chooseDrawingTool(ed(), tool);
     ed().tools.lineWidth = width;
   }
@@ -153,7 +153,7 @@ TEST_P(OutlineLeaveTest, NothingStaysBehind) {
   leave();
   EXPECT_EQ(drawingArea(), before);
   EXPECT_TRUE(run.machine->mouse().cursorVisible());
-  EXPECT_EQ(ed().app.toolIdle, 1);
+  EXPECT_TRUE(ed().app.toolIdle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, OutlineLeaveTest,

@@ -241,7 +241,7 @@ TEST_F(CutToolTest, ResizeAfterTheFirstMoveClickDropsTheSource) {
   f.leave(act);
   ASSERT_TRUE(f.play(act));
   EXPECT_TRUE(f.areaIs(before)) << "no source mark, no outline";
-  EXPECT_EQ(f.ed().tools.moveCopyPhase, 1);
+  EXPECT_EQ(f.ed().tools.moveCopyPhase, MoveCopyPhase::pickSource);
   EXPECT_EQ(f.ed().tools.toolBoxWidth, 40);
 }
 
@@ -275,12 +275,12 @@ TEST_F(CutToolTest, ScaleKeepsTheCursorInTheAreaBetweenItsClicks) {
   down.move(300, l.maxY);
   ASSERT_TRUE(f.play(down));
   EXPECT_EQ(m.y, l.drawBottom - 1) << "the area's last row would count as leaving it";
-  EXPECT_EQ(f.ed().app.toolIdle, 0);
+  EXPECT_FALSE(f.ed().app.toolIdle);
   PollScript second;
   second.click(300, 300).move(300, 10);
   ASSERT_TRUE(f.play(second));
   EXPECT_EQ(m.y, 10);
-  EXPECT_EQ(f.ed().tools.scaleClicks, 0);
+  EXPECT_FALSE(f.ed().tools.scaleSourcePicked);
 }
 
 }  // namespace

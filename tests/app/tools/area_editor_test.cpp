@@ -62,13 +62,13 @@ TEST_F(AreaEditorTest, PressInTheSmallWindowEndsAtOnceWithoutChanges) {
   f.leave(s);
   ASSERT_TRUE(f.play(s));
   EXPECT_TRUE(f.areaIs(before));
-  EXPECT_EQ(f.ed().app.undoArmed, 1);
+  EXPECT_TRUE(f.ed().app.undoArmed);
 }
 
 struct PaintCase {
   const char* name;
   int x, y;        // the click: the area's top-left corner
-  uint8_t colour;  // selectedColour
+  Ink colour;  // selectedColour
 };
 
 class AreaEditorPaintTest : public AreaEditorTest, public ::testing::WithParamInterface<PaintCase> {};
@@ -91,7 +91,7 @@ TEST_P(AreaEditorPaintTest, DragsSetPixelsOfBothColours) {
   ASSERT_TRUE(f.play(s));
 
   Picture after = before;
-  const int leftInk = c.colour == 1 ? 0 : 1;
+  const int leftInk = c.colour == Ink::black ? 0 : 1;
   for (int col = 2; col <= 14; ++col) after.set(c.x + col, c.y + 10, leftInk);
   for (int row = 3; row <= 15; ++row) after.set(c.x + 12, c.y + row, 1 - leftInk);
   EXPECT_TRUE(f.areaIs(after));
@@ -103,9 +103,9 @@ TEST_P(AreaEditorPaintTest, DragsSetPixelsOfBothColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AreaEditorPaintTest,
-                         ::testing::Values(PaintCase{"Black", 200, 200, 1}, PaintCase{"White", 200, 200, 0},
+                         ::testing::Values(PaintCase{"Black", 200, 200, Ink::black}, PaintCase{"White", 200, 200, Ink::white},
                                            // The area lies under the view itself.
-                                           PaintCase{"UnderTheView", 20, 50, 1}),
+                                           PaintCase{"UnderTheView", 20, 50, Ink::black}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 class AreaEditorViewTest : public AreaEditorTest {
