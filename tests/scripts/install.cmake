@@ -2,7 +2,8 @@
 # installed editor run headless from another folder finds its fonts beside itself
 # (../share/tessaron) and, copied elsewhere, through XDG_DATA_DIRS; the desktop entry
 # and the metainfo pass their validators; every installed program has a manual page
-# that names each option of its --help.
+# that names each option of its --help, and so do the README (the editor's) and
+# docs/convert.md (the converter's).
 #
 # The same file is the runner: ctest calls it with -P and the variables below.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -84,12 +85,28 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(REPLACE "\\-" "-" text "${text}")
     execute_process(COMMAND "${prefix}/bin/${program}" --help OUTPUT_VARIABLE help)
     string(REGEX MATCHALL "\n  --[a-z0-9-]+" options "${help}")
+    # The documents that list a program's options name each of them too.
+    set(documents)
+    if(program STREQUAL "tessaron")
+      set(documents README.md)
+    elseif(program STREQUAL "tessaron-convert")
+      set(documents docs/convert.md)
+    endif()
+    foreach(document ${documents})
+      file(READ "${SOURCE}/${document}" document_text_${document})
+    endforeach()
     foreach(option ${options})
       string(STRIP "${option}" option)
       string(FIND "${text}" "${option}" at)
       if(at EQUAL -1)
         set(failures "${failures}\n${program}(1) does not name ${option}")
       endif()
+      foreach(document ${documents})
+        string(FIND "${document_text_${document}}" "\`${option}" at)
+        if(at EQUAL -1)
+          set(failures "${failures}\n${document} does not name ${program}'s ${option}")
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 
@@ -106,7 +123,7 @@ get_property(installed_programs GLOBAL PROPERTY TESSARON_PROGRAMS)
 string(REPLACE ";" "," installed_programs "${installed_programs}")
 if(DESKTOP_FILE_VALIDATE)
   add_test(NAME install_layout
-    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} "-DPROGRAMS=${installed_programs}"
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} "-DPROGRAMS=${installed_programs}"
             -DDESKTOP_FILE_VALIDATE=${DESKTOP_FILE_VALIDATE} -DAPPSTREAMCLI=${APPSTREAMCLI}
             -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(install_layout PROPERTIES LABELS scripts TIMEOUT 120)
