@@ -1,6 +1,8 @@
 #include "files/safe_save.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "display/near_data.h"
 #include "pc/dos_errors.h"
@@ -21,14 +23,27 @@ std::string drivePrefix(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' ? std::string(name.substr(0, 2)) : std::string();
 }
 
-std::string freeTemporaryName(pc::Machine& m, std::string_view beside) {
+// The first free temporary name beside the file, other than `inUse` (this save's own).
+// When every one is taken (saves that never ended, the program killed each time, leave
+// theirs behind), the oldest of them gives way: the file a save replaces never depends
+// on one (pc::DosFiles::rename keeps its name whole throughout), and a save must not
+// fail for good because of them.
+std::string freeTemporaryName(pc::Machine& m, std::string_view beside, const std::string& inUse = {}) {
   const std::string prefix = drivePrefix(beside);
   for (int i = 0; i < temporaryNameTries; ++i) {
     char base[24];  // room for any int, as the compiler cannot always see the bound
     std::snprintf(base, sizeof base, "~SAVE%03d.TMP", i);
     std::string candidate = prefix + base;
-    if (!exists(m, candidate)) return candidate;
+    if (candidate != inUse && !exists(m, candidate)) return candidate;
   }
+  constexpr uint16_t normalFiles = 0;
+  std::optional<pc::DosFindRecord> oldest;
+  for (auto found = pc::findFirst(m, prefix + "~SAVE???.TMP", normalFiles); found; found = pc::findNext(m)) {
+    if (prefix + found->name == inUse) continue;
+    if (!oldest || std::make_pair(found->date, found->time) < std::make_pair(oldest->date, oldest->time))
+      oldest = found;
+  }
+  if (oldest && pc::remove(m, prefix + oldest->name)) return prefix + oldest->name;
   return {};
 }
 
@@ -114,7 +129,7 @@ int16_t SafeSave::commit() {
   // temporary name first, so that at every moment one complete file is on the disk.
   std::string aside;
   if (exists(machine_, name_)) {
-    aside = freeTemporaryName(machine_, name_);
+    aside = freeTemporaryName(machine_, name_, temporary_);
     if (aside.empty() || !pc::rename(machine_, name_, aside)) return drop(saveWriteError);
   }
   if (!pc::rename(machine_, temporary_, name_)) {

@@ -108,6 +108,7 @@ void Dos::setLastError(uint16_t error) {
   state_->setDetail.reset();
 }
 void Dos::setFreeDiskBytes(std::optional<uint64_t> bytes) { state_->files.setFreeDiskBytes(bytes); }
+void Dos::settle() { state_->files.settleAside(); }
 
 std::optional<int> Dos::claimStreamSlot() {
   for (int i = 0; i < DosStream::slotCount; ++i) {

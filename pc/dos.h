@@ -36,6 +36,9 @@ class Dos {
   // What writes may still add to the disks before they are full, for tests and the
   // host; nullopt (the default): the host's free space decides.
   void setFreeDiskBytes(std::optional<uint64_t> bytes);
+  // The program is between its DOS calls (it reads the mouse): a file it renamed aside
+  // loses its old name now (DosFiles::rename).
+  void settle();
 
   // For pc::DosStream, the C runtime over these services: its buffer slots, and the
   // errors it finds before calling DOS. A program sets the error through 5D0Ah.

@@ -105,6 +105,17 @@ DosFiles::~DosFiles() {
   for (auto& h : handles_) {
     if (h && h->fd >= 0) ::close(h->fd);
   }
+  settleAside();
+}
+
+void DosFiles::settleAside() {
+  if (!aside_) return;
+  // Only while both names are still the one file: nothing else has put a file there.
+  struct stat oldSt {}, asideSt {};
+  if (::lstat(aside_->oldPath.c_str(), &oldSt) == 0 && ::lstat(aside_->asidePath.c_str(), &asideSt) == 0 &&
+      oldSt.st_dev == asideSt.st_dev && oldSt.st_ino == asideSt.st_ino)
+    ::unlink(aside_->oldPath.c_str());
+  aside_.reset();
 }
 
 // ---- drives
@@ -250,7 +261,7 @@ DosFiles::Location DosFiles::locateIn(char drive, std::string_view name) const {
   loc.path = *folder / parsed.name->text();
   if (auto e = find(*folder, *parsed.name)) {
     loc.path = e->path;
-    loc.exists = true;
+    loc.exists = !isAsideOldName(e->path);
     loc.isFolder = e->isFolder;
   }
   return loc;
@@ -279,6 +290,7 @@ DosFiles::Result DosFiles::openHost(const fs::path& path, int flags, uint8_t acc
 }
 
 DosFiles::Result DosFiles::create(std::string_view name, uint16_t attributes) {
+  settleAside();
   if (attributes & (attrVolume | attrFolder)) return {dosError::accessDenied, 0};
   Location loc = locate(name);
   if (loc.error) return {loc.error, 0};
@@ -292,6 +304,7 @@ DosFiles::Result DosFiles::create(std::string_view name, uint16_t attributes) {
 }
 
 DosFiles::Result DosFiles::open(std::string_view name, uint8_t access) {
+  settleAside();
   access &= 0x07;  // the sharing and inheritance bits mean nothing to a single program
   if (access > 2) return {dosError::invalidAccess, 0};
   static constexpr int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
@@ -335,6 +348,7 @@ DosFiles::Result DosFiles::close(uint16_t handle) {
 }
 
 void DosFiles::closeAll() {
+  settleAside();
   for (auto& h : handles_) {
     if (h && h->device == Device::file) {
       finishClose(*h);
@@ -449,6 +463,7 @@ DosFiles::Result DosFiles::seek(uint16_t handle, uint8_t origin, uint32_t offset
 // ---- names
 
 DosFiles::Result DosFiles::remove(std::string_view name) {
+  settleAside();
   Location loc = locate(name);
   if (loc.error) return {loc.error, 0};
   if (!loc.exists) return {dosError::fileNotFound, 0};
@@ -462,15 +477,72 @@ DosFiles::Result DosFiles::remove(std::string_view name) {
   return {};
 }
 
+namespace {
+
+// The file's data and its folder's entry on the disk, before and after the rename
+// that makes it the saved file: a power cut must not leave an empty file under it.
+void flushFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void flushFolder(const fs::path& path) {
+  const int fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 DosFiles::Result DosFiles::rename(std::string_view oldName, std::string_view newName) {
+  // The one call that may follow a rename aside without dropping its old name.
+  std::optional<Aside> aside = aside_;
+  aside_.reset();
+  auto settle = [&] {
+    aside_ = aside;
+    settleAside();
+  };
   Location from = locate(oldName);
-  if (from.error) return {from.error, 0};
-  if (!from.exists) return {dosError::fileNotFound, 0};
-  if (from.isFolder) return {dosError::accessDenied, 0};
   Location to = locate(newName);
+  const bool ontoAsideName = aside && !to.error && to.path == aside->oldPath;
+  if (!ontoAsideName) settle();
+  if (from.error) return {from.error, 0};
+  if (!from.exists || (aside && from.path == aside->oldPath)) {
+    if (ontoAsideName) settle();
+    return {dosError::fileNotFound, 0};
+  }
+  if (from.isFolder) return {dosError::accessDenied, 0};
   if (to.error) return {to.error, 0};
   if (to.drive != from.drive) return {dosError::notSameDevice, 0};
+  if (ontoAsideName) {
+    if (from.path == aside->asidePath) {
+      // Back under its old name (a replacement given up): that name has it still.
+      ::unlink(aside->asidePath.c_str());
+      flushFolder(aside->oldPath);
+      return {};
+    }
+    flushFile(from.path);
+    if (::rename(from.path.c_str(), aside->oldPath.c_str()) != 0) {
+      const int error = errno;
+      settle();
+      return {errorOf(error), 0};
+    }
+    flushFolder(aside->oldPath);
+    return {};
+  }
   if (to.exists) return {dosError::accessDenied, 0};
+  // Aside: a second name for the file first; the old one goes at the next call.
+  if (::link(from.path.c_str(), to.path.c_str()) == 0) {
+    aside_ = Aside{from.path, to.path};
+    flushFolder(to.path);
+    return {};
+  }
+  if (errno == EEXIST) return {dosError::accessDenied, 0};
+  // A file system without hard links: a plain rename, which the check above keeps
+  // from replacing anything.
 #ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.path.c_str(), AT_FDCWD, to.path.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) return {dosError::accessDenied, 0};
@@ -487,6 +559,7 @@ DosFiles::Result DosFiles::rename(std::string_view oldName, std::string_view new
 // ---- find first / next
 
 DosFiles::Result DosFiles::findFirst(std::string_view pattern, uint16_t attributes, uint32_t dtaAddress) {
+  settleAside();
   dosNames::Parsed parsed = dosNames::parse(pattern, dosNames::NameKind::pattern);
   if (!parsed.name)
     return {parsed.error == dosError::accessDenied ? dosError::fileNotFound : parsed.error, 0};
@@ -504,6 +577,7 @@ DosFiles::Result DosFiles::findFirst(std::string_view pattern, uint16_t attribut
 }
 
 DosFiles::Result DosFiles::findNext(uint32_t dtaAddress) {
+  settleAside();
   Memory& mem = machine_.memory();
   uint8_t driveNumber = mem.read8(dtaAddress + dta::drive);
   if (driveNumber < 1 || driveNumber > 26) return {dosError::noMoreFiles, 0};

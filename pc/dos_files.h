@@ -60,6 +60,12 @@ class DosFiles {
   Result write(uint16_t handle, uint32_t address, uint16_t count);
   Result seek(uint16_t handle, uint8_t origin, uint32_t offset);
   Result remove(std::string_view name);
+  // DOS never renames onto an existing file, so a program that replaces a file renames
+  // the old one aside first and then the new one in. The old name keeps the old file
+  // (a second link) until the program's next call, which drops it as the rename said;
+  // a rename onto that name as the next call replaces it in one step instead (the new
+  // file's data flushed first, the folder after), so that a program killed at any
+  // moment leaves the name holding the old file or the new one, never nothing.
   Result rename(std::string_view oldName, std::string_view newName);
   // The search state lives in the 43-byte record at `dta`, as DOS kept it.
   Result findFirst(std::string_view pattern, uint16_t attributes, uint32_t dta);
@@ -67,6 +73,8 @@ class DosFiles {
 
   // DOS closes what the program left open when it ends.
   void closeAll();
+  // Drops the old name of a file renamed aside (see rename).
+  void settleAside();
   // What writes may still add to the disks before they are full; nullopt: the host's
   // real free space decides.
   void setFreeDiskBytes(std::optional<uint64_t> bytes) { freeDiskBytes_ = bytes; }
@@ -111,8 +119,15 @@ class DosFiles {
   Result writeFile(OpenFile& f, const uint8_t* data, uint16_t count);
   void finishClose(OpenFile& f);
 
+  // A file renamed aside whose old name still links to it.
+  struct Aside {
+    std::filesystem::path oldPath, asidePath;
+  };
+  bool isAsideOldName(const std::filesystem::path& path) const { return aside_ && aside_->oldPath == path; }
+
   Machine& machine_;
   int currentDrive_;
+  std::optional<Aside> aside_;
   std::array<std::optional<OpenFile>, handleCount> handles_;
   std::optional<uint64_t> freeDiskBytes_;
   mutable std::vector<FolderNames> folderNames_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pc/bios_data.h"
+#include "pc/dos.h"
 #include "pc/layout.h"
 #include "pc/machine.h"
 #include "pc/video.h"
@@ -101,6 +102,7 @@ struct MouseDriver::State {
       ~Reading() { now = 0; }
     } scope{reading};
     reading = function;
+    machine.dos().settle();
     machine.host().mousePolled(machine);
   }
 

@@ -21,7 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> folderNames(const fs::path& folder) {
+// The files as the program leaves them once it is between calls again: its next mouse
+// read drops the old name of a file it renamed aside (pc::DosFiles::rename).
+std::set<std::string> folderNames(const fs::path& folder, pc::Machine* machine = nullptr) {
+  if (machine) machine->dos().settle();
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
@@ -268,7 +271,7 @@ TEST_P(SaveFormatTest, WritesTheChosenFiles) {
   Input in;
   save(in, false, "out");
   play(in);
-  EXPECT_EQ(folderNames(run.folder.path()), c.files);
+  EXPECT_EQ(folderNames(run.folder.path(), run.machine.get()), c.files);
   const pc::Memory& mem = run.machine->memory();
   const tess::PageRect page = wholePage();
   const std::map<std::string, std::function<bool(tess::ByteSink&)>> writers = {
@@ -326,7 +329,7 @@ TEST_P(ConfirmTest, ReplacesOnlyWhenAllowed) {
   } else {
     EXPECT_FALSE(fs::exists(file("PAGE.TIF")));
   }
-  EXPECT_EQ(folderNames(run.folder.path()).size(), c.exists || c.replaced ? 1u : 0u) << "no file left behind";
+  EXPECT_EQ(folderNames(run.folder.path(), run.machine.get()).size(), c.exists || c.replaced ? 1u : 0u) << "no file left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConfirmTest,
@@ -357,7 +360,7 @@ TEST_F(FileMenuTest, FullDiskKeepsTheOldFiles) {
   EXPECT_EQ(bells(), 3);
   EXPECT_EQ(readBytes(file("PAGE.TIF")), old);
   EXPECT_EQ(readBytes(file("PAGE.PCX")), old);
-  EXPECT_EQ(folderNames(run.folder.path()), (std::set<std::string>{"PAGE.PCX", "PAGE.TIF"}));
+  EXPECT_EQ(folderNames(run.folder.path(), run.machine.get()), (std::set<std::string>{"PAGE.PCX", "PAGE.TIF"}));
 }
 
 TEST_F(FileMenuTest, TiffThatCannotBeCreatedIsReported) {
@@ -369,7 +372,7 @@ TEST_F(FileMenuTest, TiffThatCannotBeCreatedIsReported) {
   play(in);
   EXPECT_EQ(statuses().back(), "Error, (.tif) file access error,click mouse button to continue");
   EXPECT_FALSE(ed().files.savePending);
-  EXPECT_EQ(folderNames(run.folder.path()), (std::set<std::string>{"PAGE.TIF"}));
+  EXPECT_EQ(folderNames(run.folder.path(), run.machine.get()), (std::set<std::string>{"PAGE.TIF"}));
 }
 
 TEST_F(FileMenuTest, SubImageIsThePickedArea) {
@@ -414,7 +417,7 @@ TEST_F(FileMenuTest, EndingThePickLeavesTheOldFileAndNoTemporary) {
   EXPECT_TRUE(showed("Get save sub_image,(Press RB to resize,Click LB to define)"));
   EXPECT_EQ(ed().files.pendingSave, nullptr);
   EXPECT_EQ(readBytes(file("PART.TIF")), old);
-  EXPECT_EQ(folderNames(run.folder.path()), (std::set<std::string>{"PART.TIF"})) << "no temporary file left";
+  EXPECT_EQ(folderNames(run.folder.path(), run.machine.get()), (std::set<std::string>{"PART.TIF"})) << "no temporary file left";
 }
 
 // The click that confirms the offered name ends before the area is chosen.

@@ -23,7 +23,10 @@ namespace fs = std::filesystem;
 
 const std::string kOld = "the picture saved before";
 
-std::vector<std::string> folderListing(const fs::path& dir) {
+// The files as the program leaves them once it is between calls again: its next mouse
+// read drops the old name of a file it renamed aside (pc::DosFiles::rename).
+std::vector<std::string> folderListing(const fs::path& dir, pc::Machine* machine = nullptr) {
+  if (machine) machine->dos().settle();
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -54,7 +57,7 @@ TEST(SafeSave, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
   writeFile(fx.file("PIC.TIF"), std::vector<uint8_t>(kOld.begin(), kOld.end()));
   ASSERT_EQ(save(fx, "PIC.TIF", saveWholePageTiff), 0);
   EXPECT_EQ(fs::file_size(fx.file("PIC.TIF")), 206430u);
-  EXPECT_EQ(folderListing(fx.dir.path()), std::vector<std::string>{"PIC.TIF"});
+  EXPECT_EQ(folderListing(fx.dir.path(), fx.machine.get()), std::vector<std::string>{"PIC.TIF"});
   EXPECT_TRUE(fx.host.statusTexts.empty());
 }
 
@@ -63,7 +66,7 @@ TEST(SafeSave, KeepsAFileThatHasTheTemporaryName) {
   writeFile(fx.file("~SAVE000.TMP"), {1, 2, 3});
   ASSERT_EQ(save(fx, "C:PIC.CUT", saveWholePageCut), 0);
   EXPECT_EQ(readFile(fx.file("~SAVE000.TMP")), std::string("\1\2\3"));
-  EXPECT_EQ(folderListing(fx.dir.path()), (std::vector<std::string>{"PIC.CUT", "~SAVE000.TMP"}));
+  EXPECT_EQ(folderListing(fx.dir.path(), fx.machine.get()), (std::vector<std::string>{"PIC.CUT", "~SAVE000.TMP"}));
 }
 
 // ---- a disk that fills up, at every stage of the file
@@ -97,9 +100,9 @@ TEST_P(FullDiskTest, OldFileSurvivesAndTheMessageIsShown) {
     EXPECT_EQ(fx.host.bells, 1);
     if (oldFile) {
       EXPECT_EQ(readFile(fx.file("PIC.OUT")), kOld);
-      EXPECT_EQ(folderListing(fx.dir.path()), std::vector<std::string>{"PIC.OUT"});
+      EXPECT_EQ(folderListing(fx.dir.path(), fx.machine.get()), std::vector<std::string>{"PIC.OUT"});
     } else {
-      EXPECT_TRUE(folderListing(fx.dir.path()).empty());
+      EXPECT_TRUE(folderListing(fx.dir.path(), fx.machine.get()).empty());
     }
   }
 }
@@ -113,7 +116,31 @@ TEST(SafeSave, FailedSaveLeavesItsRoomForTheNext) {
   fx.machine->dos().setFreeDiskBytes(150000);
   EXPECT_EQ(save(fx, "PIC.TIF", saveWholePageTiff), -1);
   EXPECT_EQ(save(fx, "PIC.CUT", saveWholePageCut), 0);
-  EXPECT_EQ(folderListing(fx.dir.path()), std::vector<std::string>{"PIC.CUT"});
+  EXPECT_EQ(folderListing(fx.dir.path(), fx.machine.get()), std::vector<std::string>{"PIC.CUT"});
+}
+
+// Saves killed before their end leave their temporary files; once every temporary name
+// is taken, the oldest of them gives way instead of every later save failing.
+TEST(SafeSave, LeftoversOfKilledSavesDoNotUseUpTheNames) {
+  EditorFixture fx;
+  fx.page->fill(0xFF);
+  writeFile(fx.file("PIC.TIF"), std::vector<uint8_t>(kOld.begin(), kOld.end()));
+  const auto now = fs::file_time_type::clock::now();
+  for (int i = 0; i < 100; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "~SAVE%03d.TMP", i);
+    writeFile(fx.file(name), {static_cast<uint8_t>(i)});
+    // ~SAVE037.TMP and ~SAVE081.TMP the oldest, by minutes (DOS times are to 2 s).
+    const int minutes = i == 37 ? 300 : i == 81 ? 200 : 100 - i;
+    fs::last_write_time(fx.file(name), now - std::chrono::minutes(minutes));
+  }
+  ASSERT_EQ(save(fx, "PIC.TIF", saveWholePageTiff), 0);
+  EXPECT_EQ(fs::file_size(fx.file("PIC.TIF")), 206430u);
+  const std::vector<std::string> left = folderListing(fx.dir.path(), fx.machine.get());
+  EXPECT_EQ(left.size(), 99u) << "the two oldest made room for the new file and the old one aside";
+  EXPECT_EQ(std::count(left.begin(), left.end(), "~SAVE037.TMP"), 0);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "~SAVE081.TMP"), 0);
+  EXPECT_EQ(readFile(fx.file("~SAVE036.TMP")), std::string("\x24"));
 }
 
 TEST(SafeSave, NamesDosCannotCreateAreRefused) {
@@ -121,7 +148,7 @@ TEST(SafeSave, NamesDosCannotCreateAreRefused) {
     EditorFixture fx;
     EXPECT_EQ(save(fx, name, saveWholePageTiff), -1) << name;
     EXPECT_EQ(fx.host.statusTexts, std::vector<std::string>{messageText(tess::saveCannotOpen)}) << name;
-    EXPECT_TRUE(folderListing(fx.dir.path()).empty()) << name;
+    EXPECT_TRUE(folderListing(fx.dir.path(), fx.machine.get()).empty()) << name;
   }
 }
 
@@ -133,7 +160,7 @@ TEST(SafeSave, TargetThatCannotBeWrittenIsRefused) {
   EXPECT_EQ(save(fx, "PIC.TIF", saveWholePageTiff), -1);
   EXPECT_EQ(fx.host.statusTexts, std::vector<std::string>{messageText(tess::saveCannotOpen)});
   EXPECT_TRUE(fs::is_directory(fx.file("PIC.TIF")));
-  EXPECT_EQ(folderListing(fx.dir.path()), std::vector<std::string>{"PIC.TIF"});
+  EXPECT_EQ(folderListing(fx.dir.path(), fx.machine.get()), std::vector<std::string>{"PIC.TIF"});
 }
 
 TEST(SafeSave, AnErrorCodeIsAWriteErrorAndAShortCountAFullDisk) {
@@ -154,7 +181,7 @@ TEST(SafeSave, AbandonedSaveRemovesItsTemporaryFile) {
     EXPECT_EQ(s.temporaryName(), "~SAVE000.TMP");
     s.stream().write("partial", 7);
   }
-  EXPECT_TRUE(folderListing(fx.dir.path()).empty());
+  EXPECT_TRUE(folderListing(fx.dir.path(), fx.machine.get()).empty());
 }
 
 // ---- real file systems: a small tmpfs that fills up, and one that is read-only
@@ -186,7 +213,7 @@ TEST(SafeSaveOnDisk, SmallTmpfsFillsUp) {
   EXPECT_EQ(save(fx, "PIC.TIF", saveWholePageTiff), -1);
   EXPECT_EQ(fx.host.statusTexts, std::vector<std::string>{messageText(tess::saveDiskFull)});
   EXPECT_EQ(readFile(outer.path() / "disk" / "PIC.TIF"), kOld);
-  EXPECT_EQ(folderListing(outer.path() / "disk"), std::vector<std::string>{"PIC.TIF"});
+  EXPECT_EQ(folderListing(outer.path() / "disk", fx.machine.get()), std::vector<std::string>{"PIC.TIF"});
 }
 
 TEST(SafeSaveOnDisk, ReadOnlyFolder) {

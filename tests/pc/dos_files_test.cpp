@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -369,7 +370,93 @@ TEST(DosFiles, RenameNeverReplaces) {
   EXPECT_EQ(readFile(f.dir.path() / "KEEP.TIF"), "keep");
   EXPECT_FALSE(rename("OLD.TIF", "new.tif").carry());
   EXPECT_EQ(readFile(f.dir.path() / "NEW.TIF"), "old");
+  f.machine->dos().settle();
   EXPECT_FALSE(fs::exists(f.dir.path() / "old.tif"));
+}
+
+// A program replaces a file as DOS lets it: the old one renamed aside, the new one
+// renamed in. Whatever follows the first rename, the name never stands empty on the
+// host: until the program's next call the old file keeps its name as well.
+struct ReplaceCase {
+  const char* name;
+  const char* nextFrom;  // the second rename's source; null: the program reads the mouse
+  const char* nextTo;
+  const char* saved;  // what SAVED.TIF then holds on the host; null: nothing
+  const char* aside;  // what ASIDE.TMP holds
+  bool newLeft;       // NEW.TMP is still there
+};
+
+class ReplaceByRenames : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceByRenames, NeverLeaveTheNameEmpty) {
+  const ReplaceCase& c = GetParam();
+  DosFixture f;
+  writeFile(f.dir.path() / "SAVED.TIF", "old");
+  writeFile(f.dir.path() / "NEW.TMP", "new");
+  auto rename = [&](const char* from, const char* to) {
+    f.putName(dos_test::nameOff, from);
+    f.putName(dos_test::secondNameOff, to);
+    pc::Registers r;
+    r.ds = r.es = dos_test::dataSeg;
+    r.dx = dos_test::nameOff;
+    r.di = dos_test::secondNameOff;
+    return f.call(0x56, r);
+  };
+  ASSERT_FALSE(rename("SAVED.TIF", "ASIDE.TMP").carry());
+  // Killed now, the name would still hold the old file.
+  EXPECT_EQ(readFile(f.dir.path() / "SAVED.TIF"), "old");
+  EXPECT_EQ(readFile(f.dir.path() / "ASIDE.TMP"), "old");
+  if (c.nextFrom) {
+    const bool failed = rename(c.nextFrom, c.nextTo).carry();
+    EXPECT_EQ(failed, std::string(c.nextFrom) == "NONE.TMP");
+  } else {
+    f.machine->dos().settle();
+  }
+  // What DOS says of the name, and what the host holds.
+  const bool found = !f.nameCall(0x3D, "SAVED.TIF", 0).carry();
+  EXPECT_EQ(found, c.saved != nullptr);
+  if (c.saved) EXPECT_EQ(readFile(f.dir.path() / "SAVED.TIF"), c.saved);
+  else EXPECT_FALSE(fs::exists(f.dir.path() / "SAVED.TIF"));
+  if (c.aside) EXPECT_EQ(readFile(f.dir.path() / "ASIDE.TMP"), c.aside);
+  else EXPECT_FALSE(fs::exists(f.dir.path() / "ASIDE.TMP"));
+  EXPECT_EQ(fs::exists(f.dir.path() / "NEW.TMP"), c.newLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NextCalls, ReplaceByRenames,
+    testing::Values(ReplaceCase{"NewFileIn", "NEW.TMP", "SAVED.TIF", "new", "old", false},
+                    ReplaceCase{"OldFileBack", "ASIDE.TMP", "SAVED.TIF", "old", nullptr, true},
+                    ReplaceCase{"NothingToRenameIn", "NONE.TMP", "SAVED.TIF", nullptr, "old", true},
+                    ReplaceCase{"OtherRename", "NEW.TMP", "OTHER.TIF", nullptr, "old", false},
+                    ReplaceCase{"MouseRead", nullptr, nullptr, nullptr, "old", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A program killed between the two renames (no destructor runs, nothing is closed):
+// the name holds the old file.
+TEST(DosFiles, KilledBetweenTheRenamesLeavesTheOldFile) {
+  testing_support::TempDir dir;
+  writeFile(dir.path() / "SAVED.TIF", "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    pc::MachineConfig config;
+    config.drives['C'] = dir.path();
+    auto* machine = new pc::Machine(config);
+    machine->memory().writeBlock(pc::Memory::linear(dos_test::dataSeg, dos_test::nameOff), "SAVED.TIF", 10);
+    machine->memory().writeBlock(pc::Memory::linear(dos_test::dataSeg, dos_test::secondNameOff), "ASIDE.TMP", 10);
+    pc::Registers r;
+    r.setAh(0x56);
+    r.ds = r.es = dos_test::dataSeg;
+    r.dx = dos_test::nameOff;
+    r.di = dos_test::secondNameOff;
+    machine->interrupt(0x21, r);
+    ::_exit(r.carry() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(readFile(dir.path() / "SAVED.TIF"), "old");
+  EXPECT_EQ(readFile(dir.path() / "ASIDE.TMP"), "old");
 }
 
 TEST(DosFiles, RenameStaysOnOneDrive) {

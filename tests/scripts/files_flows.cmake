@@ -51,3 +51,9 @@ tessaron_scenario(files_save_retrieve SCRIPT ${CMAKE_CURRENT_LIST_DIR}/files_sav
 tessaron_scenario(files_full_disk SCRIPT ${CMAKE_CURRENT_LIST_DIR}/files_full_disk.txt
   FAMILY ${CMAKE_CURRENT_LIST_FILE} NEEDS tiffinfo pcxtoppm
   DRIVE disk ARGS --disk-free 1000)
+
+# The editor killed at each step of a save that replaces a file: the name holds the old
+# page or the new one, and the next save works (tests/scripts/save_killed.sh).
+add_test(NAME files_save_killed
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/save_killed.sh $<TARGET_FILE:tessaron> ${CMAKE_BINARY_DIR}/scenario/save_killed)
+set_tests_properties(files_save_killed PROPERTIES LABELS scripts TIMEOUT 300)
