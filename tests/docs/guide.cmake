@@ -68,3 +68,12 @@ if(IM_CONVERT AND IM_COMPARE AND BASH_PROGRAM)
             -DCONVERT=${IM_CONVERT} -DCOMPARE=${IM_COMPARE} -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(docs_guide PROPERTIES LABELS docs TIMEOUT 300)
 endif()
+
+# The guide as the web site's page (host/web/guide_page.py): its pieces, its pictures and
+# its links to its own headings.
+find_program(PYTHON3_PROGRAM python3)
+if(PYTHON3_PROGRAM)
+  add_test(NAME docs_guide_page
+    COMMAND ${PYTHON3_PROGRAM} ${CMAKE_SOURCE_DIR}/tests/docs/guide_page_test.py ${CMAKE_SOURCE_DIR})
+  set_tests_properties(docs_guide_page PROPERTIES LABELS docs TIMEOUT 60)
+endif()
