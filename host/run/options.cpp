@@ -273,6 +273,7 @@ std::string usageText(const char* programName, const char* summary, bool editorO
          "Closing the window gives the program Ctrl-X.\n";
   out += "\nExit status: the program's own; 2 bad option or script; 3 an expectation failed;\n"
          "4 the program stopped reading input.\n";
+  if (editorOptions) out += "\nThe guide to the editor: docs/guide.md (installed: share/doc/tessaron/guide.md).\n";
   return out;
 }
 
