@@ -43,19 +43,6 @@ int openFolderOf(const char* path) {
   return ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Renames `temp` to `final` only while that name is free (EEXIST otherwise). Where the
-// system or the file system has no renameat2 with its flags, a hard link takes the
-// name only while it is free.
-bool renameIfFree(const char* temp, const char* final) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  if (::link(temp, final) != 0) return false;
-  ::unlink(temp);
-  return true;
-}
-
 int failed(const char* temp) {
   const int saved = errno;
   ::unlink(temp);
@@ -63,6 +50,27 @@ int failed(const char* temp) {
 }
 
 }  // namespace
+
+// Where the system or the file system has no renameat2 with its flags, a hard link takes
+// the name only while it is free.
+int renameIfFree(const char* temp, const char* final) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  if (::link(temp, final) != 0) return errno;
+  ::unlink(temp);
+  return 0;
+}
+
+int syncFolderOf(const char* path) {
+  const int dir = openFolderOf(path);
+  if (dir < 0) return errno;
+  const bool synced = ::fsync(dir) == 0;
+  const int saved = errno;
+  ::close(dir);
+  return synced ? 0 : saved;
+}
 
 std::string temporaryNameBeside(const std::string& path) {
   static std::atomic<uint64_t> counter{0};
@@ -90,18 +98,11 @@ int finishBeside(int fd, const char* temp, const char* final, Replace replace, S
   if (::close(fd) != 0) return failed(temp);
   if (replace == Replace::replace) {
     if (::rename(temp, final) != 0) return failed(temp);
-  } else if (!renameIfFree(temp, final)) {
+  } else if (const int error = renameIfFree(temp, final)) {
+    errno = error;
     return failed(temp);
   }
-  if (sync == Sync::durable) {
-    const int dir = openFolderOf(final);
-    if (dir < 0) return errno;
-    const bool synced = ::fsync(dir) == 0;
-    const int saved = errno;
-    ::close(dir);
-    if (!synced) return saved;
-  }
-  return 0;
+  return sync == Sync::durable ? syncFolderOf(final) : 0;
 }
 
 FileBeside::FileBeside(std::string path, std::string temp, int fd)
