@@ -122,7 +122,7 @@ Plan planJobs(const Options& options) {
   return plan;
 }
 
-sys::Status runJob(const Options& options, const Job& job) {
+sys::Status runJob(const Options& options, const Job& job, JobNotes& notes) {
   const formats::OutputFormat format = *options.format;
   const Replace replace = options.force ? Replace::replace : Replace::keep;
   std::vector<uint8_t> file;
@@ -135,9 +135,14 @@ sys::Status runJob(const Options& options, const Job& job) {
     if (!bytes) return bytes.failure();
     file = std::move(bytes.value());
   }
-  sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(file));
+  std::string brokenOff;
+  sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(file), &brokenOff);
   if (!read) return read.failure();
   std::vector<formats::Picture>& pages = *read;
+  if (!brokenOff.empty()) {
+    notes.lines.push_back(formats::brokenOffLine(job.input == "-" ? "standard input" : job.input, pages.size(), brokenOff));
+    notes.incomplete = true;
+  }
   for (formats::Picture& page : pages) {
     if (options.crop) {
       sys::Result<formats::Picture> part =

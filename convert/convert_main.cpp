@@ -37,6 +37,12 @@ class Reporter {
     std::fprintf(stderr, "tessaron-convert: %s\n", line.c_str());
     show();
   }
+  void noted(const std::vector<std::string>& lines) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clear();
+    for (const std::string& line : lines) std::fprintf(stderr, "tessaron-convert: %s\n", line.c_str());
+    show();
+  }
   void done(const std::string& input) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++done_;
@@ -96,7 +102,11 @@ int main(int argc, char** argv) {
   auto work = [&]() {
     for (std::size_t i; (i = next.fetch_add(1)) < plan.jobs.size();) {
       const convert::Job& job = plan.jobs[i];
-      if (const sys::Status done = convert::runJob(options, job); !done) {
+      convert::JobNotes notes;
+      const sys::Status done = convert::runJob(options, job, notes);
+      reporter.noted(notes.lines);
+      if (notes.incomplete) failed = true;
+      if (!done) {
         failed = true;
         reporter.failed((job.input == "-" ? std::string("standard input") : job.input) + ": " + done.error());
       }

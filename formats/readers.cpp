@@ -94,4 +94,9 @@ sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes
   return sys::fail(unknownFormatMessage);
 }
 
+std::string brokenOffLine(const std::string& file, std::size_t pagesRead, const std::string& reason) {
+  return "page " + std::to_string(pagesRead + 1) + " of " + file + ": " + reason + "; " + std::to_string(pagesRead) +
+         (pagesRead == 1 ? " page read" : " pages read");
+}
+
 }  // namespace formats

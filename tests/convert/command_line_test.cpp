@@ -77,6 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"manyPagesAsPbmStream",
                     "pnmtotiff page.pbm > a.tif && pnmtotiff noise.pbm > b.tif && tiffcp a.tif b.tif two.tif",
                     "--format pbm two.tif - > both.pbm", 0, "", "cat page.pbm noise.pbm | cmp - both.pbm"},
+        CommandCase{"truncatedManyPageTiff",
+                    "pnmtotiff page.pbm > a.tif && pnmtotiff noise.pbm > b.tif && tiffcp a.tif b.tif two.tif && "
+                    "head -c $(( $(tiffdump two.tif | sed -n 's/^Directory 1: offset \\([0-9]*\\).*/\\1/p') + 2 )) "
+                    "two.tif > cut.tif",
+                    "--format pbm cut.tif - > pages.pbm", 1, "tessaron-convert: page 2 of cut.tif: broken directory; 1 page read",
+                    "cmp pages.pbm page.pbm"},
         CommandCase{"tagOfTheEditorsTiff", "", "--tag 5 page.pbm out.tif", 0, "",
                     "tiffdump out.tif | grep -q '(285) SHORT (3) 1<5>'"},
         CommandCase{"tagCarriedOver", "$C --tag 9 page.pbm a.tif", "a.tif b.tif", 0, "",
