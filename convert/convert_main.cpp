@@ -19,12 +19,6 @@
 
 namespace {
 
-void onSignal(int signal) {
-  sys::removeTemporaryFiles();
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
 // Reports on standard error; on a terminal a one-line count of the inputs done is
 // kept below them.
 class Reporter {
@@ -89,7 +83,8 @@ int main(int argc, char** argv) {
     std::printf("tessaron-convert %s\n", TESSARON_VERSION);
     return 0;
   }
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, onSignal);
+  // A fault in one worker ends them all: no temporary of any is left.
+  sys::removeTemporaryFilesOnSignals();
   // A closed standard output is an error of that write, not the end of the program.
   ::signal(SIGPIPE, SIG_IGN);
 

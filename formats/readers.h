@@ -28,7 +28,8 @@ constexpr std::size_t maxFileBytes = 4 * maxPixels;
 // off after its first (a directory or a page that cannot be read) gives the pages
 // before the break, and the reason in `brokenOff` ("broken directory"); without
 // `brokenOff` it fails ("page 2: broken directory").
-sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes, std::string* brokenOff = nullptr);
+sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes,
+                                               std::string* brokenOff = nullptr);
 
 // The same for a file whose bytes are no longer needed: an uncompressed line-art page
 // (raw PBM, the editor's TIFF) is made in their storage.
@@ -57,6 +58,14 @@ std::optional<RawRows> rawPbmRows(std::span<const uint8_t> file);
 // The picture of the rows of `bytes`: made in the storage of `file` when given (it holds
 // `bytes`, which are no longer needed), else copied.
 sys::Result<Picture> pictureOfRows(const RawRows& rows, std::span<const uint8_t> bytes, std::vector<uint8_t>* file);
+
+// The size a picture file's header declares, read without decoding anything, where the
+// format puts it at a fixed place (PNG); nothing otherwise.
+struct DeclaredSize {
+  long width = 0;
+  long height = 0;
+};
+std::optional<DeclaredSize> declaredSize(std::span<const uint8_t> bytes);
 
 // The one page of a file of any format but TIFF.
 sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes);

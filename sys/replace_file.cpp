@@ -1,6 +1,7 @@
 #include "sys/replace_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "sys/files.h"
 
@@ -152,6 +154,31 @@ int FileBeside::finish(Replace replace, Sync sync) {
 void removeTemporaryFiles() {
   for (const auto& t : temporaries)
     if (const char* name = t.load()) ::unlink(name);
+}
+
+namespace {
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction before[std::size(endingSignals)];
+
+void removeThenGoOn(int signal, siginfo_t* info, void*) {
+  removeTemporaryFiles();
+  for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+    if (endingSignals[i] == signal) ::sigaction(signal, &before[i], nullptr);
+  // A signal that was sent comes again, now to the handler before; a fault comes again
+  // by itself when the instruction that caused it runs once more.
+  if (info == nullptr || info->si_code <= 0) ::raise(signal);
+}
+
+}  // namespace
+
+void removeTemporaryFilesOnSignals() {
+  struct sigaction action {};
+  action.sa_sigaction = removeThenGoOn;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+    ::sigaction(endingSignals[i], &action, &before[i]);
 }
 
 Status replaceFile(const std::filesystem::path& file, const void* data, std::size_t size, Sync sync) {

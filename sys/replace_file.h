@@ -60,6 +60,11 @@ class FileBeside {
 // Removes the temporary files still being written; safe in a signal handler.
 void removeTemporaryFiles();
 
+// For a program that ends on a signal: SIGINT, SIGTERM and SIGHUP, and a fault in any
+// thread (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), first remove the temporary files,
+// then take their course as before (the handler that was there, or the default).
+void removeTemporaryFilesOnSignals();
+
 // The bytes as `file`, through a temporary file beside it. Failure: "cannot write FILE:
 // REASON".
 Status replaceFile(const std::filesystem::path& file, const void* data, std::size_t size,

@@ -97,7 +97,7 @@ namespace {
 constexpr tmsize_t maxTiffAllocation = tmsize_t{1} << 28;
 
 sys::Result<std::vector<Picture>> readTiffFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* storage,
-                                              std::string* brokenOff) {
+                                               std::string* brokenOff) {
   if (bytes.size() >= 8 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0*", 4) == 0))
     // Uncompressed one-bit files with the rows in one block, as the editor and most
     // scanners of that era write them, are read directly, tag 285 carried.

@@ -68,7 +68,8 @@ sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& d
 #endif
 }
 
-sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes, std::string* brokenOff) {
+sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes,
+                                                            std::string* brokenOff) {
   const sys::Result<void*> entry = moduleEntry(tiffModule, tiffEntry);
   if (!entry) return entry.failure();
   std::string error;

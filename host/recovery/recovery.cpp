@@ -172,8 +172,8 @@ struct Recovery::Armed {
   bool ownFileAt(const std::string& at) const {
     struct stat there {}, mine {};
     const int fd = own.load();
-    return fd >= 0 && ::fstat(fd, &mine) == 0 && ::lstat(at.c_str(), &there) == 0 && there.st_dev == mine.st_dev &&
-           there.st_ino == mine.st_ino;
+    return fd >= 0 && ::fstat(fd, &mine) == 0 && ::lstat(at.c_str(), &there) == 0 &&
+           there.st_dev == mine.st_dev && there.st_ino == mine.st_ino;
   }
   bool inPlace() const { return claimed.load() >= 0 && ownFileAt(path()); }
 
@@ -327,7 +327,8 @@ void Recovery::arm(pc::Machine& machine) {
   armed->header = tiffHeader(layout.width, layout.height, layout.dpi);
   armed->picture.allocate(armed->image.size());
   for (const std::string& name : names_) armed->paths.push_back((folder_ / name).string());
-  for (std::string& temp : armed->temporaries) temp = sys::temporaryNameBeside((folder_ / temporaryStem).string());
+  for (std::string& temp : armed->temporaries)
+    temp = sys::temporaryNameBeside((folder_ / temporaryStem).string());
   signalCopy.store(nullptr);
   armed_ = std::move(armed);
   signalCopy.store(armed_.get());

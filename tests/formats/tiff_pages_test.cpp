@@ -46,9 +46,9 @@ struct ThreePages {
 
 struct BreakCase {
   const char* label;
-  int directory;       // the directory cut into
-  std::size_t keep;    // bytes of it kept
-  std::size_t pages;   // pages read
+  int directory;      // the directory cut into
+  std::size_t keep;   // bytes of it kept
+  std::size_t pages;  // pages read
 };
 
 class BrokenOff : public ::testing::TestWithParam<BreakCase> {};
@@ -57,9 +57,11 @@ TEST_P(BrokenOff, KeepsThePagesBeforeAndTells) {
   const BreakCase& c = GetParam();
   const ThreePages three;
   Bytes cut(three.file.begin(),
-            three.file.begin() + static_cast<std::ptrdiff_t>(three.directories[static_cast<std::size_t>(c.directory)] + c.keep));
+            three.file.begin() + static_cast<std::ptrdiff_t>(
+                                     three.directories[static_cast<std::size_t>(c.directory)] + c.keep));
   std::string brokenOff;
-  const std::vector<formats::Picture> pages = must(formats::readPictures(std::span<const uint8_t>(cut), &brokenOff));
+  const std::vector<formats::Picture> pages =
+      must(formats::readPictures(std::span<const uint8_t>(cut), &brokenOff));
   ASSERT_EQ(pages.size(), c.pages);
   EXPECT_EQ(brokenOff, "broken directory");
   EXPECT_TRUE(pages[0].white(5, 5));
@@ -67,10 +69,11 @@ TEST_P(BrokenOff, KeepsThePagesBeforeAndTells) {
     EXPECT_FALSE(pages[1].white(5, 5));
   }
   EXPECT_EQ(formats::brokenOffLine("cut.tif", pages.size(), brokenOff),
-            "page " + std::to_string(c.pages + 1) + " of cut.tif: broken directory; " + std::to_string(c.pages) +
-                (c.pages == 1 ? " page read" : " pages read"));
+            "page " + std::to_string(c.pages + 1) + " of cut.tif: broken directory; " +
+                std::to_string(c.pages) + (c.pages == 1 ? " page read" : " pages read"));
   // A caller that cannot tell of a break is refused the file.
-  const sys::Result<std::vector<formats::Picture>> strict = formats::readPictures(std::span<const uint8_t>(cut));
+  const sys::Result<std::vector<formats::Picture>> strict =
+      formats::readPictures(std::span<const uint8_t>(cut));
   ASSERT_FALSE(strict);
   EXPECT_EQ(strict.error(), "page " + std::to_string(c.pages + 1) + ": broken directory");
 }
