@@ -52,19 +52,26 @@ bool isTemporaryName(const std::string& name) {
   return name.size() == 1 + 12 + 1 + 6 && name[0] == '.' && name[13] == '.' && isCopyName(name.substr(1, 12));
 }
 
-// Removes the temporaries that runs killed while writing left behind.
-void removeLeftovers(const fs::path& folder) {
+// Removes the temporaries that runs killed while writing left behind; whether younger
+// ones, perhaps still being written, stay.
+bool removeLeftovers(const fs::path& folder) {
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+  if (!dir) return false;
   const std::time_t before =
       std::time(nullptr) - std::chrono::duration_cast<std::chrono::seconds>(leftoverAge).count();
+  bool young = false;
   while (const dirent* d = ::readdir(dir)) {
     struct stat st {};
-    if (isTemporaryName(d->d_name) && ::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_mtime < before)
+    if (!isTemporaryName(d->d_name) || ::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+      continue;
+    if (st.st_mtime < before)
       ::unlinkat(::dirfd(dir), d->d_name, 0);
+    else
+      young = true;
   }
   ::closedir(dir);
+  return young;
 }
 
 struct CopyFile {
@@ -263,7 +270,16 @@ bool unchangedSinceTold(const fs::path& folder) {
 
 std::optional<Recovery::Notice> Recovery::newCopiesNotice() {
   if (unchangedSinceTold(folder_)) return std::nullopt;
-  removeLeftovers(folder_);
+  // While a temporary may still go, the told file is dated back, so that the next start
+  // looks at the folder again.
+  struct LookAgain {
+    fs::path told;
+    bool asked;
+    ~LookAgain() {
+      const timespec epoch[2] = {{0, 0}, {0, 0}};
+      if (asked) ::utimensat(AT_FDCWD, told.c_str(), epoch, 0);
+    }
+  } lookAgain{folder_ / toldFile, removeLeftovers(folder_)};
   const std::vector<CopyFile> copies = copiesIn(folder_);
   if (copies.empty()) return std::nullopt;
   const std::string newest = copies.front().path.filename().string();

@@ -287,6 +287,10 @@ TEST(Recovery, TheNextStartRemovesLeftoverTemporaries) {
   }
   EXPECT_TRUE(host::Recovery(folder).newCopiesNotice());
   for (const File& f : files) EXPECT_EQ(fs::exists(folder / f.name), !f.removed) << f.name;
+  // The young one, once old, goes at a later start, though no copy came meanwhile.
+  fs::last_write_time(folder / ".~copy.XyZ789", now - std::chrono::hours(1));
+  EXPECT_FALSE(host::Recovery(folder).newCopiesNotice());
+  EXPECT_FALSE(fs::exists(folder / ".~copy.XyZ789"));
 }
 
 TEST(Recovery, ACopyThatCannotBeWrittenIsToldWithItsReason) {
