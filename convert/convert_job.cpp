@@ -122,7 +122,7 @@ Plan planJobs(const Options& options) {
   return plan;
 }
 
-sys::Status runJob(const Options& options, const Job& job) {
+sys::Status runJob(const Options& options, const Job& job, JobNotes& notes) {
   const formats::OutputFormat format = *options.format;
   const Replace replace = options.force ? Replace::replace : Replace::keep;
   std::vector<uint8_t> file;
@@ -135,9 +135,23 @@ sys::Status runJob(const Options& options, const Job& job) {
     if (!bytes) return bytes.failure();
     file = std::move(bytes.value());
   }
-  sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(file));
+  auto largerThanThePage = [](long width, long height) {
+    return sys::fail("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
+  };
+  // Refused by its header before a picture of any size is decoded, unless a part is asked for.
+  if (const auto declared = formats::declaredSize(file);
+      declared && !options.crop && (declared->width > 1264 || declared->height > 1242))
+    return largerThanThePage(declared->width, declared->height);
+  std::string brokenOff;
+  sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(file), &brokenOff);
   if (!read) return read.failure();
   std::vector<formats::Picture>& pages = *read;
+  if (!brokenOff.empty()) {
+    notes.lines.push_back(
+        formats::brokenOffLine(job.input == "-" ? "standard input" : job.input, pages.size(), brokenOff));
+    notes.incomplete = true;
+  }
   for (formats::Picture& page : pages) {
     if (options.crop) {
       sys::Result<formats::Picture> part =
@@ -145,15 +159,17 @@ sys::Status runJob(const Options& options, const Job& job) {
       if (!part) return part.failure();
       page = std::move(part.value());
     }
-    if (page.width > 1264 || page.height > 1242)
-      return sys::fail("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
-                       " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
+    if (page.width > 1264 || page.height > 1242) return largerThanThePage(page.width, page.height);
     formats::makeLineArt(page, options.threshold, options.halftone);
   }
   if (formats::holdsManyPages(format)) {
-    const sys::Result<std::vector<uint8_t>> bytes =
-        format == formats::OutputFormat::pdf ? formats::encodePdf(pages) : formats::encodeG4Tiff(pages);
+    std::vector<std::string> pdfNotes;
+    const sys::Result<std::vector<uint8_t>> bytes = format == formats::OutputFormat::pdf
+                                                        ? formats::encodePdf(pages, &pdfNotes)
+                                                        : formats::encodeG4Tiff(pages);
     if (!bytes) return bytes.failure();
+    for (const std::string& note : pdfNotes)
+      notes.lines.push_back((job.input == "-" ? std::string("standard input") : job.input) + ": " + note);
     return writeOutputFile(job.output, *bytes, replace);
   }
   if (pages.size() == 1) return writeOne(job.output, format, pages[0], options.settings, replace);

@@ -22,7 +22,14 @@ struct Plan {
 };
 Plan planJobs(const Options& options);
 
+// What a job that did its work tells beside: whole lines for standard error, and
+// whether a part of the input was lost (the exit status says so).
+struct JobNotes {
+  std::vector<std::string> lines;
+  bool incomplete = false;
+};
+
 // Reads, converts and writes one input; the reason of a failure does not name the input.
-sys::Status runJob(const Options& options, const Job& job);
+sys::Status runJob(const Options& options, const Job& job, JobNotes& notes);
 
 }  // namespace convert

@@ -19,12 +19,6 @@
 
 namespace {
 
-void onSignal(int signal) {
-  sys::removeTemporaryFiles();
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
 // Reports on standard error; on a terminal a one-line count of the inputs done is
 // kept below them.
 class Reporter {
@@ -35,6 +29,12 @@ class Reporter {
     std::lock_guard<std::mutex> lock(mutex_);
     clear();
     std::fprintf(stderr, "tessaron-convert: %s\n", line.c_str());
+    show();
+  }
+  void noted(const std::vector<std::string>& lines) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clear();
+    for (const std::string& line : lines) std::fprintf(stderr, "tessaron-convert: %s\n", line.c_str());
     show();
   }
   void done(const std::string& input) {
@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     std::printf("tessaron-convert %s\n", TESSARON_VERSION);
     return 0;
   }
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, onSignal);
+  // A fault in one worker ends them all: no temporary of any is left.
+  sys::removeTemporaryFilesOnSignals();
   // A closed standard output is an error of that write, not the end of the program.
   ::signal(SIGPIPE, SIG_IGN);
 
@@ -96,7 +97,11 @@ int main(int argc, char** argv) {
   auto work = [&]() {
     for (std::size_t i; (i = next.fetch_add(1)) < plan.jobs.size();) {
       const convert::Job& job = plan.jobs[i];
-      if (const sys::Status done = convert::runJob(options, job); !done) {
+      convert::JobNotes notes;
+      const sys::Status done = convert::runJob(options, job, notes);
+      reporter.noted(notes.lines);
+      if (notes.incomplete) failed = true;
+      if (!done) {
         failed = true;
         reporter.failed((job.input == "-" ? std::string("standard input") : job.input) + ": " + done.error());
       }

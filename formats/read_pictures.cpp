@@ -13,15 +13,15 @@ sys::Result<std::vector<Picture>> onePage(sys::Result<Picture>&& page) {
 
 }  // namespace
 
-sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes) {
+sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes, std::string* brokenOff) {
   const InputFormat format = sniffFormat(bytes);
-  if (format == InputFormat::tiff) return readTiff(bytes);
+  if (format == InputFormat::tiff) return readTiff(bytes, brokenOff);
   return onePage(readPage(format, bytes));
 }
 
-sys::Result<std::vector<Picture>> readPictures(std::vector<uint8_t>&& file) {
+sys::Result<std::vector<Picture>> readPictures(std::vector<uint8_t>&& file, std::string* brokenOff) {
   const InputFormat format = sniffFormat(file);
-  if (format == InputFormat::tiff) return readTiff(std::move(file));
+  if (format == InputFormat::tiff) return readTiff(std::move(file), brokenOff);
   return onePage(format == InputFormat::pnm ? readPnm(std::move(file)) : readPage(format, file));
 }
 

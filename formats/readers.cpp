@@ -94,4 +94,20 @@ sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes
   return sys::fail(unknownFormatMessage);
 }
 
+std::optional<DeclaredSize> declaredSize(std::span<const uint8_t> bytes) {
+  // The signature, then the header chunk first: its length, "IHDR", width, height.
+  if (bytes.size() < 24 || sniffFormat(bytes) != InputFormat::png ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  auto big32 = [&](std::size_t at) {
+    return long{bytes[at]} << 24 | long{bytes[at + 1]} << 16 | long{bytes[at + 2]} << 8 | long{bytes[at + 3]};
+  };
+  return DeclaredSize{big32(16), big32(20)};
+}
+
+std::string brokenOffLine(const std::string& file, std::size_t pagesRead, const std::string& reason) {
+  return "page " + std::to_string(pagesRead + 1) + " of " + file + ": " + reason + "; " +
+         std::to_string(pagesRead) + (pagesRead == 1 ? " page read" : " pages read");
+}
+
 }  // namespace formats

@@ -24,12 +24,19 @@ inline constexpr const char* unknownFormatMessage = "not a PNG, PBM, PGM, PPM, T
 constexpr std::size_t maxFileBytes = 4 * maxPixels;
 
 // Every page of a picture file in memory. TIFF takes libtiff (the formats_tiff
-// library); the editor reads it through its module.
-sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes);
+// library); the editor reads it through its module. A file of many pages that breaks
+// off after its first (a directory or a page that cannot be read) gives the pages
+// before the break, and the reason in `brokenOff` ("broken directory"); without
+// `brokenOff` it fails ("page 2: broken directory").
+sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes,
+                                               std::string* brokenOff = nullptr);
 
 // The same for a file whose bytes are no longer needed: an uncompressed line-art page
 // (raw PBM, the editor's TIFF) is made in their storage.
-sys::Result<std::vector<Picture>> readPictures(std::vector<uint8_t>&& file);
+sys::Result<std::vector<Picture>> readPictures(std::vector<uint8_t>&& file, std::string* brokenOff = nullptr);
+
+// What the user is told of such a file: "page 2 of FILE: broken directory; 1 page read".
+std::string brokenOffLine(const std::string& file, std::size_t pagesRead, const std::string& reason);
 
 // Where the rows of an uncompressed one-bit page lie in its file: a raw PBM, or a TIFF
 // of one page whose rows are one block (as the editor, most scanners and netpbm write
@@ -52,6 +59,14 @@ std::optional<RawRows> rawPbmRows(std::span<const uint8_t> file);
 // `bytes`, which are no longer needed), else copied.
 sys::Result<Picture> pictureOfRows(const RawRows& rows, std::span<const uint8_t> bytes, std::vector<uint8_t>* file);
 
+// The size a picture file's header declares, read without decoding anything, where the
+// format puts it at a fixed place (PNG); nothing otherwise.
+struct DeclaredSize {
+  long width = 0;
+  long height = 0;
+};
+std::optional<DeclaredSize> declaredSize(std::span<const uint8_t> bytes);
+
 // The one page of a file of any format but TIFF.
 sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes);
 
@@ -60,8 +75,8 @@ sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes
 sys::Result<Picture> readPng(std::span<const uint8_t> bytes);
 sys::Result<Picture> readPnm(std::span<const uint8_t> bytes);
 sys::Result<Picture> readPnm(std::vector<uint8_t>&& file);
-sys::Result<std::vector<Picture>> readTiff(std::span<const uint8_t> bytes);
-sys::Result<std::vector<Picture>> readTiff(std::vector<uint8_t>&& file);
+sys::Result<std::vector<Picture>> readTiff(std::span<const uint8_t> bytes, std::string* brokenOff = nullptr);
+sys::Result<std::vector<Picture>> readTiff(std::vector<uint8_t>&& file, std::string* brokenOff = nullptr);
 sys::Result<Picture> readCut(std::span<const uint8_t> bytes);
 sys::Result<Picture> readImg(std::span<const uint8_t> bytes);
 sys::Result<Picture> readPcx(std::span<const uint8_t> bytes);

@@ -1,6 +1,7 @@
 #include "sys/replace_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "sys/files.h"
 
@@ -43,19 +45,6 @@ int openFolderOf(const char* path) {
   return ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Renames `temp` to `final` only while that name is free (EEXIST otherwise). Where the
-// system or the file system has no renameat2 with its flags, a hard link takes the
-// name only while it is free.
-bool renameIfFree(const char* temp, const char* final) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  if (::link(temp, final) != 0) return false;
-  ::unlink(temp);
-  return true;
-}
-
 int failed(const char* temp) {
   const int saved = errno;
   ::unlink(temp);
@@ -63,6 +52,27 @@ int failed(const char* temp) {
 }
 
 }  // namespace
+
+// Where the system or the file system has no renameat2 with its flags, a hard link takes
+// the name only while it is free.
+int renameIfFree(const char* temp, const char* final) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, temp, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  if (::link(temp, final) != 0) return errno;
+  ::unlink(temp);
+  return 0;
+}
+
+int syncFolderOf(const char* path) {
+  const int dir = openFolderOf(path);
+  if (dir < 0) return errno;
+  const bool synced = ::fsync(dir) == 0;
+  const int saved = errno;
+  ::close(dir);
+  return synced ? 0 : saved;
+}
 
 std::string temporaryNameBeside(const std::string& path) {
   static std::atomic<uint64_t> counter{0};
@@ -90,18 +100,11 @@ int finishBeside(int fd, const char* temp, const char* final, Replace replace, S
   if (::close(fd) != 0) return failed(temp);
   if (replace == Replace::replace) {
     if (::rename(temp, final) != 0) return failed(temp);
-  } else if (!renameIfFree(temp, final)) {
+  } else if (const int error = renameIfFree(temp, final)) {
+    errno = error;
     return failed(temp);
   }
-  if (sync == Sync::durable) {
-    const int dir = openFolderOf(final);
-    if (dir < 0) return errno;
-    const bool synced = ::fsync(dir) == 0;
-    const int saved = errno;
-    ::close(dir);
-    if (!synced) return saved;
-  }
-  return 0;
+  return sync == Sync::durable ? syncFolderOf(final) : 0;
 }
 
 FileBeside::FileBeside(std::string path, std::string temp, int fd)
@@ -151,6 +154,31 @@ int FileBeside::finish(Replace replace, Sync sync) {
 void removeTemporaryFiles() {
   for (const auto& t : temporaries)
     if (const char* name = t.load()) ::unlink(name);
+}
+
+namespace {
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction before[std::size(endingSignals)];
+
+void removeThenGoOn(int signal, siginfo_t* info, void*) {
+  removeTemporaryFiles();
+  for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+    if (endingSignals[i] == signal) ::sigaction(signal, &before[i], nullptr);
+  // A signal that was sent comes again, now to the handler before; a fault comes again
+  // by itself when the instruction that caused it runs once more.
+  if (info == nullptr || info->si_code <= 0) ::raise(signal);
+}
+
+}  // namespace
+
+void removeTemporaryFilesOnSignals() {
+  struct sigaction action {};
+  action.sa_sigaction = removeThenGoOn;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+    ::sigaction(endingSignals[i], &action, &before[i]);
 }
 
 Status replaceFile(const std::filesystem::path& file, const void* data, std::size_t size, Sync sync) {

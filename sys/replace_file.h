@@ -26,6 +26,12 @@ std::string temporaryNameBeside(const std::string& path);
 // a file). System calls only: safe in a signal handler.
 int finishBeside(int fd, const char* temp, const char* final, Replace replace, Sync sync);
 
+// The parts of finishBeside for a caller that picks among names: renames `temp` to
+// `final` only while that name is free, keeping `temp` on failure (EEXIST: taken); and
+// the fsync of the folder that holds `path`. 0 or the errno. Safe in a signal handler.
+int renameIfFree(const char* temp, const char* final);
+int syncFolderOf(const char* path);
+
 // A new temporary file beside its place, ours alone (O_EXCL), with the mode a plain new
 // file gets. Removed unless finished; while open it is on the list that
 // removeTemporaryFiles empties.
@@ -53,6 +59,11 @@ class FileBeside {
 
 // Removes the temporary files still being written; safe in a signal handler.
 void removeTemporaryFiles();
+
+// For a program that ends on a signal: SIGINT, SIGTERM and SIGHUP, and a fault in any
+// thread (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), first remove the temporary files,
+// then take their course as before (the handler that was there, or the default).
+void removeTemporaryFilesOnSignals();
 
 // The bytes as `file`, through a temporary file beside it. Failure: "cannot write FILE:
 // REASON".

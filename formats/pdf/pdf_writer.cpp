@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "formats/writers.h"
 #include "sys/replace_file.h"
@@ -70,17 +71,48 @@ sys::Status writePdf(const fs::path& file, const std::vector<PdfPage>& pages) {
   return sys::replaceFile(file, bytes.data(), bytes.size());
 }
 
+namespace {
+
+constexpr int64_t unitsPerInch = 10800;
+
+// The resolution rounded to whole dots an inch, as the printer has it, when a sheet of
+// `pixels` can be measured at it: at least one dot an inch, and at least one unit long.
+std::optional<int64_t> wholeDpi(double dpi, int pixels) {
+  // Beyond this no picture the readers take is a unit long; the bound keeps the
+  // rounding in range.
+  constexpr double finest = static_cast<double>(unitsPerInch) * maxSide;
+  if (!(dpi >= 0.5 && dpi <= finest)) return std::nullopt;
+  const int64_t whole = std::llround(dpi);
+  if (whole < 1 || static_cast<int64_t>(pixels) * unitsPerInch / whole < 1) return std::nullopt;
+  return whole;
+}
+
+std::string dpiText(double dpi) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", dpi);
+  return text;
+}
+
+}  // namespace
+
 // The sheet is measured as the virtual printer measures paper, in whole units of 1/10800
 // inch, so that a picture and a printed page of the same size make the same page.
-sys::Result<std::vector<uint8_t>> encodePdf(const std::vector<Picture>& pages) {
-  constexpr int64_t unitsPerInch = 10800;
+sys::Result<std::vector<uint8_t>> encodePdf(const std::vector<Picture>& pages,
+                                            std::vector<std::string>* notes) {
   std::vector<PdfPage> pdf;
   for (const Picture& p : pages) {
     if (p.bits.empty()) return sys::fail("no line art to write");
-    const auto dpiX = static_cast<int>(std::lround(dpiOrDefault(p.dpiX)));
-    const auto dpiY = static_cast<int>(std::lround(dpiOrDefault(p.dpiY)));
-    const int64_t paperWidth = static_cast<int64_t>(p.width) * unitsPerInch / dpiX;
-    const int64_t paperHeight = static_cast<int64_t>(p.height) * unitsPerInch / dpiY;
+    std::optional<int64_t> dpiX = wholeDpi(dpiOrDefault(p.dpiX), p.width);
+    std::optional<int64_t> dpiY = wholeDpi(dpiOrDefault(p.dpiY), p.height);
+    if (!dpiX || !dpiY) {
+      // Both sides at the default, so that the page keeps its shape.
+      if (notes)
+        notes->push_back("page " + std::to_string(pdf.size() + 1) + ": no sheet at " + dpiText(p.dpiX) +
+                         " x " + dpiText(p.dpiY) + " dpi; made at " + dpiText(defaultDpi) + " dpi");
+      dpiX = dpiY = static_cast<int64_t>(defaultDpi);
+    }
+    const int64_t paperWidth = static_cast<int64_t>(p.width) * unitsPerInch / *dpiX;
+    const int64_t paperHeight = static_cast<int64_t>(p.height) * unitsPerInch / *dpiY;
     sys::Result<PdfPage> page =
         pdfPage(static_cast<double>(paperWidth) * 72.0 / unitsPerInch,
                 static_cast<double>(paperHeight) * 72.0 / unitsPerInch, p.width, p.height, p.bits);

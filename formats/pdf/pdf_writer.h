@@ -37,7 +37,11 @@ std::string pdfBytes(const std::vector<PdfPage>& pages);
 sys::Status writePdf(const std::filesystem::path& file, const std::vector<PdfPage>& pages);
 
 // A PDF file of line-art pictures, each on a sheet of its own size at its resolution
-// (the editor's scanner's where the picture does not tell).
-sys::Result<std::vector<uint8_t>> encodePdf(const std::vector<Picture>& pages);
+// (the editor's scanner's where the picture does not tell). A resolution no sheet can
+// be measured at (under half a dot an inch, or so fine that the sheet would be no size)
+// gives the default too, and a line in `notes`: "page 2: no sheet at 0.0254 x 0.0254
+// dpi; made at 300 dpi".
+sys::Result<std::vector<uint8_t>> encodePdf(const std::vector<Picture>& pages,
+                                            std::vector<std::string>* notes = nullptr);
 
 }  // namespace formats

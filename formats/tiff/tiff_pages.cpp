@@ -96,7 +96,8 @@ namespace {
 // Room for the largest picture allowed, one byte a sample in one strip.
 constexpr tmsize_t maxTiffAllocation = tmsize_t{1} << 28;
 
-sys::Result<std::vector<Picture>> readTiffFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* storage) {
+sys::Result<std::vector<Picture>> readTiffFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* storage,
+                                               std::string* brokenOff) {
   if (bytes.size() >= 8 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0*", 4) == 0))
     // Uncompressed one-bit files with the rows in one block, as the editor and most
     // scanners of that era write them, are read directly, tag 285 carried.
@@ -112,24 +113,44 @@ sys::Result<std::vector<Picture>> readTiffFrom(std::span<const uint8_t> bytes, s
   if (!tif) return sys::fail("broken TIFF" + (file.error.empty() ? std::string() : ": " + file.error));
   std::vector<Picture> pages;
   std::size_t pixels = 0;
-  do {
+  // Why the pages end before the file says they do.
+  std::string cut;
+  for (;;) {
     uint32_t kind = 0;
     // Reduced-resolution copies (thumbnails) are not pages.
-    if (TIFFGetField(tif.get(), TIFFTAG_SUBFILETYPE, &kind) && (kind & FILETYPE_REDUCEDIMAGE)) continue;
-    sys::Result<Picture> page = readDirectory(tif.get(), file.error);
-    if (!page) return page.failure();
-    pages.push_back(std::move(page.value()));
-    pixels += static_cast<std::size_t>(pages.back().width) * static_cast<std::size_t>(pages.back().height);
-    if (pixels > maxPixels) return sys::fail("the pictures are too large");
-  } while (TIFFReadDirectory(tif.get()));
+    if (!TIFFGetField(tif.get(), TIFFTAG_SUBFILETYPE, &kind) || !(kind & FILETYPE_REDUCEDIMAGE)) {
+      sys::Result<Picture> page = readDirectory(tif.get(), file.error);
+      if (!page && pages.empty()) return page.failure();
+      if (!page) {
+        cut = page.error();
+        break;
+      }
+      pages.push_back(std::move(page.value()));
+      pixels += static_cast<std::size_t>(pages.back().width) * static_cast<std::size_t>(pages.back().height);
+      if (pixels > maxPixels) return sys::fail("the pictures are too large");
+    }
+    if (TIFFLastDirectory(tif.get())) break;
+    if (!TIFFReadDirectory(tif.get())) {
+      cut = "broken directory";
+      break;
+    }
+  }
+  if (!cut.empty() && !pages.empty()) {
+    if (!brokenOff) return sys::fail("page " + std::to_string(pages.size() + 1) + ": " + cut);
+    *brokenOff = cut;
+  }
   if (pages.empty()) return sys::fail("the TIFF file holds no page");
   return pages;
 }
 
 }  // namespace
 
-sys::Result<std::vector<Picture>> readTiff(std::span<const uint8_t> bytes) { return readTiffFrom(bytes, nullptr); }
+sys::Result<std::vector<Picture>> readTiff(std::span<const uint8_t> bytes, std::string* brokenOff) {
+  return readTiffFrom(bytes, nullptr, brokenOff);
+}
 
-sys::Result<std::vector<Picture>> readTiff(std::vector<uint8_t>&& file) { return readTiffFrom(file, &file); }
+sys::Result<std::vector<Picture>> readTiff(std::vector<uint8_t>&& file, std::string* brokenOff) {
+  return readTiffFrom(file, &file, brokenOff);
+}
 
 }  // namespace formats

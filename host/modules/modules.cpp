@@ -68,12 +68,17 @@ sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& d
 #endif
 }
 
-sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes) {
+sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes,
+                                                            std::string* brokenOff) {
   const sys::Result<void*> entry = moduleEntry(tiffModule, tiffEntry);
   if (!entry) return entry.failure();
   std::string error;
   std::vector<formats::Picture> pages;
   if (!reinterpret_cast<ReadTiffEntry>(*entry)(bytes, pages, error)) return sys::fail(error);
+  if (!error.empty()) {
+    if (!brokenOff) return sys::fail("page " + std::to_string(pages.size() + 1) + ": " + error);
+    *brokenOff = error;
+  }
   return pages;
 }
 

@@ -68,7 +68,9 @@ sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& d
                                                             std::optional<int> threshold, const ScanHead& head);
 
 // Every page of a TIFF file in memory, by the converter's TIFF reader
-// (formats::readTiff), or why not.
-sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes);
+// (formats::readTiff), or why not; `brokenOff` as readTiff's. The module's entry
+// returns true with a reason in `error` for a file that breaks off after its first page.
+sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes,
+                                                            std::string* brokenOff = nullptr);
 
 }  // namespace host

@@ -9,12 +9,14 @@ extern "C" __attribute__((visibility("default"))) bool tessaronReadTiff(std::spa
                                                                        std::string& error) {
   // Nothing thrown may cross into the program, which has a C++ runtime of its own.
   try {
-    sys::Result<std::vector<formats::Picture>> read = formats::readTiff(bytes);
+    std::string brokenOff;
+    sys::Result<std::vector<formats::Picture>> read = formats::readTiff(bytes, &brokenOff);
     if (!read) {
       error = read.error();
       return false;
     }
     pages = std::move(read.value());
+    error = brokenOff;
     return true;
   } catch (const std::exception& e) {
     error = e.what();

@@ -32,11 +32,46 @@ namespace {
 // A rest after anything else, or this long after the last look, takes the screen again.
 constexpr uint64_t screenRefreshUs = 250'000;
 const char* const toldFile = ".told";
+// The run's temporary files: ".~copy." and six letters.
+const char* const temporaryStem = "~copy";
+// A copy is written in well under a second: a temporary this old was left by a run that
+// was killed while writing, and holds no copy that was put in place.
+constexpr auto leftoverAge = std::chrono::minutes(10);
 
 // DDHHMMSS.TIF
 bool isCopyName(const std::string& name) {
   if (name.size() != 12 || name.compare(8, 4, ".TIF") != 0) return false;
   return std::all_of(name.begin(), name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a run's write of a copy leaves when it is killed: ".~copy.XXXXXX", or
+// ".DDHHMMSS.TIF.XXXXXX" as runs wrote them before each run had its own temporary.
+bool isTemporaryName(const std::string& name) {
+  const std::string own = std::string(".") + temporaryStem + ".";
+  if (name.size() == own.size() + 6 && name.compare(0, own.size(), own) == 0) return true;
+  return name.size() == 1 + 12 + 1 + 6 && name[0] == '.' && name[13] == '.' && isCopyName(name.substr(1, 12));
+}
+
+// Removes the temporaries that runs killed while writing left behind; whether younger
+// ones, perhaps still being written, stay.
+bool removeLeftovers(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  const std::time_t before =
+      std::time(nullptr) - std::chrono::duration_cast<std::chrono::seconds>(leftoverAge).count();
+  bool young = false;
+  while (const dirent* d = ::readdir(dir)) {
+    struct stat st {};
+    if (!isTemporaryName(d->d_name) || ::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+      continue;
+    if (st.st_mtime < before)
+      ::unlinkat(::dirfd(dir), d->d_name, 0);
+    else
+      young = true;
+  }
+  ::closedir(dir);
+  return young;
 }
 
 struct CopyFile {
@@ -105,7 +140,17 @@ struct Recovery::Armed {
   std::atomic<uint64_t> matched{0};
   std::vector<uint8_t> header;
   PictureBuffer picture;
-  std::string tmpPath, finalPath, signalLine;
+  // The names the copy may take, in order (Recovery's names), and the one it took.
+  std::vector<std::string> paths;
+  std::atomic<int> claimed{-1};
+  // The file the run put there, held open so that its inode is not another file's while
+  // a later copy asks whether the name still holds it: a copy replaces its own file only.
+  std::atomic<int> own{-1};
+  // One temporary for the run's own writes, one for a signal handler that may cut into
+  // one of them.
+  std::string temporaries[2];
+  // Past the start-up checks: the program has shown its page and waits for input.
+  std::atomic<bool> shown{false};
 
   const ScreenPart* screenPart() const {
     const int i = screen.load();
@@ -119,24 +164,62 @@ struct Recovery::Armed {
   // The picture as it stands, into `picture`.
   void compose() { now().compose(picture.data()); }
   bool unsaved(uint64_t checksum) const {
+    if (!shown.load()) return false;
     if (hasMatched.load() && matched.load() == checksum) return false;
     return !pictureBlank(picture.data(), image.fileRowBytes(), image.layout.width, image.layout.height);
   }
-  // Header and rows into the temporary file, then the rename. System calls only.
-  bool writeFile() const {
-    const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // The name taken, or the first the run would take.
+  const std::string& path() const {
+    const int i = claimed.load();
+    return paths[i < 0 ? 0 : static_cast<std::size_t>(i)];
+  }
+  ~Armed() {
+    if (const int fd = own.load(); fd >= 0) ::close(fd);
+  }
+  bool ownFileAt(const std::string& at) const {
+    struct stat there {}, mine {};
+    const int fd = own.load();
+    return fd >= 0 && ::fstat(fd, &mine) == 0 && ::lstat(at.c_str(), &there) == 0 &&
+           there.st_dev == mine.st_dev && there.st_ino == mine.st_ino;
+  }
+  bool inPlace() const { return claimed.load() >= 0 && ownFileAt(path()); }
+
+  // Header and rows into a temporary file of the run's own, then to the run's name:
+  // over the run's own file, or, the first time (or when something else has taken
+  // its place), to the first of the names that is free, taken only while it is. System
+  // calls only. False with errno on failure.
+  bool writeFile(int which) {
+    const char* temp = temporaries[which].c_str();
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    if (!sys::writeAll(fd, header.data(), header.size()) || !sys::writeAll(fd, picture.data(), picture.size())) {
-      const int saved = errno;
+    const bool ok = sys::writeAll(fd, header.data(), header.size()) &&
+                    sys::writeAll(fd, picture.data(), picture.size()) && ::fsync(fd) == 0;
+    const int error = ok ? place(temp) : errno;
+    if (error != 0) {
       ::close(fd);
-      ::unlink(tmpPath.c_str());
-      errno = saved;
+      ::unlink(temp);
+      errno = error;
       return false;
     }
-    const int error =
-        sys::finishBeside(fd, tmpPath.c_str(), finalPath.c_str(), sys::Replace::replace, sys::Sync::durable);
-    errno = error;
-    return error == 0;
+    if (const int before = own.exchange(fd); before >= 0) ::close(before);
+    errno = sys::syncFolderOf(path().c_str());
+    return errno == 0;
+  }
+
+ private:
+  int place(const char* temp) {
+    const int had = claimed.load();
+    if (had >= 0 && ownFileAt(paths[static_cast<std::size_t>(had)]))
+      return ::rename(temp, paths[static_cast<std::size_t>(had)].c_str()) == 0 ? 0 : errno;
+    for (std::size_t i = had < 0 ? 0 : static_cast<std::size_t>(had); i < paths.size(); ++i) {
+      const int error = sys::renameIfFree(temp, paths[i].c_str());
+      if (error == 0) {
+        claimed.store(static_cast<int>(i));
+        return 0;
+      }
+      if (error != EEXIST) return error;
+    }
+    return EEXIST;
   }
 };
 
@@ -158,17 +241,15 @@ fs::path Recovery::defaultFolder() {
 }
 
 Recovery::Recovery(fs::path folder) : folder_(std::move(folder)) {
-  std::time_t now = std::time(nullptr);
-  std::error_code ec;
-  // One second on while the name is taken by another run's copy.
-  for (int i = 0; i < 100; ++i, ++now) {
+  std::time_t at = std::time(nullptr);
+  for (int i = 0; i < namesTried; ++i, ++at) {
     std::tm tm{};
-    localtime_r(&now, &tm);
+    localtime_r(&at, &tm);
     char text[16];
     std::strftime(text, sizeof text, "%d%H%M%S.TIF", &tm);
-    name_ = text;
-    if (!fs::exists(folder_ / name_, ec)) break;
+    names_.push_back(text);
   }
+  name_ = names_.front();
 }
 
 Recovery::~Recovery() {
@@ -189,6 +270,16 @@ bool unchangedSinceTold(const fs::path& folder) {
 
 std::optional<Recovery::Notice> Recovery::newCopiesNotice() {
   if (unchangedSinceTold(folder_)) return std::nullopt;
+  // While a temporary may still go, the told file is dated back, so that the next start
+  // looks at the folder again.
+  struct LookAgain {
+    fs::path told;
+    bool asked;
+    ~LookAgain() {
+      const timespec epoch[2] = {{0, 0}, {0, 0}};
+      if (asked) ::utimensat(AT_FDCWD, told.c_str(), epoch, 0);
+    }
+  } lookAgain{folder_ / toldFile, removeLeftovers(folder_)};
   const std::vector<CopyFile> copies = copiesIn(folder_);
   if (copies.empty()) return std::nullopt;
   const std::string newest = copies.front().path.filename().string();
@@ -251,9 +342,9 @@ void Recovery::arm(pc::Machine& machine) {
   armed->image.layout = layout;
   armed->header = tiffHeader(layout.width, layout.height, layout.dpi);
   armed->picture.allocate(armed->image.size());
-  armed->finalPath = (folder_ / name_).string();
-  armed->tmpPath = sys::temporaryNameBeside(armed->finalPath);
-  armed->signalLine = "tessaron: the page was not saved: a copy is in " + armed->finalPath + "\n";
+  for (const std::string& name : names_) armed->paths.push_back((folder_ / name).string());
+  for (std::string& temp : armed->temporaries)
+    temp = sys::temporaryNameBeside((folder_ / temporaryStem).string());
   signalCopy.store(nullptr);
   armed_ = std::move(armed);
   signalCopy.store(armed_.get());
@@ -288,6 +379,7 @@ void Recovery::pageEvent(pc::Machine& machine, pc::HostIntegration::Event event)
   }
   if (!armed_) return;
   Armed& a = *armed_;
+  if (event == Event::atRest) a.shown.store(true);
   if (event == Event::pageMatchesFile) {
     a.screen.store(-1);
     a.compose();
@@ -315,7 +407,9 @@ void Recovery::pageEvent(pc::Machine& machine, pc::HostIntegration::Event event)
 sys::Status Recovery::write() {
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  if (!armed_->writeFile()) return sys::failErrno("cannot write the recovery copy " + armed_->finalPath);
+  const bool written = armed_->writeFile(0);
+  name_ = fs::path(armed_->path()).filename().string();
+  if (!written) return sys::failErrno("cannot write the recovery copy " + armed_->path());
   prune();
   return {};
 }
@@ -332,16 +426,15 @@ std::optional<std::string> Recovery::finish(pc::Machine&) {
   signalCopy.store(nullptr);
   Armed& a = *armed_;
   std::optional<std::string> line;
-  std::error_code ec;
   // A white page needs no copy, so it needs no picture composed either.
   const bool blank = a.now().blank();
   if (!blank) a.compose();
   const uint64_t sum = blank ? 0 : pictureChecksum(a.picture.data(), a.picture.size());
   if (!blank && a.unsaved(sum)) {
-    if (lastCopyChecksum_ == sum && fs::exists(a.finalPath, ec))
-      line = "the page was not saved: a copy is in " + a.finalPath;
+    if (lastCopyChecksum_ == sum && a.inPlace())
+      line = "the page was not saved: a copy is in " + a.path();
     else if (const sys::Status written = write())
-      line = "the page was not saved: a copy is in " + a.finalPath;
+      line = "the page was not saved: a copy is in " + a.path();
     else
       line = written.error();
   }
@@ -354,9 +447,12 @@ void Recovery::writeFromSignal() {
   if (!a) return;
   a->compose();
   if (!a->unsaved(pictureChecksum(a->picture.data(), a->picture.size()))) return;
-  if (a->writeFile()) {
-    const std::string& line = a->signalLine;
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+  if (a->writeFile(1)) {
+    static constexpr char said[] = "tessaron: the page was not saved: a copy is in ";
+    const std::string& path = a->path();
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+    n = ::write(STDERR_FILENO, path.data(), path.size());
+    n = ::write(STDERR_FILENO, "\n", 1);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pc/host_integration.h"
 #include "sys/result.h"
@@ -18,24 +19,30 @@ namespace host {
 // program rests after changes) and the page holds work that is in no file, a TIFF copy
 // of it goes into the recovery folder, written beside and renamed into place. Each run
 // keeps one copy, named by the local date and time of its start (DDHHMMSS.TIF, a DOS
-// name, so that the editor's Retrieve File reads it through a mapped drive); the
-// newest copies are kept, the older ones removed.
+// name, so that the editor's Retrieve File reads it through a mapped drive). The name
+// is taken when the copy is first written, and only while it is free: when another
+// copy holds it (a run started in the same second, a copy from a month before), the
+// next second's name. The newest copies are kept, the older ones removed. Only a page
+// the program has shown (it came to rest past its start-up checks) is copied.
 class Recovery {
  public:
   static constexpr int copiesKept = 10;
   static constexpr uint64_t periodUs = 60'000'000;
+  // The seconds after the start whose names a copy may take.
+  static constexpr int namesTried = 100;
 
   // $XDG_STATE_HOME/tessaron/recovery, by default ~/.local/state/tessaron/recovery.
   static std::filesystem::path defaultFolder();
 
-  // Prepares the run's name; makes nothing yet.
+  // Prepares the run's names; makes nothing yet.
   explicit Recovery(std::filesystem::path folder);
   ~Recovery();
   Recovery(const Recovery&) = delete;
   Recovery& operator=(const Recovery&) = delete;
 
   // About copies that earlier runs left and no start has told of yet: one line each
-  // for standard error and for the window's title. Told once.
+  // for standard error and for the window's title. Told once. Temporary files of runs
+  // killed while writing are removed first.
   struct Notice {
     std::string line;
     std::string title;
@@ -60,6 +67,7 @@ class Recovery {
   static void writeFromSignal();
 
   const std::filesystem::path& folder() const { return folder_; }
+  // The copy's file: the name the run took, or, before it took one, its first choice.
   std::filesystem::path copyPath() const { return folder_ / name_; }
 
   // What a copy needs, made beforehand (opaque).
@@ -73,6 +81,7 @@ class Recovery {
   void prune();
 
   std::filesystem::path folder_;
+  std::vector<std::string> names_;
   std::string name_;
   std::unique_ptr<Armed> armed_;
   uint64_t polls_ = 0;

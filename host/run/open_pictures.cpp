@@ -68,7 +68,11 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
     for (const std::string& file : files) {
       std::vector<formats::Picture> pages;
       try {
-        pages = readPictureFile(file);
+        // The pages before a break are opened, and the break is told.
+        std::string brokenOff;
+        pages = readPictureFile(file, &brokenOff);
+        if (!brokenOff.empty())
+          sys::printErr("tessaron: " + formats::brokenOffLine(file, pages.size(), brokenOff) + "\n");
         for (formats::Picture& page : pages) {
           if (page.width > 1264 || page.height > 1242)
             throw std::runtime_error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +

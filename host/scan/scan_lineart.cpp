@@ -40,16 +40,20 @@ std::vector<Tap> boxTaps(int inSize, int outSize, double ratio) {
   return taps;
 }
 
+// A resolution under half a dot an inch is no measure of the paper (a PNG's 1 pixel a
+// metre): the picture is taken as at the head's, as one that does not tell.
+bool told(double dpi) { return dpi >= 0.5; }
+
 }  // namespace
 
 int columnsUnderHead(const ScanHead& head, double dpiX, int width) {
-  const double columns = dpiX > 0 ? std::ceil(head.pixels * dpiX / head.dpi) + 1 : head.pixels;
+  const double columns = told(dpiX) ? std::ceil(head.pixels * dpiX / head.dpi) + 1 : head.pixels;
   return static_cast<int>(std::min<double>(width, columns));
 }
 
 GreyImage resampleToHead(const GreyImage& picture, const ScanHead& head) {
-  const double ratioX = picture.dpiX > 0 ? picture.dpiX / head.dpi : 1.0;
-  const double ratioY = picture.dpiY > 0 ? picture.dpiY / head.dpi : ratioX;
+  const double ratioX = told(picture.dpiX) ? picture.dpiX / head.dpi : 1.0;
+  const double ratioY = told(picture.dpiY) ? picture.dpiY / head.dpi : ratioX;
   GreyImage out;
   out.dpiX = out.dpiY = head.dpi;
   if (picture.width <= 0 || picture.height <= 0) return out;

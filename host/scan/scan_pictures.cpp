@@ -9,13 +9,13 @@
 
 namespace host {
 
-std::vector<formats::Picture> readPictureFile(const std::string& file) {
+std::vector<formats::Picture> readPictureFile(const std::string& file, std::string* brokenOff) {
   const sys::Result<std::vector<uint8_t>> read = sys::readFileBytes(file, formats::maxFileBytes);
   if (!read) throw std::runtime_error(read.error());
   const std::vector<uint8_t>& bytes = *read;
   const formats::InputFormat format = formats::sniffFormat(bytes);
   if (format == formats::InputFormat::tiff) {
-    sys::Result<std::vector<formats::Picture>> pages = loadTiffPictures(bytes);
+    sys::Result<std::vector<formats::Picture>> pages = loadTiffPictures(bytes, brokenOff);
     if (!pages) throw std::runtime_error(pages.error());
     return std::move(*pages);
   }
@@ -28,7 +28,9 @@ std::vector<formats::Picture> readPictureFile(const std::string& file) {
 
 GreyImage readPicture(const std::filesystem::path& file, const ScanHead& head) {
   try {
-    std::vector<formats::Picture> pages = readPictureFile(file.string());
+    // Only the first page is under the scanner: a break after it does not matter.
+    std::string brokenOff;
+    std::vector<formats::Picture> pages = readPictureFile(file.string(), &brokenOff);
     const formats::Picture& p = pages.front();
     const int kept = columnsUnderHead(head, p.dpiX, p.width);
     GreyImage image;

@@ -12,7 +12,8 @@ namespace host {
 // told apart by their first bytes. A TIFF file is read through the TIFF module, so
 // that libtiff is mapped only when one is read. Throws std::runtime_error with a
 // one-line reason (no file name).
-std::vector<formats::Picture> readPictureFile(const std::string& file);
+// `brokenOff` as formats::readPictures's.
+std::vector<formats::Picture> readPictureFile(const std::string& file, std::string* brokenOff = nullptr);
 
 // Reads a picture taken as the paper under the hand scanner: any picture the
 // converter reads (PNG with its pHYs resolution, PBM/PGM/PPM, TIFF (the first page,

@@ -66,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"largerThanThePage", "pnmcat -lr page.pbm page.pbm > wide.pbm", "wide.pbm out.tif", 1,
                     "wide.pbm: the picture is 2528 x 1242 pixels, larger than the page (1264 x 1242)",
                     "test ! -e out.tif"},
+        CommandCase{
+            "hugePngRefusedByItsHeader",
+            "printf '\\211PNG\\r\\n\\032\\n\\0\\0\\0\\rIHDR\\0\\0\\100\\0\\0\\0\\100\\0\\1\\0\\0\\0\\0"
+            "\\0\\0\\0\\0' > huge.png",
+            "huge.png out.tif", 1,
+            "huge.png: the picture is 16384 x 16384 pixels, larger than the page (1264 x 1242)",
+            "test ! -e out.tif"},
+        CommandCase{"hugePngCropped",
+                    "printf "
+                    "'\\211PNG\\r\\n\\032\\n\\0\\0\\0\\rIHDR\\0\\0\\100\\0\\0\\0\\100\\0\\1\\0\\0\\0\\0\\0\\0"
+                    "\\0\\0' > huge.png",
+                    "--crop 0,0,64,64 huge.png out.tif", 1, "huge.png: broken PNG", "test ! -e out.tif"},
         CommandCase{"cropOfALargerOne", "pnmcat -lr page.pbm noise.pbm > wide.pbm",
                     "--crop 1264,0,1264,1242 wide.pbm out.msp", 0, "", "$C out.msp back.pbm && cmp back.pbm noise.pbm"},
         CommandCase{"cropPastThePicture", "", "--crop 1200,0,100,10 page.pbm out.tif", 1,
@@ -77,6 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"manyPagesAsPbmStream",
                     "pnmtotiff page.pbm > a.tif && pnmtotiff noise.pbm > b.tif && tiffcp a.tif b.tif two.tif",
                     "--format pbm two.tif - > both.pbm", 0, "", "cat page.pbm noise.pbm | cmp - both.pbm"},
+        CommandCase{
+            "truncatedManyPageTiff",
+            "pnmtotiff page.pbm > a.tif && pnmtotiff noise.pbm > b.tif && tiffcp a.tif b.tif two.tif && "
+            "head -c $(( $(tiffdump two.tif | sed -n 's/^Directory 1: offset \\([0-9]*\\).*/\\1/p') + 2 )) "
+            "two.tif > cut.tif",
+            "--format pbm cut.tif - > pages.pbm", 1,
+            "tessaron-convert: page 2 of cut.tif: broken directory; 1 page read", "cmp pages.pbm page.pbm"},
+        CommandCase{
+            "pdfOfAResolutionUnderHalfADot",
+            "pnmtotiff page.pbm > low.tif && tiffset -s 282 0.3 low.tif && tiffset -s 283 0.3 low.tif && "
+            "pnmtopng -size '1 1 1' noise.pbm > metre.png && mkdir out",
+            "-d out --format pdf low.tif page.pbm metre.png", 0,
+            "low.tif: page 1: no sheet at 0.3 x 0.3 dpi; made at 300 dpi",
+            "grep -qa 'MediaBox \\[0 0 303.36 298.08\\]' out/low.pdf && test -s out/page.pdf && "
+            "grep -qa 'MediaBox \\[0 0 303.36 298.08\\]' out/metre.pdf"},
         CommandCase{"tagOfTheEditorsTiff", "", "--tag 5 page.pbm out.tif", 0, "",
                     "tiffdump out.tif | grep -q '(285) SHORT (3) 1<5>'"},
         CommandCase{"tagCarriedOver", "$C --tag 9 page.pbm a.tif", "a.tif b.tif", 0, "",

@@ -69,3 +69,8 @@ if(XVFB)
   set_tests_properties(open_pictures_window PROPERTIES LABELS host TIMEOUT 120
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=x11;ASAN_OPTIONS=detect_leaks=0")
 endif()
+# A TIFF of many pages that breaks off: the first page is opened and the break told.
+add_test(NAME open_broken_tiff
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/open_broken_tiff.sh $<TARGET_FILE:tessaron> $<TARGET_FILE:tessaron-convert>
+          ${CMAKE_BINARY_DIR}/scenario/open_broken_tiff)
+set_tests_properties(open_broken_tiff PROPERTIES LABELS scripts TIMEOUT 120)

@@ -29,3 +29,17 @@ if(IM_COMPARE AND IM_CONVERT)
 else()
   tessaron_missing_tools_test(recovery_headless_sigterm "ImageMagick (convert, compare)")
 endif()
+
+# Editors that end together in one recovery folder keep every page.
+foreach(count 2 10)
+  add_test(NAME recovery_together_${count}
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/recovery_together.sh $<TARGET_FILE:tessaron>
+            ${CMAKE_BINARY_DIR}/scenario/recovery_together_${count} ${count})
+  set_tests_properties(recovery_together_${count} PROPERTIES LABELS scripts TIMEOUT 300)
+endforeach()
+
+# A refused start leaves no copy.
+add_test(NAME recovery_refused_starts
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/recovery_refused_starts.sh $<TARGET_FILE:tessaron>
+          ${CMAKE_BINARY_DIR}/scenario/recovery_refused_starts)
+set_tests_properties(recovery_refused_starts PROPERTIES LABELS scripts TIMEOUT 120)

@@ -2,12 +2,19 @@
 // complete, and nothing is left behind when that fails.
 #include "sys/replace_file.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "support/test_support.h"
 #include "sys/files.h"
@@ -136,6 +143,32 @@ TEST(FileBeside, RemoveTemporaryFilesTakesOnlyThoseBeingWritten) {
   ASSERT_EQ(listing(dir.path()).size(), 2u);
   sys::removeTemporaryFiles();
   EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"done.tif"});
+}
+
+// A signal that ends the program, sent or a fault in any thread, first removes the
+// files being written, then ends it as it would have without.
+TEST(ReplaceFile, AnEndingSignalLeavesNoTemporary) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    testing_support::TempDir dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      sys::removeTemporaryFilesOnSignals();
+      sys::Result<sys::FileBeside> out = sys::FileBeside::create((dir.path() / "out.pdf").string());
+      if (!out || listing(dir.path()).size() != 1) ::_exit(3);
+      std::thread worker([signal] {
+        if (signal == SIGABRT) std::abort();
+        ::raise(signal);
+      });
+      worker.join();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3))
+        << strsignal(signal) << ": ended with " << status;
+    EXPECT_TRUE(listing(dir.path()).empty()) << strsignal(signal);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <set>
 
 #include "formats/tiff/tiff_reader.h"
 #include "host/recovery/recovery_image.h"
@@ -40,7 +42,8 @@ struct PageRun {
   Forward link{recovery};
   pc::Machine machine{pc::MachineConfig{}, &link};
 
-  PageRun() {
+  // `shown`: the program comes to rest once on its white page, as past its start-up.
+  explicit PageRun(bool shown = true) {
     call(0x00, [](pc::Registers& r) { r.ax = 0x0011; }, 0x10);
     call(pc::integration::describePage, [](pc::Registers& r) {
       r.es = 0x2000;
@@ -52,6 +55,10 @@ struct PageRun {
       r.bp = 300;
     });
     for (int row = 0; row < height; ++row) pageRow(row, 0xFF);
+    if (!shown) return;
+    for (int y = 10; y < 12; ++y)
+      for (int x = 2; x < 4; ++x) screenByte(x, y, 0xFF);
+    rest();
   }
   pc::Registers call(uint8_t function, const std::function<void(pc::Registers&)>& set = {},
                      uint8_t vector = interruptVector) {
@@ -169,6 +176,123 @@ INSTANTIATE_TEST_SUITE_P(
                             true}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A start that fails its checks (no mouse, no memory, no font) has described its page
+// but never shown it: whatever the page memory holds is nobody's work.
+TEST(Recovery, APageNeverShownIsNotCopied) {
+  for (const bool signalled : {false, true}) {
+    PageRun run(false);
+    for (int row = 0; row < height; ++row) run.pageRow(row, 0x00);
+    if (signalled) {
+      host::Recovery::writeFromSignal();
+    } else {
+      EXPECT_FALSE(run.recovery.finish(run.machine));
+    }
+    EXPECT_FALSE(fs::exists(run.recovery.folder()) && !fs::is_empty(run.recovery.folder()))
+        << (signalled ? "from a signal" : "at the end");
+  }
+}
+
+// Runs that end together in one folder, each with its own page: every page gets a
+// copy of its own, and a file already under a run's first name (a copy from a month
+// before) is kept.
+TEST(Recovery, RunsEndingTogetherEachKeepTheirPage) {
+  testing_support::TempDir dir;
+  const fs::path folder = dir.path() / "recovery";
+  constexpr int runs = 5;
+  // Made in the same second, they have the same names to choose from.
+  std::vector<std::unique_ptr<host::Recovery>> recovery;
+  std::vector<std::unique_ptr<Forward>> links;
+  std::vector<std::unique_ptr<pc::Machine>> machines;
+  for (int i = 0; i < runs; ++i) {
+    recovery.push_back(std::make_unique<host::Recovery>(folder));
+    links.push_back(std::make_unique<Forward>(*recovery.back()));
+    machines.push_back(std::make_unique<pc::Machine>(pc::MachineConfig{}, links.back().get()));
+  }
+  fs::create_directories(folder);
+  const fs::path old = recovery[0]->copyPath();
+  std::ofstream(old) << "last month's copy";
+  for (int i = 0; i < runs; ++i) {
+    pc::Machine& m = *machines[static_cast<std::size_t>(i)];
+    pc::Registers r;
+    r.ax = 0xE501;
+    r.es = 0x2000;
+    r.bx = 0x1000;
+    r.cx = width;
+    r.dx = height;
+    r.si = rowBytes;
+    r.di = rowsPerBank;
+    m.interrupt(interruptVector, r);
+    for (int row = 0; row < height; ++row)
+      m.memory().fill(0x20000u + 0x10000u * static_cast<uint32_t>(row / rowsPerBank) + rowBytes * (row % rowsPerBank),
+                      row == i ? 0x00 : 0xFF, rowBytes);
+    r = pc::Registers{};
+    r.ax = 0xE503;
+    m.interrupt(interruptVector, r);
+  }
+  std::set<fs::path> copies;
+  for (int i = 0; i < runs; ++i) {
+    const auto line = recovery[static_cast<std::size_t>(i)]->finish(*machines[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(line);
+    const fs::path copy = recovery[static_cast<std::size_t>(i)]->copyPath();
+    EXPECT_EQ(*line, "the page was not saved: a copy is in " + copy.string());
+    EXPECT_TRUE(copies.insert(copy).second) << "shared " << copy;
+    EXPECT_NE(copy, old);
+    const std::vector<uint8_t> rows = tiffRows(copy);
+    ASSERT_EQ(rows.size(), std::size_t{rowBytes} * height) << copy;
+    for (int row = 0; row < height; ++row)
+      EXPECT_EQ(rows[static_cast<std::size_t>(row) * rowBytes], row == i ? 0x00 : 0xFF) << copy << " row " << row;
+  }
+  EXPECT_EQ(readBytes(old).size(), std::string("last month's copy").size()) << "the older file is kept";
+  for (const auto& e : fs::directory_iterator(folder))
+    EXPECT_EQ(e.path().extension(), ".TIF") << "no temporary file left: " << e.path();
+}
+
+// A run renews its copy over its own file only: a file another run put under that name
+// meanwhile (after a prune took the first one away) is left, and the copy takes the
+// next free name.
+TEST(Recovery, RenewsOnlyItsOwnFile) {
+  PageRun run;
+  run.pageRow(0, 0x00);
+  run.advance(host::Recovery::periodUs);
+  run.rest();
+  const fs::path first = run.recovery.copyPath();
+  ASSERT_TRUE(fs::exists(first));
+  fs::remove(first);
+  std::ofstream(first) << "another run's copy";
+  run.pageRow(1, 0x00);
+  const auto line = run.recovery.finish(run.machine);
+  ASSERT_TRUE(line);
+  EXPECT_NE(run.recovery.copyPath(), first);
+  EXPECT_EQ(readBytes(first).size(), std::string("another run's copy").size());
+  EXPECT_EQ(tiffRows(run.recovery.copyPath())[rowBytes], 0x00);
+}
+
+// What a run killed while writing left is removed at the next start once it is
+// plainly nobody's write in progress; copies and other files stay.
+TEST(Recovery, TheNextStartRemovesLeftoverTemporaries) {
+  testing_support::TempDir dir;
+  const fs::path folder = dir.path() / "recovery";
+  fs::create_directories(folder);
+  struct File {
+    const char* name;
+    bool old, removed;
+  };
+  const File files[] = {{".~copy.AbC123", true, true},       {".~copy.XyZ789", false, false},
+                        {".05054257.TIF.q1w2e3", true, true}, {"05054257.TIF", true, false},
+                        {".~copy.toolong1", true, false},     {"notes.txt", true, false}};
+  const auto now = fs::file_time_type::clock::now();
+  for (const File& f : files) {
+    std::ofstream(folder / f.name) << "x";
+    if (f.old) fs::last_write_time(folder / f.name, now - std::chrono::hours(1));
+  }
+  EXPECT_TRUE(host::Recovery(folder).newCopiesNotice());
+  for (const File& f : files) EXPECT_EQ(fs::exists(folder / f.name), !f.removed) << f.name;
+  // The young one, once old, goes at a later start, though no copy came meanwhile.
+  fs::last_write_time(folder / ".~copy.XyZ789", now - std::chrono::hours(1));
+  EXPECT_FALSE(host::Recovery(folder).newCopiesNotice());
+  EXPECT_FALSE(fs::exists(folder / ".~copy.XyZ789"));
+}
+
 TEST(Recovery, ACopyThatCannotBeWrittenIsToldWithItsReason) {
   PageRun run;
   run.pageRow(3, 0x0F);
@@ -262,6 +386,9 @@ TEST(Recovery, KeepsTheNewestCopiesAndTellsOfThemOnce) {
   r.di = rowsPerBank;
   machine.interrupt(interruptVector, r);
   machine.memory().fill(0x20000, 0, rowBytes);
+  r = pc::Registers{};
+  r.ax = 0xE503;  // at rest: the page was shown
+  machine.interrupt(interruptVector, r);
   ASSERT_TRUE(recovery.finish(machine));
   int copies = 0;
   for (const auto& e : fs::directory_iterator(folder)) copies += e.path().extension() == ".TIF";

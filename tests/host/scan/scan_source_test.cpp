@@ -358,6 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
                   10, 10, 19},
         ScaleCase{"tiffWithoutUnit", [](const fs::path& f) { writeTiff(f, stripe(), 8, 72, RESUNIT_NONE); },
                   1264, 10, 10, 19},
+        ScaleCase{"pngOnePixelAMetreAsUntold", [](const fs::path& f) { writePng(f, stripe(), 8, 0.0254); },
+                  1264, 10, 10, 19},
         ScaleCase{"tiff1At100On424", [](const fs::path& f) { writeTiff(f, stripe(), 1, 100); }, 424, 10, 10,
                   19}),
     [](const auto& c) { return std::string(c.param.name); });
