@@ -288,8 +288,10 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   // After the machine, so that the handlers are gone before it is.
   EndSignals signals;
   if (options.diskFreeBytes) machine.dos().setFreeDiskBytes(options.diskFreeBytes);
-  if (!options.script.empty() || options.headless)
+  if (!options.script.empty() || options.headless) {
     player.emplace(std::move(script), trace, [&machine] { machine.scanner().pressButton(); });
+    player->setListGlyphs(program.listGlyphs);
+  }
   armWatchdog(machine, options.watchdogSeconds);
 
   ProgramEnd end;
