@@ -141,7 +141,7 @@ bool namedTarget(const std::vector<Token>& args, ScriptCommand& c, int lineNo) {
     return false;
   const std::string what = lower(args[0].text);
   if (what != "icon" && what != "item")
-    throw ScriptError(lineNo, "unknown target '" + args[0].text + "' (icon N, item N, item \"TEXT\" or X Y)");
+    throw ScriptError(lineNo, "'" + args[0].text + "' is not a screen coordinate, nor icon N, item N or item \"TEXT\"");
   if (args.size() < 2) throw ScriptError(lineNo, "which " + what + "? (" + what + " N)");
   const Token& which = args[1];
   if (what == "icon") {
