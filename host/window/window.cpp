@@ -45,9 +45,6 @@ namespace {
 using pace::frameIntervalMs;
 using pace::restAfterMs;
 using pace::restIntervalMs;
-// Room left on the desktop for the window's frame and title bar when the scale is chosen.
-constexpr int desktopMarginW = 32;
-constexpr int desktopMarginH = 80;
 
 constexpr uint8_t ctrlXAscii = 24;
 constexpr uint8_t ctrlXScan = 0x2D;
@@ -296,8 +293,7 @@ struct Window::State {
     SDL_Rect usable{0, 0, 1024, 768};
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     SDL_GetDisplayUsableBounds(display, &usable);
-    const WindowScale fit = windowScale(options.scale, f.width, f.height, aspect(f), usable.w - desktopMarginW,
-                                        usable.h - desktopMarginH);
+    const WindowScale fit = desktopScale(options.scale, f.width, f.height, aspect(f), usable.w, usable.h);
     const PixelScale s = fit.scale;
     // A window larger than the desktop would open off its edges.
     if (fit.lowered && !scaleNoted) {
