@@ -275,12 +275,13 @@ std::string usageText(const char* programName, const char* summary, bool editorO
          "  F12                       square pixels on and off\n"
          "  Ctrl+F10                  release a captured mouse (a click takes it back)\n";
   if (editorOptions)
-    out += "  Ctrl+F5                   copy the page to the clipboard (a 1-bit PNG with its resolution)\n"
-           "  Ctrl+F6                   copy the screen to the clipboard\n"
-           "  Ctrl+F7                   paste: a picture (or files) from the clipboard onto the picture drive\n"
-           "  Ctrl+F8                   write a screenshot as seen into the current folder\n"
-           "Files dropped on the window are opened as --open opens them (the clipboard takes xclip,\n"
-           "or wl-clipboard on Wayland).\n";
+    out += "  Ctrl+F5                   copy the page to the clipboard (a 1-bit PNG with its resolution)\n";
+  out += "  Ctrl+F6                   copy the screen to the clipboard\n";
+  if (editorOptions)
+    out += "  Ctrl+F7                   paste: a picture (or files) from the clipboard onto the picture drive\n";
+  out += "  Ctrl+F8                   write a screenshot as seen into the current folder\n";
+  if (editorOptions) out += "Files dropped on the window are opened as --open opens them.\n";
+  out += "The clipboard keys take xclip (wl-clipboard on Wayland).\n";
   out += "Closing the window gives the program Ctrl-X.\n";
   out += "\nExit status: the program's own; 2 bad option or script; 3 an expectation failed;\n"
          "4 the program stopped reading input.\n";

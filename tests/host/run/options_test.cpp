@@ -163,6 +163,16 @@ TEST(Options, HelpListsEveryOptionForItsProgram) {
   }
   EXPECT_NE(editor.find("F9 "), std::string::npos);
   EXPECT_EQ(banner.find("F9 "), std::string::npos);
+  // The clipboard's and the screenshot's keys; the page and the picture drive are the
+  // editor's.
+  for (const char* key : {"Ctrl+F6", "Ctrl+F8"}) {
+    EXPECT_NE(editor.find(key), std::string::npos) << key;
+    EXPECT_NE(banner.find(key), std::string::npos) << key;
+  }
+  for (const char* key : {"Ctrl+F5", "Ctrl+F7", "dropped on the window"}) {
+    EXPECT_NE(editor.find(key), std::string::npos) << key;
+    EXPECT_EQ(banner.find(key), std::string::npos) << key;
+  }
 }
 
 TEST(Options, VersionNamesTheHostsAndTheProgramsOwn) {
