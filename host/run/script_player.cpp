@@ -127,12 +127,18 @@ bool ScriptPlayer::waitOver(pc::Machine& machine, const ScriptCommand& c) {
       return !scanner.handMoving() || scanner.documentEnded();
     }
     case Kind::waitPrint: {
-      // A job ends as the virtual printer ends one: at a pause in the data.
+      // A job ends as the virtual printer ends one: at a pause in the data. The printer
+      // looks at the start of each poll, a little before this: the wait ends at the
+      // poll after the one that saw the pause, when the printer has seen it too.
       const pc::ParallelPorts& ports = machine.parallel();
       const uint64_t sent = ports.bytesSent();
-      if (sent <= printedBefore_ ||
-          machine.clock().nowUs() - ports.lastByteUs() < VirtualPrinter::defaultPauseUs)
+      const bool paused = sent > printedBefore_ &&
+                          machine.clock().nowUs() - ports.lastByteUs() > VirtualPrinter::defaultPauseUs;
+      if (!paused || !printPauseSeen_) {
+        printPauseSeen_ = paused;
         return false;
+      }
+      printPauseSeen_ = false;
       printedBefore_ = sent;
       return true;
     }

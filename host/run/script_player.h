@@ -83,6 +83,7 @@ class ScriptPlayer {
   ScriptCommand current_;  // the command in progress with its target's point
   // The printer bytes sent when the last wait-print ended.
   uint64_t printedBefore_ = 0;
+  bool printPauseSeen_ = false;
 };
 
 // Drag steps: the number of moves between the two points (at most 8 pixels each).

@@ -71,6 +71,13 @@ struct TinyPaint {
         uint8_t ch = static_cast<uint8_t>(m.keyboard().pop());
         if (ch == 24 && !ignoreCtrlX) m.exitProgram(0);
         if (ch == 'q') m.exitProgram(7);
+        // "p" prints a few bytes on LPT1, strobed as a driver sends them.
+        if (ch == 'p')
+          for (uint8_t b : {'a', 'b', 'c', '\n'}) {
+            m.outp(0x378, b);
+            m.outp(0x37A, 0x0D);
+            m.outp(0x37A, 0x0C);
+          }
         typed += static_cast<char>(ch);
         m.trace("status", "typed " + typed);
       }
@@ -230,6 +237,18 @@ TEST_F(Runner, TitleWaitsAndNamedTargets) {
       EXPECT_EQ(t.find("click at 1 1"), std::string::npos) << c.name;
     }
   }
+}
+
+// wait-print ends once the bytes of a job have stopped for the printer's pause; the
+// virtual printer has ended the job by then.
+TEST_F(Runner, WaitPrintEndsWithTheJob) {
+  RunResult r = runScript(TinyPaint{}, "type \"p\"\nwait-print\ntype \"x\"\nwait 1\nexpect-status \"typed px\"\n",
+                          {"--lpt1", "virtual:" + file("printed").string()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string t = trace();
+  const size_t job = t.find("printer job-0001"), after = t.find("status typed px");
+  ASSERT_NE(job, std::string::npos) << t;
+  EXPECT_LT(job, after) << t;
 }
 
 TEST_F(Runner, ProgramExitCodePassesThrough) {
