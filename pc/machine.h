@@ -42,6 +42,9 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   const MachineConfig& config() const { return config_; }
+  // Maps a drive while the program runs (a host folder that appears later, as the
+  // pictures dropped on the window).
+  void mapDrive(char letter, const std::filesystem::path& folder) { config_.drives[letter] = folder; }
   Memory& memory() { return memory_; }
   const Memory& memory() const { return memory_; }
   PortBus& ports() { return ports_; }

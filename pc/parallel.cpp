@@ -59,6 +59,8 @@ void ParallelPort::handOff() {
     done += taken;
   }
   if (done == 0) return;
+  handed_ += done;
+  lastHandedUs_ = timesUs_[done - 1];
   const auto from = static_cast<std::ptrdiff_t>(done), to = static_cast<std::ptrdiff_t>(pending_);
   std::copy(bytes_.begin() + from, bytes_.begin() + to, bytes_.begin());
   std::copy(timesUs_.begin() + from, timesUs_.begin() + to, timesUs_.begin());
@@ -102,6 +104,20 @@ ParallelPorts::~ParallelPorts() = default;
 void ParallelPorts::idle() {
   for (auto& p : ports_)
     if (p) p->idle(machine_.clock().nowUs());
+}
+
+uint64_t ParallelPorts::bytesSent() const {
+  uint64_t n = 0;
+  for (const auto& p : ports_)
+    if (p) n += p->bytesSent();
+  return n;
+}
+
+uint64_t ParallelPorts::lastByteUs() const {
+  uint64_t last = 0;
+  for (const auto& p : ports_)
+    if (p) last = std::max(last, p->lastByteUs());
+  return last;
 }
 
 void ParallelPorts::flush() {

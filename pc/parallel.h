@@ -123,6 +123,9 @@ class ParallelPort {
   void handOff();
   // Time passes with no byte sent.
   void idle(uint64_t nowUs);
+  // The bytes the printer took or is still offered, and the time of the last one.
+  uint64_t bytesSent() const { return handed_ + pending_; }
+  uint64_t lastByteUs() const { return pending_ ? timesUs_[pending_ - 1] : lastHandedUs_; }
 
  private:
   // A printer that is busy or off line does not answer the strobe: the byte is lost.
@@ -160,6 +163,8 @@ class ParallelPort {
   // than the pulse, so that no later access sees it low.
   uint64_t ackUntilUs_ = 0;
   bool ackSeen_;
+  uint64_t handed_ = 0;
+  uint64_t lastHandedUs_ = 0;
   std::array<uint8_t, blockBytes> bytes_;
   std::array<uint64_t, blockBytes> timesUs_;
 };
@@ -196,6 +201,9 @@ class ParallelPorts {
   void idle();
   // The collected bytes to the printers now; before they are finished.
   void flush();
+  // What both ports sent so far (ParallelPort::bytesSent), and when the last byte was.
+  uint64_t bytesSent() const;
+  uint64_t lastByteUs() const;
 
  private:
   Machine& machine_;

@@ -307,6 +307,7 @@ void ScannerCard::pressButton() {
 bool ScannerCard::installed() const { return state_->installed; }
 bool ScannerCard::powered() const { return state_->powered; }
 bool ScannerCard::handMoving() const { return state_->moving; }
+bool ScannerCard::documentEnded() const { return state_->documentEnded; }
 uint64_t ScannerCard::linesScanned() const { return state_->linesRead; }
 int ScannerCard::widthPixels() const { return state_->widthPixels; }
 

@@ -35,6 +35,9 @@ class ScannerCard {
   bool installed() const;
   bool powered() const;
   bool handMoving() const;
+  // The hand has reached the end of the document in this pass (it stays "moving"
+  // until the program turns the card off).
+  bool documentEnded() const;
   // Lines of this pass that the hand has passed so far.
   uint64_t linesScanned() const;
   // The scan width the control byte has selected, in pixels.

@@ -1,5 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "sys/result.h"
 
 namespace pc {
 class Machine;
@@ -9,6 +13,15 @@ namespace host {
 
 // What a run needs of the screen the user sees: the SDL window, or another front end
 // (a browser page). Headless runs have none.
+// Files handed to a running program (dropped on the window, taken from the
+// clipboard), opened as --open opens them: the drive they are on and what it holds
+// now, or why they cannot be opened.
+struct OpenedFiles {
+  char drive = 0;
+  std::string summary;
+};
+using FileOpener = std::function<sys::Result<OpenedFiles>(pc::Machine&, const std::vector<std::string>& files)>;
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -23,6 +36,8 @@ class FrontEnd {
   virtual void requestClose(pc::Machine& machine) = 0;
   // A note shown for a few seconds (after the window's title).
   virtual void showNotice(const std::string& /*text*/, int /*seconds*/) {}
+  // Where files handed to the front end go; without one they are refused.
+  virtual void setFileOpener(FileOpener /*opener*/) {}
   // After the program ended: keep showing its last picture until the user closes
   // the front end or presses a key.
   virtual void holdLastFrame(pc::Machine& machine) = 0;

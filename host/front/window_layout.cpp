@@ -47,6 +47,14 @@ WindowScale windowScale(int asked, int frameW, int frameH, double pixelAspect, i
   return {s, asked > 0};
 }
 
+WindowScale desktopScale(int asked, int frameW, int frameH, double pixelAspect, int usableW, int usableH) {
+  if (asked > 0) {
+    const PixelScale s = scaleFor(asked, pixelAspect);
+    if (fits(frameW, frameH, s, usableW, usableH)) return {s, false};
+  }
+  return windowScale(asked, frameW, frameH, pixelAspect, usableW, usableH - titleBarAllowance);
+}
+
 Placement placePicture(int frameW, int frameH, double pixelAspect, int outW, int outH) {
   if (frameW <= 0 || frameH <= 0 || outW <= 0 || outH <= 0) return {};
   int w, h;

@@ -28,6 +28,13 @@ struct WindowScale {
 };
 WindowScale windowScale(int asked, int frameW, int frameH, double pixelAspect, int availW, int availH);
 
+// The window's scale on a desktop whose usable area (without its panels) is
+// usableW x usableH: an asked scale whose picture fits the area; else, and when none
+// is asked (--scale fit), the largest whose picture leaves room for a title bar
+// (titleBarAllowance rows) - a 1280 x 1024 screen takes VGA at 2, 1280 x 960.
+constexpr int titleBarAllowance = 40;
+WindowScale desktopScale(int asked, int frameW, int frameH, double pixelAspect, int usableW, int usableH);
+
 // Where the picture goes in the output: centred, at the largest fitting whole-number
 // scale, or when even that does not fit shrunk to fit at its aspect.
 struct Placement {

@@ -10,6 +10,7 @@
 #include "formats/writers.h"
 #include "host/scan/scan_pictures.h"
 #include "pc/dos_names.h"
+#include "pc/machine.h"
 #include "sys/console.h"
 #include "sys/files.h"
 
@@ -65,6 +66,17 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
   if (!drive_) throw std::runtime_error("--open: D: and E: are both mapped, and the editor's drive list offers no other");
   folder_ = privateFolder();
   try {
+    add(files, threshold);
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(folder_, ec);
+    throw;
+  }
+}
+
+std::string OpenedPictures::add(const std::vector<std::string>& files, std::optional<int> threshold) {
+  const std::size_t before = written_.size();
+  try {
     for (const std::string& file : files) {
       std::vector<formats::Picture> pages;
       try {
@@ -99,11 +111,13 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
       }
     }
   } catch (...) {
-    for (const Written& w : written_) fs::remove(w.file);
-    std::error_code ec;
-    fs::remove(folder_, ec);
+    for (std::size_t i = before; i < written_.size(); ++i) fs::remove(written_[i].file);
+    written_.resize(before);
+    names_.resize(before);
+    sources_.resize(before);
     throw;
   }
+  return summaryFrom(before);
 }
 
 OpenedPictures::~OpenedPictures() {
@@ -118,13 +132,32 @@ OpenedPictures::~OpenedPictures() {
     sys::printErr(std::string("tessaron: ") + drive_ + ": (" + folder_.string() + ") is kept: it holds files saved there\n");
 }
 
-std::string OpenedPictures::summary() const {
+std::string OpenedPictures::summary() const { return summaryFrom(0); }
+
+std::string OpenedPictures::summaryFrom(std::size_t first) const {
   std::string s = std::string(1, drive_) + ": holds ";
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (i) s += ", ";
+  for (std::size_t i = first; i < names_.size(); ++i) {
+    if (i > first) s += ", ";
     s += names_[i] + " (from " + sources_[i] + ")";
   }
   return s;
+}
+
+sys::Result<OpenedFiles> openWhileRunning(std::unique_ptr<OpenedPictures>& opened, pc::Machine& machine,
+                                          const std::vector<std::string>& files, std::optional<int> threshold) {
+  try {
+    std::string summary;
+    if (!opened) {
+      opened = std::make_unique<OpenedPictures>(files, threshold, machine.config().drives);
+      machine.mapDrive(opened->drive(), opened->folder());
+      summary = opened->summary();
+    } else {
+      summary = opened->add(files, threshold);
+    }
+    return OpenedFiles{opened->drive(), summary};
+  } catch (const std::exception& e) {
+    return sys::fail(e.what());
+  }
 }
 
 }  // namespace host

@@ -1,9 +1,17 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/front/front_end.h"
+#include "sys/result.h"
+
+namespace pc {
+class Machine;
+}
 
 namespace host {
 
@@ -27,8 +35,12 @@ class OpenedPictures {
   const std::vector<std::string>& names() const { return names_; }
   // "D: holds A.TIF (from a.png), ..."
   std::string summary() const;
+  // More pictures onto the drive (files dropped on the window, a pasted picture): the
+  // summary of those. Throws as the constructor does, leaving the drive as it was.
+  std::string add(const std::vector<std::string>& files, std::optional<int> threshold);
 
  private:
+  std::string summaryFrom(std::size_t first) const;
   struct Written {
     std::filesystem::path file;
     std::uintmax_t size;
@@ -40,6 +52,11 @@ class OpenedPictures {
   std::vector<std::string> sources_;
   std::vector<Written> written_;
 };
+
+// Files handed to the running editor, opened as --open opens them: onto the drive of
+// --open's pictures, which is made and mapped at the first when there is none yet.
+sys::Result<OpenedFiles> openWhileRunning(std::unique_ptr<OpenedPictures>& opened, pc::Machine& machine,
+                                          const std::vector<std::string>& files, std::optional<int> threshold);
 
 // The 8.3 name under which a picture of that host name goes on the drive: upper case,
 // the characters DOS takes, 8 at most, numbered on (~1, ~2 ...) when `taken` has it.

@@ -196,10 +196,14 @@ const OptionSpec optionTable[] = {
        o.dataDir = *dir;
        return {};
      }},
-    {"scale", "N", false, "window scale 1 to 16 (default: the largest that fits)",
+    {"scale", "N|fit", false, "window scale 1 to 16, kept when it fits the screen; fit: the largest that fits (default)",
      [](Options& o, const std::string& v) -> sys::Status {
+       if (v == "fit") {
+         o.scale = 0;
+         return {};
+       }
        auto n = parseInteger(v, 1, 16);
-       if (!n) return sys::fail("'" + v + "' is not a scale from 1 to 16");
+       if (!n) return sys::fail("'" + v + "' is not a scale from 1 to 16, nor fit");
        o.scale = static_cast<int>(*n);
        return {};
      }},
@@ -269,8 +273,16 @@ std::string usageText(const char* programName, const char* summary, bool editorO
   if (editorOptions) out += "  F9                        the scanner's own button: the hand starts down the document\n";
   out += "  F11                       full screen on and off\n"
          "  F12                       square pixels on and off\n"
-         "  Ctrl+F10                  release a captured mouse (a click takes it back)\n"
-         "Closing the window gives the program Ctrl-X.\n";
+         "  Ctrl+F10                  release a captured mouse (a click takes it back)\n";
+  if (editorOptions)
+    out += "  Ctrl+F5                   copy the page to the clipboard (a 1-bit PNG with its resolution)\n";
+  out += "  Ctrl+F6                   copy the screen to the clipboard\n";
+  if (editorOptions)
+    out += "  Ctrl+F7                   paste: a picture (or files) from the clipboard onto the picture drive\n";
+  out += "  Ctrl+F8                   write a screenshot as seen into the current folder\n";
+  if (editorOptions) out += "Files dropped on the window are opened as --open opens them.\n";
+  out += "The clipboard keys take xclip (wl-clipboard on Wayland).\n";
+  out += "Closing the window gives the program Ctrl-X.\n";
   out += "\nExit status: the program's own; 2 bad option or script; 3 an expectation failed;\n"
          "4 the program stopped reading input.\n";
   if (editorOptions) out += "\nThe guide to the editor: docs/guide.md (installed: share/doc/tessaron/guide.md).\n";
@@ -324,6 +336,12 @@ ParseResult parseOptions(int argc, char** argv, const char* programName, const c
     if (spec->editorOnly && !editorOptions)
       return fail("option '--" + name + "' is not available for " + programName);
     if (!spec->valueName && value) return fail("option '--" + name + "' takes no value");
+    // A desktop's "Open with" gives --open its files, or none: then the editor starts
+    // as without it.
+    if (name == "open" && !value && (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0)) {
+      afterOpen = true;
+      continue;
+    }
     if (spec->valueName && !value) {
       if (i + 1 >= argc) return fail("option '--" + name + "' needs a value " + spec->valueName);
       value = argv[++i];

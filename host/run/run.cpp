@@ -269,6 +269,10 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
     sys::Result<std::unique_ptr<FrontEnd>> made = openWindow(options, title.c_str());
     if (!made) return refuse("cannot open a window: " + made.error() + " (--headless runs without one)");
     window = std::move(*made);
+    if (program.editorOptions)
+      window->setFileOpener([&opened, &options](pc::Machine& m, const std::vector<std::string>& files) {
+        return openWhileRunning(opened, m, files, options.scanThreshold);
+      });
   }
   std::optional<Recovery> recovery;
   if (program.editorOptions && options.recovery) {
@@ -288,8 +292,10 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   // After the machine, so that the handlers are gone before it is.
   EndSignals signals;
   if (options.diskFreeBytes) machine.dos().setFreeDiskBytes(options.diskFreeBytes);
-  if (!options.script.empty() || options.headless)
+  if (!options.script.empty() || options.headless) {
     player.emplace(std::move(script), trace, [&machine] { machine.scanner().pressButton(); });
+    player->setListGlyphs(program.listGlyphs);
+  }
   armWatchdog(machine, options.watchdogSeconds);
 
   ProgramEnd end;

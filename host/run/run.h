@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,9 @@ struct ProgramSpec {
   // The ending of the program files it reads from the data folder (".FNT"): when one
   // is found nowhere the host says where it looked.
   std::string_view dataFileEnding;
+  // The glyphs its lists are drawn in (6 x 8, characters 33 to 126), so that a script
+  // may name a list's item by its label; empty: items by number only.
+  std::span<const uint8_t> listGlyphs;
 };
 
 // The folders where the program files are looked for when they are not in the

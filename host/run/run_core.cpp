@@ -38,7 +38,7 @@ sys::Result<Script> loadScript(const fs::path& file) {
   if (!text)
     return sys::fail("cannot read script " + file.string() + ": " + std::generic_category().message(errno));
   try {
-    return parseScript(*text);
+    return parseScript(*text, file.string());
   } catch (const ScriptError& e) {
     return sys::fail(e.what());
   }
@@ -174,7 +174,7 @@ int finishRun(const ProgramSpec& program, const Options& options, pc::Machine& m
     failed = player->failures() > 0;
     if (!end.stopped && !end.closed && !host.scriptEnded()) {
       if (auto line = player->pendingLine())
-        sys::printErr(std::string(program.name) + ": script:" + std::to_string(*line) +
+        sys::printErr(std::string(program.name) + ": " + player->name() + ":" + std::to_string(*line) +
                  ": the program ended before this line\n");
       if (player->expectationPending()) failed = true;
     }

@@ -36,7 +36,7 @@ struct HostStop {
 };
 
 // Before anything runs: the --script file read whole and checked, the --trace file
-// made. The reason names the file, or is "script:LINE: reason".
+// made. The reason names the file, or is "FILE:LINE: reason".
 sys::Status prepareRunFiles(const Options& options, Script& script, Trace& trace);
 
 // What the front end decides of the machine.

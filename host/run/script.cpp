@@ -5,8 +5,8 @@
 
 namespace host {
 
-ScriptError::ScriptError(int line, const std::string& reason)
-    : std::runtime_error("script:" + std::to_string(line) + ": " + reason), line_(line) {}
+ScriptError::ScriptError(int line, const std::string& reason, const std::string& name)
+    : std::runtime_error(name + ":" + std::to_string(line) + ": " + reason), line_(line), reason_(reason) {}
 
 namespace {
 
@@ -129,6 +129,39 @@ void expectArgs(const std::vector<Token>& args, size_t min, size_t max, const ch
   if (args.size() < min || args.size() > max) throw ScriptError(lineNo, std::string("usage: ") + usage);
 }
 
+constexpr int lastIcon = 12;
+// A list holds one item per bit of its 16-bit selection.
+constexpr int lastItem = 15;
+
+// Whether the arguments from `at` name what is pointed at ("icon N", "item N",
+// "item "TEXT"") rather than give coordinates; a word that is neither is an error.
+bool namedTarget(const std::vector<Token>& args, ScriptCommand& c, int lineNo) {
+  if (args.empty() || args[0].quoted || args[0].text.empty() ||
+      !std::isalpha(static_cast<unsigned char>(args[0].text[0])))
+    return false;
+  const std::string what = lower(args[0].text);
+  if (what != "icon" && what != "item")
+    throw ScriptError(lineNo, "'" + args[0].text + "' is not a screen coordinate, nor icon N, item N or item \"TEXT\"");
+  if (args.size() < 2) throw ScriptError(lineNo, "which " + what + "? (" + what + " N)");
+  const Token& which = args[1];
+  if (what == "icon") {
+    c.target = ScriptCommand::Target::icon;
+    c.index = static_cast<int>(number(which, 0, lastIcon, "an icon of the bar", lineNo));
+  } else if (which.quoted) {
+    c.target = ScriptCommand::Target::item;
+    if (which.text.empty()) throw ScriptError(lineNo, "an empty item label");
+    c.text = which.text;
+  } else {
+    c.target = ScriptCommand::Target::item;
+    c.index = static_cast<int>(number(which, 0, lastItem, "an item of a list", lineNo));
+  }
+  return true;
+}
+
+long pollLimit(const std::vector<Token>& args, size_t at, int lineNo) {
+  return args.size() > at ? number(args[at], 1, 100000000, "a number of polls", lineNo) : defaultWaitPolls;
+}
+
 ScriptCommand parseLine(const std::vector<Token>& tokens, int lineNo) {
   ScriptCommand c;
   c.line = lineNo;
@@ -137,7 +170,14 @@ ScriptCommand parseLine(const std::vector<Token>& tokens, int lineNo) {
   auto coord = [&](size_t i) {
     return static_cast<int>(number(args[i], 0, maxCoordinate, "a screen coordinate", lineNo));
   };
-  if (name == "move") {
+  if (name == "move" && namedTarget(args, c, lineNo)) {
+    expectArgs(args, 2, 2, "move icon N, move item N or move item \"TEXT\"", lineNo);
+    c.kind = ScriptCommand::Kind::move;
+  } else if (name == "click" && namedTarget(args, c, lineNo)) {
+    expectArgs(args, 2, 3, "click icon N [left|right], click item N or click item \"TEXT\"", lineNo);
+    c.kind = ScriptCommand::Kind::click;
+    c.button = buttonArg(args, 2, lineNo);
+  } else if (name == "move") {
     expectArgs(args, 2, 2, "move X Y", lineNo);
     c.kind = ScriptCommand::Kind::move;
     c.x1 = coord(0);
@@ -192,6 +232,15 @@ ScriptCommand parseLine(const std::vector<Token>& tokens, int lineNo) {
     expectArgs(args, 1, 1, "expect-status \"TEXT\"", lineNo);
     c.kind = ScriptCommand::Kind::expectStatus;
     c.text = args[0].text;
+  } else if (name == "wait-status") {
+    expectArgs(args, 1, 2, "wait-status \"TEXT\" [POLLS]", lineNo);
+    c.kind = ScriptCommand::Kind::waitStatus;
+    c.text = args[0].text;
+    c.count = pollLimit(args, 1, lineNo);
+  } else if (name == "wait-scan" || name == "wait-print") {
+    expectArgs(args, 0, 1, name == "wait-scan" ? "wait-scan [POLLS]" : "wait-print [POLLS]", lineNo);
+    c.kind = name == "wait-scan" ? ScriptCommand::Kind::waitScan : ScriptCommand::Kind::waitPrint;
+    c.count = pollLimit(args, 0, lineNo);
   } else {
     throw ScriptError(lineNo, "unknown command '" + tokens[0].text + "'");
   }
@@ -231,8 +280,9 @@ std::optional<uint16_t> keyByName(std::string_view name) {
   return std::nullopt;
 }
 
-Script parseScript(std::string_view text) {
+Script parseScript(std::string_view text, const std::string& name) {
   Script script;
+  script.name = name;
   int lineNo = 0;
   // Editors on other systems may start a UTF-8 file with a byte-order mark.
   constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -243,12 +293,17 @@ Script parseScript(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     ++lineNo;
     std::string_view line = text.substr(pos, end - pos);
-    for (char ch : line)
-      if (ch == '\0') throw ScriptError(lineNo, "not a text line");
-    std::vector<Token> tokens = tokenize(line, lineNo);
-    if (!tokens.empty()) {
-      if (tokens[0].quoted) throw ScriptError(lineNo, "a line starts with a command");
-      script.commands.push_back(parseLine(tokens, lineNo));
+    try {
+      for (char ch : line)
+        if (ch == '\0') throw ScriptError(lineNo, "not a text line");
+      std::vector<Token> tokens = tokenize(line, lineNo);
+      if (!tokens.empty()) {
+        if (tokens[0].quoted) throw ScriptError(lineNo, "a line starts with a command");
+        script.commands.push_back(parseLine(tokens, lineNo));
+      }
+    } catch (const ScriptError& e) {
+      if (name == "script") throw;
+      throw ScriptError(e.line(), e.reason(), name);
     }
     if (end == text.size()) break;
     pos = end + 1;

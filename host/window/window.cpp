@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +23,21 @@
 #include "host/front/keymap.h"
 #include "host/front/pointer_motion.h"
 #include "host/front/window_layout.h"
+#include "formats/png/png_writer.h"
+#include "host/recovery/recovery_image.h"
 #include "host/window/bell_sound.h"
+#include "host/window/clipboard.h"
 #include "pc/frame.h"
+#include "pc/host_integration.h"
+#include "pc/memory.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse.h"
 #include "pc/scanner_card.h"
 #include "pc/video.h"
+#include "pc/video_render.h"
+#include "sys/console.h"
+#include "sys/files.h"
 
 namespace host {
 namespace {
@@ -34,9 +45,6 @@ namespace {
 using pace::frameIntervalMs;
 using pace::restAfterMs;
 using pace::restIntervalMs;
-// Room left on the desktop for the window's frame and title bar when the scale is chosen.
-constexpr int desktopMarginW = 32;
-constexpr int desktopMarginH = 80;
 
 constexpr uint8_t ctrlXAscii = 24;
 constexpr uint8_t ctrlXScan = 0x2D;
@@ -45,6 +53,72 @@ const char* const releaseHint = " - Ctrl+F10 releases the mouse";
 const char* const captureHint = " - click to capture the mouse";
 const char* const endedHint = " - ended, press a key to close";
 const char* const scanHint = " - F9 is the scanner's button";
+const char* const keysHint = " - Ctrl+F5 copies the page, Ctrl+F7 pastes";
+
+// A picture from the clipboard is opened as a dropped file of this name.
+constexpr const char* pastedName = "clipboard";
+
+// The screen's rows as 1-bit rows (a set bit white), `stride` bytes each, each row
+// `repeat` times (the rows a row of the screen covers when the aspect is corrected).
+std::vector<uint8_t> packRows(const pc::Frame& f, int outHeight, std::size_t stride) {
+  std::vector<uint8_t> rows(stride * static_cast<std::size_t>(outHeight), 0);
+  for (int oy = 0; oy < outHeight; ++oy) {
+    const int y = static_cast<int>((2L * oy + 1) * f.height / (2L * outHeight));
+    uint8_t* out = rows.data() + stride * static_cast<std::size_t>(oy);
+    for (int x = 0; x < f.width; ++x)
+      if (f.at(x, y)) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+  }
+  return rows;
+}
+
+// The page the program described, with the part the screen shows newer laid over it
+// (as the recovery copy takes it), as a PNG at the page's resolution.
+sys::Result<std::vector<uint8_t>> pagePng(pc::Machine& machine) {
+  const std::optional<pc::PageLayout>& layout = machine.integration().page();
+  if (!layout || layout->width == 0 || layout->height == 0) return sys::fail("the program has no page to copy");
+  PageImage image;
+  image.memory = machine.memory().span(0, pc::Memory::size);
+  image.layout = *layout;
+  ScreenPart part;
+  if (const std::optional<pc::ViewOnScreen>& v = machine.integration().view()) {
+    const pc::Scanout scanout = machine.video().scanout();
+    if (scanout.graphicsMode && v->screenX % 8 == 0 && v->screenX + 8 * v->widthBytes <= scanout.width &&
+        v->screenY + v->height <= scanout.height) {
+      part.view = *v;
+      part.bytes.assign(std::size_t{v->widthBytes} * v->height, 0);
+      for (int r = 0; r < v->height; ++r)
+        pc::graphicsRowBytes(machine.memory(), scanout, v->screenY + r, v->screenX / 8, v->widthBytes,
+                             part.bytes.data() + std::size_t{v->widthBytes} * r);
+      image.screen = &part;
+    }
+  }
+  std::vector<uint8_t> rows(image.size());
+  image.compose(rows.data());
+  const double dpi = layout->dpi ? layout->dpi : 0;
+  return formats::encodePng1(layout->width, layout->height, rows.data(), image.fileRowBytes(),
+                             dpi > 0 ? formats::dpiDensity(dpi, dpi) : formats::PngDensity{});
+}
+
+// The page's resolution, when the program described its page: the screen shows it a
+// page pixel to a screen pixel.
+double pageDpi(pc::Machine& machine) {
+  const std::optional<pc::PageLayout>& layout = machine.integration().page();
+  return layout ? layout->dpi : 0;
+}
+
+// A name in the current folder that no file has yet.
+std::filesystem::path freshScreenshotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::error_code ec;
+  std::filesystem::path name = std::string("tessaron-") + stamp + ".png";
+  for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n)
+    name = std::string("tessaron-") + stamp + "-" + std::to_string(n) + ".png";
+  return name;
+}
 
 uint8_t buttonBit(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -183,7 +257,18 @@ struct Window::State {
   bool closeRequested = false;
   bool ctrlXPushed = false;
 
+  // Files dropped on the window and the clipboard.
+  FileOpener opener;
+  bool dropping = false;
+  std::vector<std::string> dropped;
+  std::filesystem::path pasteFolder;  // where pictures from the clipboard are put
+  int pastes = 0;
+
   ~State() {
+    if (!pasteFolder.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(pasteFolder, ec);
+    }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -208,8 +293,7 @@ struct Window::State {
     SDL_Rect usable{0, 0, 1024, 768};
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     SDL_GetDisplayUsableBounds(display, &usable);
-    const WindowScale fit = windowScale(options.scale, f.width, f.height, aspect(f), usable.w - desktopMarginW,
-                                        usable.h - desktopMarginH);
+    const WindowScale fit = desktopScale(options.scale, f.width, f.height, aspect(f), usable.w, usable.h);
     const PixelScale s = fit.scale;
     // A window larger than the desktop would open off its edges.
     if (fit.lowered && !scaleNoted) {
@@ -363,7 +447,7 @@ struct Window::State {
     upload(shown, cursor, before, pictureChanged || resized);
     const bool firstShow = !everShown;
     if (firstShow) {
-      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      if (!fullscreen) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       SDL_ShowWindow(window);
       everShown = true;
     }
@@ -380,10 +464,25 @@ struct Window::State {
     return true;
   }
 
-  void toggleFullscreen() {
-    fullscreen = !fullscreen;
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullscreen) sizeWindowFor(shown);
+  void toggleFullscreen() { setFullscreen(!fullscreen); }
+
+  // Full screen is the desktop's size at the display's corner before it is the
+  // desktop's full-screen state: without a window manager nobody acts on that state,
+  // and the window would stay as it was while SDL drew for the whole screen.
+  void setFullscreen(bool on) {
+    fullscreen = on;
+    if (on) {
+      SDL_Rect bounds{0, 0, 0, 0};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0 && bounds.w > 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+      }
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window, 0);
+      sizeWindowFor(shown);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     redraw = true;
   }
 
@@ -490,6 +589,7 @@ struct Window::State {
   void updateTitle(bool scanButtonAwaited) {
     std::string t = title;
     if (scanButtonAwaited) t += scanHint;
+    if (opener) t += keysHint;
     if (!notice.empty() && SDL_GetTicks64() < noticeUntilMs)
       t += " - " + notice;
     else
@@ -564,6 +664,24 @@ struct Window::State {
         break;
       case SDL_KEYDOWN:
         return keyDown(machine, e.key);
+      case SDL_DROPBEGIN:
+        dropping = true;
+        dropped.clear();
+        break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          dropped.emplace_back(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        if (!dropping) openDropped(machine);
+        break;
+      case SDL_DROPTEXT:
+        if (e.drop.file) SDL_free(e.drop.file);
+        break;
+      case SDL_DROPCOMPLETE:
+        dropping = false;
+        openDropped(machine);
+        break;
       case SDL_TEXTINPUT:
         if (!suppressText) {
           for (const char* p = e.text.text; *p;)
@@ -603,6 +721,118 @@ struct Window::State {
     return After::next;
   }
 
+  // --- files, the clipboard, screenshots ----------------------------------------
+
+  void say(const std::string& text) {
+    sys::printErr("tessaron: " + text + "\n");
+    notice = text;
+    noticeUntilMs = SDL_GetTicks64() + 8000;
+  }
+
+  void openFiles(pc::Machine& machine, const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    if (!opener) {
+      say("this program opens no pictures");
+      return;
+    }
+    const sys::Result<OpenedFiles> opened = opener(machine, files);
+    if (!opened) {
+      say(opened.error());
+      return;
+    }
+    const std::string named = std::string(" - ") + opened->drive + ": opened pictures";
+    if (title.find(named) == std::string::npos) title += named;
+    say(opened->summary);
+  }
+
+  void openDropped(pc::Machine& machine) {
+    std::vector<std::string> files;
+    files.swap(dropped);
+    openFiles(machine, files);
+  }
+
+  void windowKey(pc::Machine& machine, SDL_Keycode key) {
+    const ClipboardTool tool = clipboardToolFor(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
+    pc::Frame screen;
+    machine.video().render(screen);
+    const double dpi = pageDpi(machine);
+    switch (key) {
+      case SDLK_F5: {
+        const sys::Result<std::vector<uint8_t>> png = pagePng(machine);
+        const sys::Status copied = png ? copyToClipboard(tool, "image/png", *png) : sys::Status(png.failure());
+        say(copied ? "the page is on the clipboard" : "cannot copy the page: " + copied.error());
+        break;
+      }
+      case SDLK_F6: {
+        if (!screen.graphics || screen.width <= 0) {
+          say("cannot copy the screen: it is in text mode");
+          break;
+        }
+        const std::size_t stride = (static_cast<std::size_t>(screen.width) + 7) / 8;
+        const std::vector<uint8_t> rows = packRows(screen, screen.height, stride);
+        // A tall pixel covers more of the page's height: fewer pixels an inch down.
+        const formats::PngDensity density = dpi > 0 ? formats::dpiDensity(dpi, dpi / screen.pixelAspect)
+                                                    : formats::aspectDensity(screen.pixelAspect);
+        const sys::Result<std::vector<uint8_t>> png =
+            formats::encodePng1(screen.width, screen.height, rows.data(), stride, density);
+        const sys::Status copied = png ? copyToClipboard(tool, "image/png", *png) : sys::Status(png.failure());
+        say(copied ? "the screen is on the clipboard" : "cannot copy the screen: " + copied.error());
+        break;
+      }
+      case SDLK_F7:
+        paste(machine, tool);
+        break;
+      case SDLK_F8: {
+        if (!screen.graphics || screen.width <= 0) {
+          say("no screenshot: the screen is in text mode");
+          break;
+        }
+        // As the window shows it: rows repeated to the pixel aspect.
+        const int height = std::max(1, static_cast<int>(std::lround(screen.height * aspect(screen))));
+        const std::size_t stride = (static_cast<std::size_t>(screen.width) + 7) / 8;
+        const std::vector<uint8_t> rows = packRows(screen, height, stride);
+        const std::filesystem::path file = freshScreenshotName();
+        const sys::Status written = formats::writePng1(file, screen.width, height, rows.data(), stride,
+                                                       dpi > 0 ? formats::dpiDensity(dpi, dpi) : formats::PngDensity{});
+        say(written ? "screenshot " + file.string() : written.error());
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void paste(pc::Machine& machine, ClipboardTool tool) {
+    const sys::Result<ClipboardContent> content = pasteFromClipboard(tool);
+    if (!content) {
+      say("nothing pasted: " + content.error());
+      return;
+    }
+    if (!content->files.empty()) {
+      openFiles(machine, content->files);
+      return;
+    }
+    std::error_code ec;
+    if (pasteFolder.empty()) {
+      const char* base = std::getenv("TMPDIR");
+      std::string pattern =
+          (std::filesystem::path(base && *base ? base : "/tmp") / "tessaron-paste-XXXXXX").string();
+      if (!::mkdtemp(pattern.data())) {
+        say("nothing pasted: cannot make a folder for the picture");
+        return;
+      }
+      pasteFolder = pattern;
+    }
+    // Numbered on, so that each paste is a picture of its own on the drive.
+    ++pastes;
+    const std::filesystem::path file = pasteFolder / (std::string(pastedName) + (pastes > 1 ? std::to_string(pastes) : ""));
+    if (!sys::writeWholeFile(file, content->bytes.data(), content->bytes.size())) {
+      say("nothing pasted: cannot write " + file.string());
+      return;
+    }
+    openFiles(machine, {file.string()});
+  }
+
   After keyDown(pc::Machine& machine, const SDL_KeyboardEvent& event) {
     const SDL_Keysym& k = event.keysym;
     const bool ctrl = k.mod & KMOD_CTRL;
@@ -617,6 +847,12 @@ struct Window::State {
     }
     if (k.sym == SDLK_F10 && ctrl) {
       releasePointer(machine);
+      return After::next;
+    }
+    // The clipboard and the screenshot: Ctrl with F5 to F8.
+    const bool ctrlOnly = ctrl && !(k.mod & (KMOD_ALT | KMOD_SHIFT | KMOD_GUI));
+    if (ctrlOnly && k.sym >= SDLK_F5 && k.sym <= SDLK_F8) {
+      if (!event.repeat) windowKey(machine, k.sym);
       return After::next;
     }
     // The scanner's own button. The program never sees the key: it stops a scan on
@@ -657,8 +893,7 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
     throw std::runtime_error("no display to show it on (SDL's " + driver + " video driver)");
   }
 
-  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   s.window =
       SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
   if (s.window && present == Present::renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
@@ -675,6 +910,7 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error(why);
   }
+  if (s.fullscreen) s.setFullscreen(true);
   s.updateTitle(false);
 }
 
@@ -732,6 +968,11 @@ void Window::poll(pc::Machine& machine, bool userInput) {
 
 void Window::bell() { state_->bellSound.ring(); }
 
+void Window::setFileOpener(FileOpener opener) {
+  state_->opener = std::move(opener);
+  state_->updateTitle(false);
+}
+
 bool Window::closeRequested() const { return state_->closeRequested; }
 
 void Window::requestClose(pc::Machine& machine) { state_->requestClose(machine); }
@@ -762,7 +1003,7 @@ void Window::holdLastFrame(pc::Machine& machine) {
   if (resized) s.sizeWindowFor(s.shown);
   s.upload(s.shown, s.shownCursor, s.shownCursor, true);
   if (!s.everShown) {
-    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (!s.fullscreen) SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_ShowWindow(s.window);
     s.everShown = true;
   }

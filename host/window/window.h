@@ -20,6 +20,11 @@ namespace host {
 //   F11        fullscreen on and off
 //   F12        square pixels on and off (no aspect correction)
 //   Ctrl+F10   releases a captured mouse; a click in the window takes it again
+//   Ctrl+F5    copies the page (with its resolution) to the desktop clipboard
+//   Ctrl+F6    copies the screen to the clipboard
+//   Ctrl+F7    takes a picture (or files) from the clipboard onto the picture drive
+//   Ctrl+F8    writes a screenshot as seen (aspect corrected) into the current folder
+// Files dropped on the window are opened as --open opens them.
 // The pointer is seamless by default: the host pointer and the program's cursor move
 // together. While the program slows the mouse (driver function 15) the window holds
 // the pointer, as a captured one, so that the hand keeps moving the slower cursor.
@@ -38,6 +43,7 @@ class Window : public FrontEnd {
   void holdLastFrame(pc::Machine& machine) override;
   void requestClose(pc::Machine& machine) override;
   void showNotice(const std::string& text, int seconds) override;
+  void setFileOpener(FileOpener opener) override;
 
   // What the window shows now, read back from the renderer: ARGB8888, row after
   // row, at the window's pixel size.

@@ -65,6 +65,23 @@ if(CMAKE_SCRIPT_MODE_FILE)
   if(NOT status EQUAL 0 OR out)
     set(failures "${failures}\ndesktop-file-validate: ${out}")
   endif()
+  # "Open with" runs the entry's command with the files, or with none: both start.
+  file(STRINGS "${prefix}/share/applications/org.tessaron.Tessaron.desktop" exec REGEX "^Exec=")
+  string(REGEX REPLACE "^Exec=tessaron " "" exec_args "${exec}")
+  if(NOT exec_args STREQUAL "--open %F")
+    set(failures "${failures}\nthe desktop entry's command is '${exec}', not 'tessaron --open %F'")
+  endif()
+  foreach(files "" "${root}/opened.png")
+    if(files)
+      execute_process(COMMAND "${prefix}/bin/tessaron" --headless --screenshot "${root}/opened.png" --no-recovery
+                      WORKING_DIRECTORY "${root}" RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    execute_process(COMMAND "${prefix}/bin/tessaron" --headless --no-recovery --open ${files}
+                    WORKING_DIRECTORY "${root}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0)
+      set(failures "${failures}\n'tessaron --open ${files}' (the desktop entry's command) ended with ${status}: ${out}")
+    endif()
+  endforeach()
   if(APPSTREAMCLI)
     execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net
                             "${prefix}/share/metainfo/org.tessaron.Tessaron.metainfo.xml"

@@ -47,3 +47,9 @@ if(SANE_FOUND)
   scan_scenario(sane_test vga "" "--scan-source;sane:test;--scan-speed;20000" scan_normal.script
     "screen|${vga}|checkerboard:1182")
 endif()
+# The same with names and wait-scan: the same pictures.
+scan_scenario(named_vga_model4 vga "" "${picture}" scan_named.script
+  "prompt|${vga}|${golden}/scan_normal_vga_prompt.png" "live|${vga}|${golden}/scan_normal_vga_live.png"
+  "screen|${vga}|${golden}/scan_normal_vga_page.png")
+scan_scenario(named_hercules_model2 hercules 2H "${picture}" scan_named.script
+  "live|${hercules}|${golden}/scan_normal_hercules_live.png" "screen|${hercules}|${golden}/scan_normal_hercules_page.png")

@@ -90,6 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowScaleCase{"NothingFitsNoneAsked", 0, 640, 480, 1.0, 600, 400, {{1, 1}, false}}),
     [](const auto& p) { return p.param.name; });
 
+// On the desktop's usable area: an asked scale that fits is kept even where the
+// automatic choice leaves room for a title bar.
+class UsableAreaScale : public ::testing::TestWithParam<WindowScaleCase> {};
+
+TEST_P(UsableAreaScale, KeepsAnAskedScaleThatFits) {
+  const WindowScaleCase& c = GetParam();
+  EXPECT_EQ(host::desktopScale(c.asked, c.frameW, c.frameH, c.aspect, c.availW, c.availH), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, UsableAreaScale,
+    ::testing::Values(WindowScaleCase{"Scale2On1280x1024", 2, 640, 480, 1.0, 1280, 1024, {{2, 2}, false}},
+                      WindowScaleCase{"FitOn1280x1024", 0, 640, 480, 1.0, 1280, 1024, {{2, 2}, false}},
+                      // 960 rows and a title bar do not fit 990: the asked scale alone.
+                      WindowScaleCase{"Scale2On1280x990", 2, 640, 480, 1.0, 1280, 990, {{2, 2}, false}},
+                      WindowScaleCase{"FitOn1280x990", 0, 640, 480, 1.0, 1280, 990, {{1, 1}, false}},
+                      WindowScaleCase{"Scale3On1600x1200", 3, 640, 480, 1.0, 1600, 1200, {{2, 2}, true}},
+                      WindowScaleCase{"CgaScale2On1280x1024", 2, 640, 200, 2.4, 1280, 1024, {{2, 5}, false}}),
+    [](const auto& p) { return p.param.name; });
+
 struct PlaceCase {
   std::string name;
   int frameW, frameH;

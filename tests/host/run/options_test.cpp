@@ -117,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"memoryAbove640k", {"--memory", "513"}, true, 2, nullptr},
         OptionsCase{"memoryNotNumber", {"--memory", "12k"}, true, 2, nullptr},
         OptionsCase{"scaleZero", {"--scale", "0"}, true, 2, nullptr},
+        OptionsCase{"scaleFit", {"--scale", "3", "--scale=fit"}, true, std::nullopt,
+                    [](const host::Options& o) { return o.scale == 0; }},
+        OptionsCase{"scaleWord", {"--scale", "big"}, true, 2, nullptr},
+        // A desktop's "Open with" may give --open no file: the editor starts as without it.
+        OptionsCase{"openWithoutFile", {"--open"}, true, std::nullopt,
+                    [](const host::Options& o) { return o.openFiles.empty() && o.commandLine.empty(); }},
+        OptionsCase{"openThenOption", {"--open", "--headless", "1E"}, true, std::nullopt,
+                    [](const host::Options& o) { return o.openFiles.empty() && o.headless && o.commandLine == "1E"; }},
         OptionsCase{"speedNegative", {"--scan-speed", "-3"}, true, 2, nullptr},
         OptionsCase{"thresholdTooHigh", {"--scan-threshold", "256"}, true, 2, nullptr},
         OptionsCase{"badPaper", {"--paper", "legal"}, true, 2, nullptr},
@@ -155,6 +163,16 @@ TEST(Options, HelpListsEveryOptionForItsProgram) {
   }
   EXPECT_NE(editor.find("F9 "), std::string::npos);
   EXPECT_EQ(banner.find("F9 "), std::string::npos);
+  // The clipboard's and the screenshot's keys; the page and the picture drive are the
+  // editor's.
+  for (const char* key : {"Ctrl+F6", "Ctrl+F8"}) {
+    EXPECT_NE(editor.find(key), std::string::npos) << key;
+    EXPECT_NE(banner.find(key), std::string::npos) << key;
+  }
+  for (const char* key : {"Ctrl+F5", "Ctrl+F7", "dropped on the window"}) {
+    EXPECT_NE(editor.find(key), std::string::npos) << key;
+    EXPECT_EQ(banner.find(key), std::string::npos) << key;
+  }
 }
 
 TEST(Options, VersionNamesTheHostsAndTheProgramsOwn) {

@@ -38,11 +38,13 @@ void print(pc::Machine& m, const std::string& text) {
 // A tiny paint program on CGA: paints white while the left button is down, shows
 // clicks and typed text as its status, ends on Ctrl-X (or with code 7 on "q").
 // With `ignoreCtrlX` it never ends; with `spin` it stops reading the mouse; with
-// `motionFirst` each pass reads the motion counters before the buttons.
+// `motionFirst` each pass reads the motion counters before the buttons; with `title`
+// it first shows a title (status "title") until the mouse moves.
 struct TinyPaint {
   bool ignoreCtrlX = false;
   bool spinAfterFirstPoll = false;
   bool motionFirst = false;
+  bool title = false;
   bool* started = nullptr;
 
   void operator()(pc::Machine& m) const {
@@ -54,6 +56,14 @@ struct TinyPaint {
       m.exitProgram(1);
     }
     call(m, 0x33, 1);
+    if (title) {
+      m.trace("status", "title");
+      for (;;) {
+        const pc::Registers r = call(m, 0x33, 0x0B);
+        if (r.cx || r.dx) break;
+      }
+      m.trace("status", "title passed");
+    }
     uint16_t previous = 0;
     std::string typed;
     for (;;) {
@@ -61,6 +71,13 @@ struct TinyPaint {
         uint8_t ch = static_cast<uint8_t>(m.keyboard().pop());
         if (ch == 24 && !ignoreCtrlX) m.exitProgram(0);
         if (ch == 'q') m.exitProgram(7);
+        // "p" prints a few bytes on LPT1, strobed as a driver sends them.
+        if (ch == 'p')
+          for (uint8_t b : {'a', 'b', 'c', '\n'}) {
+            m.outp(0x378, b);
+            m.outp(0x37A, 0x0D);
+            m.outp(0x37A, 0x0C);
+          }
         typed += static_cast<char>(ch);
         m.trace("status", "typed " + typed);
       }
@@ -171,8 +188,67 @@ TEST_F(Runner, FailedExpectationGivesThreeAfterTheRun) {
   RunResult r = runScript(TinyPaint{}, "click 5 5\nexpect-status \"click at 6 6\"\nclick 7 7\n",
                           {"--screenshot", file("end.png").string()});
   EXPECT_EQ(r.code, 3);
-  EXPECT_NE(r.err.find("script:2: expected status \"click at 6 6\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(file("s.txt").string() + ":2: expected status \"click at 6 6\""), std::string::npos) << r.err;
   EXPECT_EQ(picture("end.png").at(7, 7), 1);  // the rest of the script still ran
+}
+
+// The title stays up through the waits and checks before the first input line, and
+// a script without input passes it at its end; a wait that runs out ends the script
+// with status 3; named icons land where the editor's bar has them.
+TEST_F(Runner, TitleWaitsAndNamedTargets) {
+  const struct {
+    const char* name;
+    bool title;
+    const char* script;
+    int code;
+    const char* traced;  // in the trace, in this order
+    const char* said;    // on stderr after the script's file name
+  } cases[] = {
+      {"titleThroughWaits", true, "wait 3\nexpect-status \"title\"\nclick 5 5\nwait 1\nexpect-status \"click at 5 5\"\n",
+       0, "status title\nstatus title passed\nstatus click at 5 5\n", ""},
+      {"titlePassedAtTheEnd", true, "wait 2\nexpect-status \"title\"\n", 0, "status title\nstatus title passed\n",
+       ""},
+      {"waitStatusSeen", false, "click 5 5\nwait-status \"click at 5 5\" 10\nexpect-status \"click at 5 5\"\n", 0,
+       "status click at 5 5\n", ""},
+      {"waitStatusRunsOut", false, "wait-status \"never\" 5\nclick 1 1\n", 3, "exit 0\n",
+       ":1: the status line did not show \"never\" in 5 polls"},
+      {"waitScanWithoutScanner", false, "wait-scan\nclick 2 2\nwait 1\nexpect-status \"click at 2 2\"\n", 0,
+       "status click at 2 2\n", ""},
+      {"waitPrintWithoutPrinter", false, "wait-print 4\nclick 1 1\n", 3, "exit 0\n",
+       ":1: no printer job ended in 4 polls"},
+      // On 640 columns the bar starts at 110; icon 1's middle is at 163, row 15.
+      {"iconClicked", false, "click icon 1\nwait 1\nexpect-status \"click at 163 15\"\n", 0,
+       "status click at 163 15\n", ""},
+      {"noListOpen", false, "click item 0\nclick 1 1\n", 3, "exit 0\n", ":1: no list is open"},
+  };
+  for (const auto& c : cases) {
+    TinyPaint program;
+    program.title = c.title;
+    RunResult r = runScript(program, c.script);
+    EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
+    const std::string t = trace();
+    std::string want = c.traced;
+    EXPECT_NE(t.find(want), std::string::npos) << c.name << ":\n" << t;
+    if (*c.said) {
+      EXPECT_NE(r.err.find(file("s.txt").string() + c.said), std::string::npos) << c.name << ": " << r.err;
+    }
+    // A script stopped by a failure plays nothing after it.
+    if (c.code == 3) {
+      EXPECT_EQ(t.find("click at 1 1"), std::string::npos) << c.name;
+    }
+  }
+}
+
+// wait-print ends once the bytes of a job have stopped for the printer's pause; the
+// virtual printer has ended the job by then.
+TEST_F(Runner, WaitPrintEndsWithTheJob) {
+  RunResult r = runScript(TinyPaint{}, "type \"p\"\nwait-print\ntype \"x\"\nwait 1\nexpect-status \"typed px\"\n",
+                          {"--lpt1", "virtual:" + file("printed").string()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string t = trace();
+  const size_t job = t.find("printer job-0001"), after = t.find("status typed px");
+  ASSERT_NE(job, std::string::npos) << t;
+  EXPECT_LT(job, after) << t;
 }
 
 TEST_F(Runner, ProgramExitCodePassesThrough) {
@@ -184,7 +260,7 @@ TEST_F(Runner, ProgramExitCodePassesThrough) {
 TEST_F(Runner, ExpectationLeftUnrunWhenTheProgramEndsEarlyFails) {
   RunResult r = runScript(TinyPaint{}, "type \"q\"\nwait 5\nexpect-status \"x\"\n");
   EXPECT_EQ(r.code, 3);
-  EXPECT_NE(r.err.find("script:3: the program ended before this line"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(file("s.txt").string() + ":3: the program ended before this line"), std::string::npos) << r.err;
 }
 
 TEST_F(Runner, ProgramThatDoesNotEndAfterTheScriptGivesFour) {
@@ -211,7 +287,8 @@ TEST_F(Runner, BadScriptLineStopsBeforeTheProgramRuns) {
   program.started = &started;
   RunResult r = runScript(program, "click 1 1\nwait 2\nclick 1\n");
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "tessaron: script:3: usage: click X Y [left|right]\n");
+  // Named by its file, as a compiler names a source line.
+  EXPECT_EQ(r.err, "tessaron: " + file("s.txt").string() + ":3: usage: click X Y [left|right]\n");
   EXPECT_FALSE(started);
 }
 

@@ -52,7 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"crlfLineEnds", "move 1 2\r\nwait 1\r\nmove x 2\r\n", 3, "not a screen coordinate"},
                       // Only a leading byte-order mark is skipped.
                       BadLine{"byteOrderMarkAfterTheStart", "\xEF\xBB\xBFmove 1 2\n\xEF\xBB\xBFwait 1\n", 2,
-                              "unknown command"}),
+                              "unknown command"},
+                      // Named targets.
+                      BadLine{"unknownTarget", "click 1 2\nclick button 3\n", 2,
+                              "'button' is not a screen coordinate, nor icon N"},
+                      BadLine{"iconPastTheBar", "click icon 13\n", 1, "'13' is not an icon of the bar (0 to 12)"},
+                      BadLine{"iconByText", "click icon \"Scan\"\n", 1, "is not an icon of the bar"},
+                      BadLine{"itemPastSixteen", "move item 16\n", 1, "'16' is not an item of a list (0 to 15)"},
+                      BadLine{"emptyItemLabel", "click item \"\"\n", 1, "an empty item label"},
+                      BadLine{"targetWithoutNumber", "move icon\n", 1, "which icon?"},
+                      BadLine{"moveTargetWithButton", "move icon 1 left\n", 1, "usage: move icon N"},
+                      BadLine{"targetBadButton", "click icon 12 middle\n", 1, "not a button"},
+                      BadLine{"itemWithExtra", "click item 1 left x\n", 1, "usage: click icon N"},
+                      // The waits.
+                      BadLine{"waitStatusWithoutText", "wait-status\n", 1, "usage: wait-status \"TEXT\" [POLLS]"},
+                      BadLine{"waitStatusNoPolls", "wait-status \"a\" 0\n", 1, "not a number of polls"},
+                      BadLine{"waitScanTwoCounts", "wait-scan 1 2\n", 1, "usage: wait-scan [POLLS]"},
+                      BadLine{"waitPrintWord", "wait-print soon\n", 1, "'soon' is not a number of polls"}),
     [](const ::testing::TestParamInfo<BadLine>& p) { return p.param.name; });
 
 TEST(Script, ParsesEveryCommand) {
@@ -82,6 +98,64 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(s.commands[9].text, "out file.png");
   EXPECT_EQ(s.commands[10].text, "Undo, (Click LB to undo previous operation)");
 }
+
+// A script read from a file is named by it, as a compiler names a source line.
+TEST(Script, ErrorsNameTheFile) {
+  try {
+    host::parseScript("wait 1\njump\n", "dir/session.txt");
+    FAIL() << "parsed";
+  } catch (const host::ScriptError& e) {
+    EXPECT_STREQ(e.what(), "dir/session.txt:2: unknown command 'jump'");
+    EXPECT_EQ(e.reason(), "unknown command 'jump'");
+  }
+}
+
+struct TargetLine {
+  const char* name;
+  const char* line;
+  Kind kind;
+  host::ScriptCommand::Target target;
+  int index;
+  const char* text;
+  uint8_t button;
+  long count;
+};
+
+class ScriptTargets : public ::testing::TestWithParam<TargetLine> {};
+
+TEST_P(ScriptTargets, Parse) {
+  const TargetLine& c = GetParam();
+  const host::Script s = host::parseScript(c.line);
+  ASSERT_EQ(s.commands.size(), 1u);
+  const host::ScriptCommand& got = s.commands[0];
+  EXPECT_EQ(got.kind, c.kind);
+  EXPECT_EQ(got.target, c.target);
+  EXPECT_EQ(got.index, c.index);
+  EXPECT_EQ(got.text, c.text);
+  EXPECT_EQ(got.button, c.button);
+  EXPECT_EQ(got.count, c.count);
+}
+
+using Target = host::ScriptCommand::Target;
+constexpr long byDefault = host::defaultWaitPolls;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptTargets,
+    ::testing::Values(
+        TargetLine{"clickIcon", "click icon 1", Kind::click, Target::icon, 1, "", 1, 0},
+        TargetLine{"clickIconRight", "CLICK Icon 12 right", Kind::click, Target::icon, 12, "", 2, 0},
+        TargetLine{"moveIcon", "move icon 0", Kind::move, Target::icon, 0, "", 0, 0},
+        TargetLine{"clickItemNumber", "click item 15", Kind::click, Target::item, 15, "", 1, 0},
+        TargetLine{"clickItemText", "click item \"Normal Scan\"", Kind::click, Target::item, -1, "Normal Scan", 1, 0},
+        TargetLine{"moveItemText", "move item \"Line\"", Kind::move, Target::item, -1, "Line", 0, 0},
+        TargetLine{"coordinatesStayPoints", "click 10 20", Kind::click, Target::point, -1, "", 1, 0},
+        TargetLine{"waitStatus", "wait-status \"Printing\"", Kind::waitStatus, Target::point, -1, "Printing", 0,
+                   byDefault},
+        TargetLine{"waitStatusPolls", "wait-status \"a b\" 40", Kind::waitStatus, Target::point, -1, "a b", 0, 40},
+        TargetLine{"waitScan", "wait-scan", Kind::waitScan, Target::point, -1, "", 0, byDefault},
+        TargetLine{"waitScanPolls", "wait-scan 7", Kind::waitScan, Target::point, -1, "", 0, 7},
+        TargetLine{"waitPrint", "wait-print 100000000", Kind::waitPrint, Target::point, -1, "", 0, 100000000}),
+    [](const ::testing::TestParamInfo<TargetLine>& p) { return p.param.name; });
 
 TEST(Script, LeadingByteOrderMarkIsSkipped) {
   host::Script s = host::parseScript("\xEF\xBB\xBFmove 10 20\n");

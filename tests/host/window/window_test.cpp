@@ -9,13 +9,22 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "formats/png/png_writer.h"
+#include "formats/readers.h"
 #include "host/front/button_pace.h"
+#include "host/run/open_pictures.h"
 #include "host/run/options.h"
+#include "host/window/clipboard.h"
+#include "sys/files.h"
+#include "support/test_support.h"
 #include "pc/bios_data.h"
 #include "pc/keyboard.h"
 #include "pc/layout.h"
@@ -459,6 +468,283 @@ TEST(WindowHold, ShowsTheLastGraphicsPictureUntilAKey) {
     for (int x = 0; x < 640; ++x)
       wrong += shot.pixels[static_cast<size_t>(y) * 640 + x] != (picture.at(x, y / 2) ? white : black);
   EXPECT_EQ(wrong, 0) << "the held picture is not the last graphics screen (or shows the cursor)";
+}
+
+}  // namespace
+
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- full screen ---------------------------------------------------------------
+
+#if TESSARON_TEST_X11
+}  // namespace
+// Xlib last: its macros (Status, None, Bool) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+namespace {
+
+// What the X server shows on the whole screen, as the user sees it.
+struct RootPicture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+RootPicture rootPicture() {
+  RootPicture r;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return r;
+  const ::Window root = DefaultRootWindow(d);
+  XWindowAttributes a;
+  XGetWindowAttributes(d, root, &a);
+  XSync(d, False);
+  if (XImage* img = XGetImage(d, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                              AllPlanes, ZPixmap)) {
+    r.width = a.width;
+    r.height = a.height;
+    r.pixels.resize(static_cast<size_t>(r.width) * r.height);
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x)
+        r.pixels[static_cast<size_t>(y) * r.width + x] = 0xFF000000u | (XGetPixel(img, x, y) & 0xFFFFFFu);
+    XDestroyImage(img);
+  }
+  XCloseDisplay(d);
+  return r;
+}
+
+// The wrong pixels of the screen against the frame letterboxed at scale `s`.
+int letterboxErrors(const RootPicture& root, const pc::Frame& frame, int s) {
+  const int left = (root.width - frame.width * s) / 2, top = (root.height - frame.height * s) / 2;
+  int wrong = 0;
+  for (int y = 0; y < root.height; y += 3)
+    for (int x = 0; x < root.width; x += 3) {
+      const bool inside = x >= left && y >= top && x < left + frame.width * s && y < top + frame.height * s;
+      const uint32_t want = inside && frame.at((x - left) / s, (y - top) / s) ? white : black;
+      wrong += root.at(x, y) != want;
+    }
+  return wrong;
+}
+#endif
+
+// Without a window manager the window itself takes the whole screen, from the start
+// (--fullscreen) and after F11: the picture is letterboxed at the largest whole
+// scale (VGA on 1600 x 1200: 2, 1280 x 960 in the middle), black around it.
+TEST(WindowFullscreen, ShowsTheWholeScreenLetterboxed) {
+  SKIP_WITHOUT_VIRTUAL_DISPLAY();
+#if !TESSARON_TEST_X11
+  GTEST_SKIP() << "needs Xlib to read the screen back";
+#else
+  pc::Machine m(configFor(AdapterKind::vga));
+  drawTestPicture(m, AdapterKind::vga);
+  pc::Frame frame;
+  m.video().render(frame);
+  host::Options o = optionsWith(1);
+  o.fullscreen = true;
+  WindowFixture w(m, o);
+  ASSERT_EQ(w.settle(1600, 1200).width, 1600);
+  w.pollFor(200);
+  RootPicture root = rootPicture();
+  ASSERT_EQ(root.width, 1600);
+  EXPECT_EQ(letterboxErrors(root, frame, 2), 0) << "--fullscreen";
+
+  pushKey(SDLK_F11, KMOD_NONE);  // a window again: not the whole screen
+  const host::Window::Capture windowed = w.settle(640, 480);
+  EXPECT_EQ(windowed.width, 640);
+  pushKey(SDLK_F11, KMOD_NONE);
+  ASSERT_EQ(w.settle(1600, 1200).width, 1600);
+  w.pollFor(200);
+  root = rootPicture();
+  EXPECT_EQ(letterboxErrors(root, frame, 2), 0) << "F11";
+#endif
+}
+
+// --- files and the clipboard -----------------------------------------------------
+
+// A small picture file: a black square in the top-left corner of white.
+fs::path writeTestPng(const fs::path& file) {
+  pc::Frame f;
+  f.width = 32;
+  f.height = 16;
+  f.graphics = true;
+  f.pixels.assign(32 * 16, 1);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) f.pixels[static_cast<size_t>(y) * 32 + x] = 0;
+  EXPECT_TRUE(formats::writePng1(file, f));
+  return file;
+}
+
+void pushDrop(Uint32 type, const std::string& file = {}) {
+  SDL_Event e{};
+  e.type = type;
+  e.drop.file = file.empty() ? nullptr : SDL_strdup(file.c_str());
+  pushEvent(e);
+}
+
+struct Opened {
+  std::unique_ptr<host::OpenedPictures> pictures;
+  std::vector<std::string> asked;
+};
+
+void openThroughTheRun(host::Window& window, Opened& opened) {
+  window.setFileOpener([&opened](pc::Machine& m, const std::vector<std::string>& files) {
+    opened.asked.insert(opened.asked.end(), files.begin(), files.end());
+    return host::openWhileRunning(opened.pictures, m, files, std::nullopt);
+  });
+}
+
+// Files dropped through SDL's event path go onto the picture drive, made and mapped
+// at the first drop; the title names the drive. A file that is no picture is refused
+// with its reason in the title, and the drive stays as it was.
+TEST(WindowFiles, DroppedFilesAreOpenedOnThePictureDrive) {
+  SKIP_WITHOUT_VIRTUAL_DISPLAY();
+  testing_support::TempDir dir;
+  const fs::path a = writeTestPng(dir.path() / "first.png"), b = writeTestPng(dir.path() / "second.png");
+  pc::Machine m(configFor(AdapterKind::vga));
+  fillWhite(m);
+  WindowFixture w(m, optionsWith(1));
+  Opened opened;
+  openThroughTheRun(w.window, opened);
+  w.settle(640, 480);
+  EXPECT_EQ(w.window.title(), "tessaron test - Ctrl+F5 copies the page, Ctrl+F7 pastes");
+
+  pushDrop(SDL_DROPBEGIN);
+  pushDrop(SDL_DROPFILE, a.string());
+  pushDrop(SDL_DROPFILE, b.string());
+  pushDrop(SDL_DROPCOMPLETE);
+  w.pollFor(100);
+  ASSERT_TRUE(opened.pictures);
+  EXPECT_EQ(opened.asked, (std::vector<std::string>{a.string(), b.string()})) << "one opening for the whole drop";
+  ASSERT_EQ(m.config().drives.count('D'), 1u);
+  EXPECT_EQ(m.config().drives.at('D'), opened.pictures->folder());
+  EXPECT_TRUE(fs::exists(opened.pictures->folder() / "FIRST.TIF"));
+  EXPECT_TRUE(fs::exists(opened.pictures->folder() / "SECOND.TIF"));
+  EXPECT_NE(w.window.title().find(" - D: opened pictures"), std::string::npos) << w.window.title();
+  EXPECT_NE(w.window.title().find("D: holds FIRST.TIF"), std::string::npos) << w.window.title();
+
+  const fs::path text = dir.path() / "notes.txt";
+  ASSERT_TRUE(sys::writeWholeFile(text, "hello", 5));
+  pushDrop(SDL_DROPFILE, text.string());  // a drop of one file without its begin and end
+  w.pollFor(100);
+  EXPECT_NE(w.window.title().find("notes.txt"), std::string::npos) << w.window.title();
+  EXPECT_EQ(opened.pictures->names(), (std::vector<std::string>{"FIRST.TIF", "SECOND.TIF"}));
+}
+
+bool haveXclip() { return std::system("command -v xclip >/dev/null 2>&1") == 0; }
+
+std::vector<uint8_t> clipboardPng() {
+  std::vector<uint8_t> bytes;
+  FILE* p = ::popen("xclip -selection clipboard -t image/png -o 2>/dev/null", "r");
+  if (!p) return bytes;
+  uint8_t buf[65536];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+  ::pclose(p);
+  return bytes;
+}
+
+// Ctrl+F6 puts the screen on the clipboard and Ctrl+F5 the program's page with its
+// resolution, each as a 1-bit PNG that xclip gives back; Ctrl+F7 takes a picture from
+// the clipboard onto the picture drive, as a dropped file.
+TEST(WindowClipboard, RoundTripsThroughXclip) {
+  SKIP_WITHOUT_VIRTUAL_DISPLAY();
+  if (!haveXclip()) GTEST_SKIP() << "needs xclip";
+  pc::Machine m(configFor(AdapterKind::cga));
+  drawTestPicture(m, AdapterKind::cga);
+  pc::Frame frame;
+  m.video().render(frame);
+  WindowFixture w(m, optionsWith(1));
+  Opened opened;
+  openThroughTheRun(w.window, opened);
+  w.settle(640, 400);
+
+  pushKey(SDLK_F6, KMOD_LCTRL);
+  w.pollFor(100);
+  EXPECT_NE(w.window.title().find("the screen is on the clipboard"), std::string::npos) << w.window.title();
+  {
+    const sys::Result<formats::Picture> screen = formats::readPng(clipboardPng());
+    ASSERT_TRUE(screen) << screen.error();
+    ASSERT_EQ(screen->width, 640);
+    ASSERT_EQ(screen->height, 200);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 640; ++x) wrong += screen->white(x, y) != (frame.at(x, y) != 0);
+    EXPECT_EQ(wrong, 0);
+  }
+
+  // The program's page: 64 x 16 pixels at 0x20000, 200 DPI, a pattern in its bytes.
+  for (uint32_t i = 0; i < 8 * 16; ++i) m.memory().write8(0x20000 + i, static_cast<uint8_t>(i * 37));
+  pc::Registers r;
+  r.ax = 0xE501;
+  r.es = 0x2000;
+  r.bx = 0x1000;
+  r.cx = 64;
+  r.dx = 16;
+  r.si = 8;
+  r.di = 16;
+  r.bp = 200;
+  m.interrupt(0x2F, r);
+  ASSERT_FALSE(r.flags & pc::Registers::carryFlag);
+  pushKey(SDLK_F5, KMOD_LCTRL);
+  w.pollFor(100);
+  {
+    const sys::Result<formats::Picture> page = formats::readPng(clipboardPng());
+    ASSERT_TRUE(page) << page.error();
+    ASSERT_EQ(page->width, 64);
+    ASSERT_EQ(page->height, 16);
+    EXPECT_NEAR(page->dpiX, 200, 0.5);
+    EXPECT_NEAR(page->dpiY, 200, 0.5);
+    int wrong = 0;
+    for (int i = 0; i < 8 * 16; ++i) wrong += page->row(i / 8)[i % 8] != static_cast<uint8_t>(i * 37);
+    EXPECT_EQ(wrong, 0);
+  }
+
+  testing_support::TempDir dir;
+  const fs::path picture = writeTestPng(dir.path() / "given.png");
+  ASSERT_EQ(std::system(("xclip -selection clipboard -t image/png -i < '" + picture.string() + "'").c_str()), 0);
+  pushKey(SDLK_F7, KMOD_LCTRL);
+  w.pollFor(100);
+  ASSERT_TRUE(opened.pictures) << w.window.title();
+  EXPECT_EQ(opened.pictures->names(), (std::vector<std::string>{"CLIPBOAR.TIF"}));
+  EXPECT_NE(w.window.title().find(" - D: opened pictures"), std::string::npos) << w.window.title();
+  // None of the window's keys reached the program.
+  EXPECT_FALSE(m.keyboard().available());
+}
+
+// Ctrl+F8 writes what the window shows into the current folder: CGA's rows at its
+// pixel aspect, 640 x 480.
+TEST(WindowScreenshot, IsWrittenAsSeen) {
+  SKIP_WITHOUT_VIRTUAL_DISPLAY();
+  testing_support::TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  pc::Machine m(configFor(AdapterKind::cga));
+  drawTestPicture(m, AdapterKind::cga);
+  pc::Frame frame;
+  m.video().render(frame);
+  {
+    WindowFixture w(m, optionsWith(1));
+    w.settle(640, 400);
+    pushKey(SDLK_F8, KMOD_LCTRL);
+    w.pollFor(100);
+  }
+  fs::current_path(before);
+  std::vector<fs::path> shots;
+  for (const auto& e : fs::directory_iterator(dir.path())) shots.push_back(e.path());
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].filename().string().rfind("tessaron-", 0), 0u) << shots[0];
+  const sys::Result<std::string> bytes = sys::readWholeFile(shots[0]);
+  ASSERT_TRUE(bytes);
+  const sys::Result<formats::Picture> shot =
+      formats::readPng(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  ASSERT_TRUE(shot) << shot.error();
+  ASSERT_EQ(shot->width, 640);
+  ASSERT_EQ(shot->height, 480);
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) wrong += shot->white(x, y) != (frame.at(x, (2 * y + 1) * 200 / 960) != 0);
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
