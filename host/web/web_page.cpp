@@ -4,6 +4,7 @@
 
 #include <SDL_keycode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -116,7 +117,13 @@ struct WebPage::State {
     if (f.width <= 0 || f.height <= 0) return;
     PixelScale s = largestFittingScale(f.width, f.height, aspect(f), roomW, roomH);
     int w = f.width * s.x, h = f.height * s.y;
-    if (s.x == 0 || fitWidth) {
+    if (fitWidth) {
+      // All the room at the screen's aspect; the page keeps the pixels sharp.
+      const double tall = f.height * aspect(f);
+      const double k = std::min(roomW / static_cast<double>(f.width), roomH / tall);
+      w = std::max(1, static_cast<int>(f.width * k));
+      h = std::max(1, static_cast<int>(tall * k));
+    } else if (s.x == 0) {
       const Placement p = placePicture(f.width, f.height, aspect(f), roomW, roomH);
       w = p.w;
       h = p.h;
