@@ -155,8 +155,15 @@ def typed_text(driver, base, work, tools):
         tap(driver, *p)
         settle(driver, 0.3)
     failures = []
+    in_field = "return document.activeElement === document.getElementById('type-field')"
+    if not driver.execute_script(in_field):
+        failures.append('a tap in the text tool does not put the focus in the text field (no keyboard opens)')
+    # The Keyboard control closes it and opens it again.
     driver.find_element('id', 'keyboard').click()
-    if not driver.execute_script("return document.activeElement === document.getElementById('type-field')"):
+    if driver.execute_script(in_field):
+        failures.append('the Keyboard control does not take the focus from the text field')
+    driver.find_element('id', 'keyboard').click()
+    if not driver.execute_script(in_field):
         failures.append('the Keyboard control does not put the focus in the text field')
     # As a phone's keyboard gives it (text input) and as a keyboard's keys.
     cdp(driver, 'Input.insertText', {'text': 'Tess'})

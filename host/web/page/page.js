@@ -296,6 +296,7 @@
     }
     if (c.state === 'pressed') pressButton(c.bit, false);
     c.state = 'done';
+    if (keysWanted() && document.activeElement !== typeField) setKeyboard(true);
   }
 
   function onContactDown(e) {
@@ -550,7 +551,15 @@
     if (open) typeField.focus({ preventScroll: true });
     else if (document.activeElement === typeField) $('screen').focus();
   }
+  $('keyboard').addEventListener('pointerdown', (e) => e.preventDefault());
   $('keyboard').addEventListener('click', () => setKeyboard(document.activeElement !== typeField));
+
+  // The program reads a line of keys: its text tool's or a file name's prompt is on the
+  // status line. A tap then opens the device's keyboard (only a tap's handler may).
+  const keysPrompt = /^Text entry|file name/i;
+  function keysWanted() {
+    return keysPrompt.test(run.statusText);
+  }
   typeField.addEventListener('blur', () => $('keyboard').classList.remove('on'));
 
   // The on-page keys: what the device's keyboards lack. A key's press keeps the focus
