@@ -1,6 +1,7 @@
 // The page around the machine: the canvas it draws on, the queue of pointer, key and
-// button events its polls take, drive C: in the browser's storage, the printer's
-// jobs, the picture under the scanner. window.tessaron is the entry point for tests
+// button events its polls take (mouse, touch and pen alike), drive C: in the
+// browser's storage, the printer's jobs, the picture under the scanner, the service
+// worker that keeps the page for offline use. window.tessaron is the entry point for tests
 // and benchmarks: start(options) and runScript(options).
 'use strict';
 
@@ -440,7 +441,6 @@
 
   function setZoom(zoom, panX, panY) {
     view.zoom = Math.min(8, Math.max(1, zoom));
-    const screen = $('screen').getBoundingClientRect();
     const stage = $('stage');
     // Panned no further than keeps the screen over its place.
     const limitX = (stage.offsetWidth * (view.zoom - 1)) / 2, limitY = (stage.offsetHeight * (view.zoom - 1)) / 2;
@@ -450,7 +450,6 @@
     stage.style.transform = view.zoom === 1 ? '' :
       'translate(' + view.panX + 'px, ' + view.panY + 'px) scale(' + view.zoom + ')';
     $('zoom').textContent = 'Zoom ' + (Math.round(view.zoom * 10) / 10) + '×';
-    void screen;
   }
   $('zoom').addEventListener('click', () => {
     const steps = [1, 2, 4];
