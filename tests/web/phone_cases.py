@@ -1,6 +1,6 @@
 """The page on a phone or a tablet, and offline, in headless Chromium driven through the
 DevTools protocol: touch strokes, the right button by the sticky control, a long press and
-a two-finger tap, and text through the hidden field and the on-page keys, each against the
+a two-finger tap, a pen and its barrel button, and text through the hidden field and the on-page keys, each against the
 native headless run of the same input as a script; a phone's metrics; the offline start,
 the manifest, the service worker and a new version taking over; the scanner picture's
 threshold preview against the native 1-bit conversion of the same picture.
@@ -139,6 +139,36 @@ def touch_strokes_and_right_button(driver, base, work, tools):
     touches(driver, 'touchEnd', [])
     web = settle(driver)
     return failures + against_native(tools, work, TOUCH_SCRIPT, web)
+
+
+def pen(driver, x1, y1, x2, y2, barrel=False):
+    """A pen from screen pixel (x1, y1) to (x2, y2), its barrel button held or not."""
+    button, buttons = ('right', 2) if barrel else ('left', 1)
+
+    def send(kind, x, y, held):
+        p = client_point(driver, x, y)
+        cdp(driver, 'Input.dispatchMouseEvent', {'type': kind, 'x': p[0], 'y': p[1], 'pointerType': 'pen',
+                                                 'button': button if kind != 'mouseMoved' else 'none',
+                                                 'buttons': held, 'clickCount': 1 if kind != 'mouseMoved' else 0})
+
+    send('mouseMoved', x1, y1, 0)
+    send('mousePressed', x1, y1, buttons)
+    steps = max(abs(x2 - x1), abs(y2 - y1)) // 4 or 1
+    for i in range(1, steps + 1):
+        send('mouseMoved', x1 + (x2 - x1) * i // steps, y1 + (y2 - y1) * i // steps, buttons)
+    send('mouseReleased', x2, y2, 0)
+
+
+PEN_SCRIPT = 'drag 100 150 400 150\ndrag 200 140 200 160 right\nwait 2\n'
+
+
+def pen_and_barrel_button(driver, base, work, tools):
+    """A pen draws as the left button; with its barrel button held, as the right one."""
+    start_page(driver, base)
+    pen(driver, 100, 150, 400, 150)
+    settle(driver)
+    pen(driver, 200, 140, 200, 160, barrel=True)
+    return against_native(tools, work, PEN_SCRIPT, settle(driver))
 
 
 # The text tool in the 8 x 16 font (as the draw tools' scenario chooses it), and a caption
@@ -346,4 +376,4 @@ def threshold_preview(driver, base, work, tools):
     return failures
 
 
-CASES = [touch_strokes_and_right_button, typed_text, phone_layout, offline_start, new_version, threshold_preview]
+CASES = [touch_strokes_and_right_button, pen_and_barrel_button, typed_text, phone_layout, offline_start, new_version, threshold_preview]
