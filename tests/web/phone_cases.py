@@ -171,6 +171,67 @@ def pen_and_barrel_button(driver, base, work, tools):
     return against_native(tools, work, PEN_SCRIPT, settle(driver))
 
 
+def finger_in_fine_adjustment(driver, base, work, tools):
+    """Where the program slows the mouse (the fine adjustment of a Window Scan's part in
+    the overview), a finger moves the cursor from where it is, as on a touchpad: a finger
+    that lands anywhere and goes 40 pixels right moves the part, and one that lands
+    elsewhere and goes 40 pixels left puts it back where it was."""
+    driver.get(base + 'index.html?start=manual')
+    touch_on(driver)
+    driver.execute_script("tessaron.start({program: 'editor', adapter: 'vga', arg: '4V', files: {},"
+                          " args: ['--scan-speed', '20000']}); return true;")
+    browser_wait(driver, 'tessaron.running() && tessaron.firstFrameMs() !== null', 'a running editor')
+    # As the monkey's start in the fine adjustment: a Window Scan of the sample page, the
+    # part taken (a right click), File, the overview.
+    for p in ((163, 15), (185, 48), (250, 90)):
+        tap(driver, *p)
+        settle(driver, 0.3)
+    driver.find_element('css selector', '#keys button[data-key=F9]').click()
+    browser_wait(driver, "tessaron.status().startsWith('Select image data to be copied')", 'the scanned part', 60)
+    driver.find_element('id', 'right-button').click()
+    tap(driver, 10, 42)
+    settle(driver, 0.3)
+    for p in ((127, 15), (150, 88)):
+        tap(driver, *p)
+        settle(driver, 0.3)
+    browser_wait(driver, "tessaron.status().startsWith('Click LB to adjust image')", 'the fine adjustment', 20)
+    tap(driver, 320, 240)
+    browser_wait(driver, 'tessaron.pointerRelative()', 'relative pointer in the adjustment', 10)
+    before = settle(driver)
+
+    def finger(x, y, dx):
+        touches(driver, 'touchStart', [client_point(driver, x, y)])
+        for i in range(1, 11):
+            touches(driver, 'touchMove', [client_point(driver, x + dx * i // 10, y)])
+        touches(driver, 'touchEnd', [])
+        return settle(driver)
+
+    failures = []
+    moved = finger(100, 400, 40)
+    back = finger(500, 120, -40)
+    pictures = {}
+    for name, png in (('before', before), ('moved', moved), ('back', back)):
+        pictures[name] = tools['grey_pixels'](png, work, 'adjust-%s.png' % name)[2]
+
+    def shift(name):
+        """How far across the picture's content moved from `before`: the offset that
+        best matches the part's view (right) of the two screens."""
+        a, b = pictures['before'], pictures[name]
+
+        def misses(d):
+            return sum(a[y * 640 + x] != b[y * 640 + x + d] for y in range(60, 440, 4) for x in range(400, 560, 2))
+        return min(range(-60, 61), key=misses)
+
+    moved_by, back_by = shift('moved'), shift('back')
+    if moved_by == 0:
+        failures.append('a finger moved nothing in the fine adjustment')
+    elif abs(back_by) * 2 > abs(moved_by):
+        failures.append('a finger that landed elsewhere and went back by as much moved the picture %d pixels from '
+                        'where it was (%d after the first finger): the cursor followed where it landed' %
+                        (back_by, moved_by))
+    return failures
+
+
 # The text tool in the 8 x 16 font (as the draw tools' scenario chooses it), and a caption
 # of two lines.
 TEXT_SETUP = [(268, 15), (290, 158), (290, 128), (400, 60)]
@@ -376,4 +437,4 @@ def threshold_preview(driver, base, work, tools):
     return failures
 
 
-CASES = [touch_strokes_and_right_button, pen_and_barrel_button, typed_text, phone_layout, offline_start, new_version, threshold_preview]
+CASES = [touch_strokes_and_right_button, pen_and_barrel_button, finger_in_fine_adjustment, typed_text, phone_layout, offline_start, new_version, threshold_preview]

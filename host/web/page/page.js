@@ -127,7 +127,8 @@
     bell,
     pointerMode(relative) {
       run.relative = !!relative;
-      if (run.relative && !document.pointerLockElement) lockPointer();
+      // Pointer Lock is for a mouse: it holds a finger's or a pen's coordinates still.
+      if (run.relative && !document.pointerLockElement && lastPointer !== 'contact') lockPointer();
       if (!run.relative && document.pointerLockElement && !captureWanted()) document.exitPointerLock();
     },
     traceEvent(kind, text) {
@@ -389,14 +390,23 @@
     setZoom(g.distance > 0 ? g.zoom * d / g.distance : g.zoom, g.panX + midX - g.midX, g.panY + midY - g.midY);
   }
 
+  // The kind of the last pointer that went down: a mouse, or a finger or pen.
+  let lastPointer = 'mouse';
+
   function onPointerDown(e) {
     if (!run.running || run.scripted) return;
+    lastPointer = e.pointerType === 'mouse' ? 'mouse' : 'contact';
     if (e.pointerType === 'mouse') {
       onMouseButton(e, true);
       return;
     }
+    if (document.pointerLockElement && !captureWanted()) document.exitPointerLock();
     e.preventDefault();
-    picture.setPointerCapture(e.pointerId);
+    try {
+      picture.setPointerCapture(e.pointerId);
+    } catch (err) {
+      // A pointer the browser has already let go: its events come to the page anyway.
+    }
     // The hidden text field keeps the focus while the device's keyboard is open.
     if (document.activeElement !== $('type-field')) $('screen').focus();
     onContactDown(e);
@@ -1024,6 +1034,9 @@
     updateReady: () => worker.ready,
     checkForUpdate: () => (worker.registration ? worker.registration.update().then(() => true) : Promise.resolve(false)),
     pendingInput: () => run.queue.length,
+    status: () => run.statusText,
+    pointerRelative: () => run.relative,
+    cursorAt: () => run.cursorAt,
     start,
     runScript,
     firstFrameMs: () => run.firstFrameMs,
