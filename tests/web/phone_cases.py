@@ -307,6 +307,26 @@ def phone_layout(driver, base, work, tools):
             failures.append('the menu does not open')
         elif driver.execute_script('return document.documentElement.scrollWidth > document.documentElement.clientWidth'):
             failures.append('the open menu makes the page scroll sideways')
+        driver.find_element('id', 'menu-button').click()
+        # Zoom: by the control, twice the size, and back; by two fingers spread apart.
+        width = "return document.getElementById('picture').getBoundingClientRect().width"
+        driver.find_element('id', 'zoom').click()
+        zoomed = driver.execute_script(width)
+        if abs(zoomed - 2 * m['width']) > 1:
+            failures.append('"Zoom" makes the screen %.1f CSS pixels wide, not twice %.1f' % (zoomed, m['width']))
+        if driver.execute_script('return document.documentElement.scrollWidth > document.documentElement.clientWidth'):
+            failures.append('the zoomed screen makes the page scroll sideways')
+        driver.find_element('id', 'zoom').click()
+        driver.find_element('id', 'zoom').click()
+        if abs(driver.execute_script(width) - m['width']) > 1:
+            failures.append('"Zoom" does not come back to the whole screen')
+        (ax, ay), (bx, by) = client_point(driver, 300, 240), client_point(driver, 340, 240)
+        touches(driver, 'touchStart', [(ax, ay), (bx, by)])
+        for i in range(1, 11):
+            touches(driver, 'touchMove', [(ax - 10 * i, ay), (bx + 10 * i, by)])
+        touches(driver, 'touchEnd', [])
+        if driver.execute_script(width) < 1.5 * m['width']:
+            failures.append('two fingers spread apart do not zoom the screen')
     finally:
         cdp(driver, 'Emulation.clearDeviceMetricsOverride')
     return failures
