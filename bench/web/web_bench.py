@@ -5,13 +5,18 @@ the same browser (a canvas and nothing else), so that the browser's own share sh
                the canvas (goal: within 1 s);
   idle:        CPU of all the browser's processes, in % of one core, while the
                editor waits for input (goal: under 1 %);
-  pointer:     the same while the pointer moves over the canvas, 60 moves a second.
+  pointer:     the same while the pointer moves over the canvas, 60 moves a second;
+  touch drag:  the same while a finger draws on the canvas (DevTools touch events, 60
+               moves a second: the editor's pencil draws all the while);
+  offline:     the first frame of a start from the service worker's cache with the
+               network off, beside the online start of the same run (goal: at most it).
 
     python3 bench/web/web_bench.py [--site build/web] [--runs 5] [--seconds 10]
 
 Build the site first (bash web.sh). Prints medians over the runs (the editor's min..max) and the
 median of the ratios editor / empty page, run by run."""
 import argparse
+import math
 import os
 import statistics
 import sys
@@ -33,15 +38,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import browser  # noqa: E402
 
 EMPTY_PAGE = '''<!DOCTYPE html><html><head><meta charset="utf-8"><title>empty</title></head><body>
-<canvas id="picture" width="640" height="480" style="width:640px;height:480px"></canvas>
+<canvas id="picture" width="640" height="480" style="width:640px;height:480px;touch-action:none"></canvas>
 <script>
 document.getElementById('picture').addEventListener('mousemove', () => {});
+document.getElementById('picture').addEventListener('pointermove', () => {});
 window.tessaron = { firstFrameMs: () => performance.now() };
 </script></body></html>
 '''
 
 # Moves the pointer over the canvas for the given seconds, 60 times a second, as
-# mouse events on the page; resolves when done.
+# a mouse's pointer events on the page; resolves when done.
 MOVE_POINTER = '''
 const seconds = args[0];
 const c = document.getElementById('picture');
@@ -51,7 +57,8 @@ return new Promise((resolve) => {
   const t = setInterval(() => {
     const a = i++ / 30;
     const x = r.left + r.width * (0.5 + 0.4 * Math.cos(a)), y = r.top + r.height * (0.5 + 0.4 * Math.sin(a));
-    c.dispatchEvent(new MouseEvent('mousemove', { clientX: x, clientY: y, bubbles: true }));
+    c.dispatchEvent(new PointerEvent('pointermove', { clientX: x, clientY: y, bubbles: true, pointerType: 'mouse',
+      pointerId: 1, isPrimary: true }));
   }, 1000 / 60);
   setTimeout(() => { clearInterval(t); resolve(i); }, seconds * 1000);
 });
@@ -100,12 +107,32 @@ def browser_pids(driver):
 def cpu_percent(driver, seconds, during=None):
     pids = browser_pids(driver)
     before, started = cpu_seconds(pids), time.monotonic()
-    if during:
+    if callable(during):
+        during(driver, seconds)
+    elif during:
         browser.call(driver, '(() => {' + during + '})()', seconds)
     else:
         time.sleep(seconds)
     used, wall = cpu_seconds(pids) - before, time.monotonic() - started
     return 100.0 * used / wall
+
+
+def touch_drag(driver, seconds):
+    """A finger on the canvas going round for the given seconds, 60 moves a second."""
+    r = driver.execute_script("const r = document.getElementById('picture').getBoundingClientRect();"
+                              "return [r.left, r.top, r.width, r.height];")
+
+    def at(i):
+        a = i / 30
+        return {'x': r[0] + r[2] * (0.5 + 0.4 * math.cos(a)), 'y': r[1] + r[3] * (0.5 + 0.4 * math.sin(a)), 'id': 0}
+
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [at(0)]})
+    started, i = time.monotonic(), 0
+    while time.monotonic() - started < seconds:
+        i += 1
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchMove', 'touchPoints': [at(i)]})
+        time.sleep(max(0.0, started + i / 60 - time.monotonic()))
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
 
 
 def load(driver, url, wait_for_frame):
@@ -121,13 +148,38 @@ def load(driver, url, wait_for_frame):
 
 
 def measure(driver, url, seconds):
-    """One run: (first frame ms, idle CPU %, pointer moving CPU %)."""
+    """One run: (first frame ms, idle CPU %, pointer moving CPU %, touch drag CPU %)."""
     frame = load(driver, url, True)
     # The start's work done and the page at its deepest rest: the program waits for input.
     time.sleep(6)
     idle = cpu_percent(driver, seconds)
     moving = cpu_percent(driver, seconds, MOVE_POINTER)
-    return frame, idle, moving
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+    try:
+        dragging = cpu_percent(driver, seconds, touch_drag)
+    finally:
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+    return frame, idle, moving, dragging
+
+
+def offline_first_frames(driver, url):
+    """(online, offline) first frame ms of the same page: once with the network, after
+    the service worker has taken the site, and once with the network off."""
+    load(driver, url, True)
+    deadline = time.monotonic() + 60
+    while not driver.execute_script('return navigator.serviceWorker.controller !== null'):
+        if time.monotonic() > deadline:
+            raise RuntimeError('no service worker controls ' + url)
+        time.sleep(0.05)
+    online = load(driver, url, True)
+    driver.execute_cdp_cmd('Network.enable', {})
+    conditions = {'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1}
+    driver.execute_cdp_cmd('Network.emulateNetworkConditions', dict(conditions, offline=True))
+    try:
+        offline = load(driver, url, True)
+    finally:
+        driver.execute_cdp_cmd('Network.emulateNetworkConditions', dict(conditions, offline=False))
+    return online, offline
 
 
 def main():
@@ -143,18 +195,29 @@ def main():
     with browser.serve(os.path.abspath(a.site)) as base, browser.serve(site) as empty, \
             browser.chromium() as driver:
         # Both in turn, so that a drift of the machine's load hits both alike.
-        editor, blank = [], []
+        editor, blank, starts = [], [], []
         for _ in range(a.runs):
             editor.append(measure(driver, base + 'index.html?adapter=vga', a.seconds))
             blank.append(measure(driver, empty + 'index.html', a.seconds))
-    names = ('first frame (ms)', 'idle CPU (% of a core)', 'pointer moving CPU (% of a core)')
+            starts.append(offline_first_frames(driver, base + 'index.html?adapter=vga'))
+    names = ('first frame (ms)', 'idle CPU (% of a core)', 'pointer moving CPU (% of a core)',
+             'touch drag CPU (% of a core)')
     rows = {name: ([x[i] for x in editor], [x[i] for x in blank]) for i, name in enumerate(names)}
     print('%-34s %10s %10s %10s %12s' % ('', 'editor', 'min..max', 'empty page', 'ratio'))
     for name, (ed, bl) in rows.items():
         m_ed, m_bl = statistics.median(ed), statistics.median(bl)
         ratio = statistics.median([x / y for x, y in zip(ed, bl) if y > 0]) if any(bl) else float('nan')
         print('%-34s %10.1f %4.1f..%-5.1f %10.1f %12.2f' % (name, m_ed, min(ed), max(ed), m_bl, ratio))
-    print('goals: first frame within 1000 ms, idle under 1 % of a core')
+    # Offline beside the online start of the same run (the first row), and beside an
+    # online start of the kept site (the worker serving it, the network there).
+    first = [x[0] for x in editor]
+    kept, offline = [x[0] for x in starts], [x[1] for x in starts]
+    print('%-34s %10s %10s %10s %12s' % ('', 'offline', 'min..max', 'online', 'ratio'))
+    for name, online in (('first frame offline (ms)', first), ('  beside the kept site online', kept)):
+        print('%-34s %10.1f %4.1f..%-5.1f %10.1f %12.2f' % (
+            name, statistics.median(offline), min(offline), max(offline), statistics.median(online),
+            statistics.median([x / y for x, y in zip(offline, online) if y > 0])))
+    print('goals: first frame within 1000 ms, idle under 1 % of a core, offline first frame at most the online one')
     return 0
 
 

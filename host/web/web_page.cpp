@@ -4,6 +4,7 @@
 
 #include <SDL_keycode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -56,10 +57,13 @@ enum class EventType : int32_t {
   button = 3,        // driver button bit, down (1) or up (0)
   key = 4,           // keycode, modifiers, typed character (0: none)
   scanButton = 5,    // the scanner's own button
-  picture = 6,       // the document under the scanner: 0 the sample, 1 the picked picture
+  picture = 6,       // the document under the scanner: 0 the sample, 1 the picked picture;
+                     // its threshold: 0 the run's, 1 Otsu's, 2 the third number
   focusLost = 7,     // buttons held are let go
   resize = 8,        // room for the picture in device pixels (w, h), device pixels per CSS pixel x 1000
   squarePixels = 9,  // 1 on, 0 off
+  fitWidth = 10,     // 1: a narrow or portrait page, where the screen takes all the room
+                     // at any scale; 0: the largest whole scale that fits
 };
 
 constexpr double frameIntervalMs = pace::frameIntervalMs;
@@ -88,6 +92,7 @@ struct WebPage::State {
   int roomW = 640, roomH = 480;
   double devicePixelRatio = 1.0;
   bool squarePixels = false;
+  bool fitWidth = false;
   bool layoutChanged = true;
 
   double nextCheckMs = 0;
@@ -102,7 +107,7 @@ struct WebPage::State {
   bool relative = false;
   RelativeMotion relativeMotion;
 
-  std::function<void(bool)> onPicture;
+  std::function<void(const PictureChoice&)> onPicture;
 
   double aspect(const pc::Frame& f) const { return squarePixels ? 1.0 : f.pixelAspect; }
 
@@ -112,7 +117,13 @@ struct WebPage::State {
     if (f.width <= 0 || f.height <= 0) return;
     PixelScale s = largestFittingScale(f.width, f.height, aspect(f), roomW, roomH);
     int w = f.width * s.x, h = f.height * s.y;
-    if (s.x == 0) {
+    if (fitWidth) {
+      // All the room at the screen's aspect; the page keeps the pixels sharp.
+      const double tall = f.height * aspect(f);
+      const double k = std::min(roomW / static_cast<double>(f.width), roomH / tall);
+      w = std::max(1, static_cast<int>(f.width * k));
+      h = std::max(1, static_cast<int>(tall * k));
+    } else if (s.x == 0) {
       const Placement p = placePicture(f.width, f.height, aspect(f), roomW, roomH);
       w = p.w;
       h = p.h;
@@ -264,13 +275,23 @@ struct WebPage::State {
       }
       case EventType::key:
         keyDown(machine, e[1], e[2], e[3]);
-        break;
+        // One key a poll, as from a hand on a keyboard: a burst from the device's
+        // keyboard or a paste does not arrive at once.
+        return After::stop;
       case EventType::scanButton:
         // The program never sees it as a key: it stops a scan on any key it reads.
         if (userInput) machine.scanner().pressButton();
         break;
       case EventType::picture:
-        if (onPicture) onPicture(e[1] != 0);
+        if (onPicture) {
+          PictureChoice choice;
+          choice.picture = e[1] != 0;
+          choice.threshold = e[2] == 1   ? PictureChoice::Threshold::automatic
+                             : e[2] == 2 ? PictureChoice::Threshold::value
+                                         : PictureChoice::Threshold::run;
+          choice.value = e[3];
+          onPicture(choice);
+        }
         break;
       case EventType::focusLost:
         if (buttons) setButtons(machine, 0);
@@ -283,6 +304,10 @@ struct WebPage::State {
         break;
       case EventType::squarePixels:
         squarePixels = e[1] != 0;
+        layoutChanged = true;
+        break;
+      case EventType::fitWidth:
+        fitWidth = e[1] != 0;
         layoutChanged = true;
         break;
     }
@@ -308,7 +333,7 @@ WebPage::WebPage(const Options& options) : state_(std::make_unique<State>()) {
 
 WebPage::~WebPage() = default;
 
-void WebPage::setPictureHandler(std::function<void(bool)> onPicture) { state_->onPicture = std::move(onPicture); }
+void WebPage::setPictureHandler(std::function<void(const PictureChoice&)> onPicture) { state_->onPicture = std::move(onPicture); }
 
 void WebPage::poll(pc::Machine& machine, bool userInput) {
   State& s = *state_;

@@ -12,6 +12,15 @@ class Machine;
 
 namespace host::web {
 
+// The document the user put under the scanner on the page: the sample, or the picture
+// the page left for it, at the run's threshold, Otsu's or a threshold of its own.
+struct PictureChoice {
+  enum class Threshold { run, automatic, value };
+  bool picture = false;
+  Threshold threshold = Threshold::run;
+  int value = 0;
+};
+
 // The browser page as the machine's screen, mouse, keyboard and speaker: the picture
 // goes to a canvas at the screen's own pixels (the page scales it), the mouse cursor
 // to a canvas laid over it, so that the picture canvas always holds exactly the
@@ -37,9 +46,8 @@ class WebPage {
   void presentNow(pc::Machine& machine);
   // After the program ended: its last graphics picture stays on the canvas.
   void holdLastFrame(pc::Machine& machine);
-  // The user chose the document under the scanner: the sample (false) or the picture
-  // the page left for it (true).
-  void setPictureHandler(std::function<void(bool)> onPicture);
+  // The user chose the document under the scanner.
+  void setPictureHandler(std::function<void(const PictureChoice&)> onPicture);
   // One trace event, for the page's own view: files written, printer jobs, status.
   void traceEvent(std::string_view kind, std::string_view text);
 

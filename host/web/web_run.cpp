@@ -30,6 +30,9 @@ EM_JS(void, web_program_ended, (int code, const char* reason), {
 namespace host::web {
 namespace {
 
+// The running program's document under the scanner, for the page's preview.
+WebScanSource* previewSource = nullptr;
+
 class WebHost : public ScriptedHost {
  public:
   WebHost(const Options& options, Trace& trace, WebPage& page, std::optional<ScriptPlayer>& player)
@@ -113,17 +116,22 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
   pc::MachineConfig config = std::move(*configured);
 
   WebPage page(options);
-  page.setPictureHandler([&scanSource](bool picture) {
+  page.setPictureHandler([&scanSource](const PictureChoice& choice) {
     if (!scanSource) return;
     try {
-      if (picture)
+      if (!choice.picture)
+        scanSource->useSample();
+      else if (choice.threshold == PictureChoice::Threshold::run)
         scanSource->usePicture(pictureFile);
       else
-        scanSource->useSample();
+        scanSource->usePicture(pictureFile, choice.threshold == PictureChoice::Threshold::value
+                                                ? std::optional<int>(choice.value)
+                                                : std::nullopt);
     } catch (const std::exception& e) {
       std::cerr << "scanner: " << e.what() << "\n";
     }
   });
+  previewSource = scanSource.get();
   WebHost host(options, trace, page, player);
   pc::Machine machine(config, &host);
   if (options.diskFreeBytes) machine.dos().setFreeDiskBytes(options.diskFreeBytes);
@@ -132,6 +140,7 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
   armWatchdog(machine, options.watchdogSeconds);
 
   const ProgramEnd end = runEntry(program, machine, trace);
+  previewSource = nullptr;
   const int status = finishRun(program, options, machine, config, host, player, trace, end);
   trace.flush();
   // A program that ended before its script leaves its last picture, as the native
@@ -141,3 +150,25 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
 }
 
 }  // namespace host::web
+
+// The page's preview of the picture it left under the scanner: the head's lines at the
+// threshold (negative: Otsu's) into /scan/preview.pbm; gives the threshold taken, or -1
+// when there is no scanner or the picture cannot be read.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_scan_preview(int threshold) {
+  using host::web::previewSource;
+  if (!previewSource) return -1;
+  try {
+    return previewSource->preview(host::web::pictureFile, threshold < 0 ? std::nullopt : std::optional<int>(threshold),
+                                  "/scan/preview.pbm");
+  } catch (const std::exception& e) {
+    std::cerr << "scanner: " << e.what() << "\n";
+    return -1;
+  }
+}
+
+// The run's own threshold (--scan-threshold), -1 for Otsu's or when there is no scanner.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_scan_threshold() {
+  using host::web::previewSource;
+  if (!previewSource || !previewSource->runThreshold()) return -1;
+  return *previewSource->runThreshold();
+}

@@ -1,6 +1,8 @@
 #include "host/web/web_scan_source.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -49,7 +51,7 @@ GreyImage readPgm(const std::string& file) {
 }  // namespace
 
 WebScanSource::WebScanSource(int headPixels, std::optional<int> threshold)
-    : head_{pc::scanResolutionForWidth(headPixels).dpi, headPixels}, threshold_(threshold) {}
+    : head_{pc::scanResolutionForWidth(headPixels).dpi, headPixels}, runThreshold_(threshold), threshold_(threshold) {}
 
 bool WebScanSource::nextLine(std::vector<uint8_t>& bits) {
   if (!lines_)
@@ -59,13 +61,35 @@ bool WebScanSource::nextLine(std::vector<uint8_t>& bits) {
 }
 
 void WebScanSource::useSample() {
+  threshold_ = runThreshold_;
   picture_.reset();
   lines_.reset();
 }
 
-void WebScanSource::usePicture(const std::string& pgmFile) {
+void WebScanSource::usePicture(const std::string& pgmFile) { usePicture(pgmFile, runThreshold_); }
+
+void WebScanSource::usePicture(const std::string& pgmFile, std::optional<int> threshold) {
   picture_ = readPgm(pgmFile);
+  threshold_ = threshold;
   lines_.reset();
+}
+
+int WebScanSource::preview(const std::string& pgmFile, std::optional<int> threshold,
+                           const std::string& pbmFile) const {
+  const GreyImage picture = readPgm(pgmFile);
+  const int taken = threshold ? std::clamp(*threshold, 0, 256) : otsuThreshold(resampleToHead(picture, head_));
+  const std::vector<std::vector<uint8_t>> lines = lineartLines(picture, head_, taken);
+  // A new file in place of the old one only when whole: the page reads it next.
+  const std::string part = pbmFile + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << "P4\n" << head_.pixels << ' ' << lines.size() << '\n';
+    for (const std::vector<uint8_t>& line : lines)
+      out.write(reinterpret_cast<const char*>(line.data()), static_cast<std::streamsize>(line.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + pbmFile);
+  }
+  if (std::rename(part.c_str(), pbmFile.c_str()) != 0) throw std::runtime_error("cannot write " + pbmFile);
+  return taken;
 }
 
 }  // namespace host::web

@@ -26,9 +26,20 @@ class WebScanSource : public pc::ScanSource {
   void useSample();
   // Throws std::runtime_error with a one-line reason when the file is no grey PGM.
   void usePicture(const std::string& pgmFile);
+  // The same with a threshold of its own (none: Otsu's), as the user chose it on the
+  // page, in place of the run's.
+  void usePicture(const std::string& pgmFile, std::optional<int> threshold);
+
+  // The picture as the head will read it at that threshold (none: Otsu's), written as
+  // a binary PBM file for the page to show; gives the threshold taken. Throws as
+  // usePicture does.
+  int preview(const std::string& pgmFile, std::optional<int> threshold, const std::string& pbmFile) const;
+  // The threshold of the run (--scan-threshold), none for Otsu's.
+  std::optional<int> runThreshold() const { return runThreshold_; }
 
  private:
   ScanHead head_;
+  std::optional<int> runThreshold_;
   std::optional<int> threshold_;
   // The lines are made when the scanner first reads one: making the sample page
   // would cost every start, and most runs never scan.

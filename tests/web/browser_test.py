@@ -21,6 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+import phone_cases  # noqa: E402
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 SCRIPTS = os.path.join(SOURCE, 'tests', 'scripts')
@@ -115,7 +116,9 @@ def run_native(case, editor, script, work):
         command += ['--lpt1', 'virtual:' + os.path.join(work, 'native-printer'), '--lpt2', 'none']
     if case.arg:
         command.append(case.arg)
-    done = subprocess.run(command, cwd=drive, capture_output=True, text=True, timeout=600)
+    # A recovery copy of an unsaved page stays in the work folder, not the user's.
+    environment = dict(os.environ, XDG_STATE_HOME=os.path.join(work, 'state'))
+    done = subprocess.run(command, cwd=drive, capture_output=True, text=True, timeout=600, env=environment)
     if done.returncode != 0:
         raise AssertionError('native run ended with %d: %s' % (done.returncode, done.stderr.strip()))
     return drive
@@ -246,6 +249,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--site', required=True)
     parser.add_argument('--editor', required=True)
+    parser.add_argument('--convert', default='', help='the native converter (default: beside the editor)')
     parser.add_argument('--work', default='')
     parser.add_argument('-k', dest='only', default='', help='run the cases whose name contains this')
     a = parser.parse_args()
@@ -267,17 +271,23 @@ def main():
                     print('  console: ' + entry['message'][:400])
             else:
                 print('ok   %s (%.1f s in the browser)' % (case.name, seconds), flush=True)
-        pages = [c for c in PAGE_CASES if a.only in c.__name__]
+        tools = {'editor': os.path.abspath(a.editor), 'site': os.path.abspath(a.site), 'source': SOURCE,
+                 'convert': os.path.abspath(a.convert or os.path.join(os.path.dirname(a.editor), 'tessaron-convert')),
+                 'Case': Case, 'run_native': run_native, 'same_picture': same_picture, 'grey_pixels': grey_pixels,
+                 'first_difference': first_difference}
+        pages = [c for c in PAGE_CASES + phone_cases.CASES if a.only in c.__name__]
         for case in pages:
             work = os.path.join(work_root, case.__name__)
             os.makedirs(work, exist_ok=True)
             try:
-                failures = case(driver, base, work)
+                failures = case(driver, base, work, tools) if case in phone_cases.CASES else case(driver, base, work)
             except Exception as e:  # a case that cannot run is a failed case
                 failures = ['%s: %s' % (type(e).__name__, e)]
             if failures:
                 failed += 1
                 print('FAIL %s\n  %s' % (case.__name__, '\n  '.join(failures)), flush=True)
+                for entry in driver.get_log('browser'):
+                    print('  console: ' + entry['message'][:400])
             else:
                 print('ok   %s' % case.__name__, flush=True)
         cases += pages

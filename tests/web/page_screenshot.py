@@ -1,7 +1,9 @@
-"""The README's picture of the page: the editor on VGA in headless Chromium after a
-Normal Scan of the built-in sample page, taken of the whole browser window.
+"""The README's pictures of the page: the editor on VGA in headless Chromium after a
+Normal Scan of the built-in sample page, taken of the whole browser window; with
+--phone on a phone's screen (390 x 844 CSS pixels, 3 device pixels each, touch).
 
     python3 tests/web/page_screenshot.py --site build/web --out docs/web-page.png
+    python3 tests/web/page_screenshot.py --site build/web --phone --out docs/web-phone.png
 """
 import argparse
 import os
@@ -17,10 +19,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--site', required=True)
     parser.add_argument('--out', required=True)
+    parser.add_argument('--phone', action='store_true')
     a = parser.parse_args()
     with open(os.path.join(SCRIPTS, 'scan_normal.script')) as f:
         script = f.read().replace('@I1@', '163').replace('@LIST_1@', '185')
     with browser.serve(os.path.abspath(a.site)) as base, browser.chromium(1000, 820) as driver:
+        if a.phone:
+            driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                   {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+            driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
         driver.get(base + 'index.html?start=manual')
         result = browser.call(driver, 'tessaron.runScript(args[0])',
                               {'adapter': 'vga', 'script': script, 'args': ['--scan-speed', '20000']})

@@ -1,6 +1,7 @@
 // The page around the machine: the canvas it draws on, the queue of pointer, key and
-// button events its polls take, drive C: in the browser's storage, the printer's
-// jobs, the picture under the scanner. window.tessaron is the entry point for tests
+// button events its polls take (mouse, touch and pen alike), drive C: in the
+// browser's storage, the printer's jobs, the picture under the scanner, the service
+// worker that keeps the page for offline use. window.tessaron is the entry point for tests
 // and benchmarks: start(options) and runScript(options).
 'use strict';
 
@@ -17,7 +18,7 @@
   // Event records the program's polls take: type and three numbers (web_page.cpp).
   const ev = {
     pointerTo: 1, pointerBy: 2, button: 3, key: 4, scanButton: 5, picture: 6, focusLost: 7,
-    resize: 8, squarePixels: 9,
+    resize: 8, squarePixels: 9, fitWidth: 10,
   };
 
   const run = {
@@ -126,7 +127,8 @@
     bell,
     pointerMode(relative) {
       run.relative = !!relative;
-      if (run.relative && !document.pointerLockElement) lockPointer();
+      // Pointer Lock is for a mouse: it holds a finger's or a pen's coordinates still.
+      if (run.relative && !document.pointerLockElement && lastPointer !== 'contact') lockPointer();
       if (!run.relative && document.pointerLockElement && !captureWanted()) document.exitPointerLock();
     },
     traceEvent(kind, text) {
@@ -215,21 +217,27 @@
       Math.round(e.movementY * picture.height / r.height * 256));
   }
 
-  function onPointerMove(e) {
-    if (!run.running || run.scripted) return;
-    if (run.relative || document.pointerLockElement) {
-      relativeMotion(e);
-      return;
-    }
+  function pointerTo(e) {
     const p = screenPoint(e);
     if (p) pushEvent(ev.pointerTo, p[0], p[1]);
   }
 
+  function pressButton(bit, down) {
+    if (down) run.dirty = true;
+    pushEvent(ev.button, bit, down ? 1 : 0);
+  }
+
+  // --- the mouse: the seamless pointer, or relative motion under Pointer Lock.
+
   const buttonBits = { 0: 1, 2: 2 };
 
-  function onButton(e, down) {
-    if (!run.running || run.scripted) return;
-    const bit = buttonBits[e.button];
+  function onMouseMove(e) {
+    if (run.relative || document.pointerLockElement) relativeMotion(e);
+    else pointerTo(e);
+  }
+
+  function onMouseButton(e, down) {
+    let bit = buttonBits[e.button];
     if (!bit) return;
     e.preventDefault();
     $('screen').focus();
@@ -238,24 +246,226 @@
       lockPointer();
       return;
     }
-    if (!run.relative && !document.pointerLockElement) {
-      const p = screenPoint(e);
-      if (p) pushEvent(ev.pointerTo, p[0], p[1]);
+    if (!run.relative && !document.pointerLockElement) pointerTo(e);
+    // The sticky right button turns the next press into a right one, and its release.
+    if (bit === 1 && down && right.sticky) {
+      mouseRight = true;
+      setSticky(false);
     }
-    if (down) run.dirty = true;
-    pushEvent(ev.button, bit, down ? 1 : 0);
+    if (bit === 1 && mouseRight) {
+      bit = 2;
+      if (!down) mouseRight = false;
+    }
+    pressButton(bit, down);
+  }
+  let mouseRight = false;
+
+  // --- touch and pen: a finger or a pen is the left button where it lands. The press
+  // waits until the contact shows what it is: a move beyond a few pixels presses the
+  // left button at the landing point and draws from there; a lift before that is a
+  // click; a contact held still is the right button (a long press); a second finger
+  // before the first has moved makes a two-finger tap the right button, or else a
+  // pinch that zooms the screen. Where the program slows the mouse a finger moves the
+  // cursor as on a touchpad: a tap clicks where the cursor is.
+
+  const longPressMs = 500;
+  const tapSlop = 8;  // CSS pixels
+  const twoFingerTapMs = 400;
+
+  const right = { sticky: false };
+  const contacts = new Map();  // pointerId -> contact
+  let gesture = null;           // two fingers: tap or pinch
+
+  function setSticky(on) {
+    right.sticky = on;
+    const b = $('right-button');
+    b.classList.toggle('on', on);
+    b.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
 
-  picture.addEventListener('mousemove', onPointerMove);
-  document.addEventListener('mousemove', (e) => {
-    if (document.pointerLockElement === picture) onPointerMove(e);
+  function startPress(c, bit) {
+    clearTimeout(c.timer);
+    c.state = 'pressed';
+    c.bit = bit;
+    pressButton(bit, true);
+  }
+
+  function releaseContact(c) {
+    clearTimeout(c.timer);
+    if (c.state === 'pending') {
+      // A tap: a click at the landing point (or where the cursor is, relative).
+      startPress(c, c.right ? 2 : 1);
+    }
+    if (c.state === 'pressed') pressButton(c.bit, false);
+    c.state = 'done';
+    if (keysWanted() && document.activeElement !== typeField) setKeyboard(true);
+  }
+
+  function onContactDown(e) {
+    if (e.pointerType === 'touch' && contacts.size >= 1) {
+      // A second finger: a two-finger gesture, if the first has not begun a stroke.
+      const first = [...contacts.values()][0];
+      if (first.state !== 'pending' || contacts.size > 1) return;
+      clearTimeout(first.timer);
+      first.state = 'gesture';
+      const second = contact(e);
+      second.state = 'gesture';
+      contacts.set(e.pointerId, second);
+      gesture = { started: performance.now(), moved: false, first, second,
+        distance: Math.hypot(e.clientX - first.x, e.clientY - first.y), zoom: view.zoom,
+        midX: (e.clientX + first.x) / 2, midY: (e.clientY + first.y) / 2, panX: view.panX, panY: view.panY };
+      return;
+    }
+    const c = contact(e);
+    contacts.set(e.pointerId, c);
+    // A pen's barrel button is the right button.
+    c.right = right.sticky || (e.pointerType === 'pen' && (e.button === 2 || (e.buttons & 2) !== 0));
+    if (right.sticky) setSticky(false);
+    if (!run.relative) pointerTo(e);
+    c.timer = setTimeout(() => {
+      if (c.state === 'pending') startPress(c, 2);
+    }, longPressMs);
+  }
+
+  function contact(e) {
+    return { x: e.clientX, y: e.clientY, lastX: e.clientX, lastY: e.clientY, state: 'pending', bit: 0, timer: 0,
+      right: false };
+  }
+
+  function onContactMove(e) {
+    const c = contacts.get(e.pointerId);
+    if (!c) return;
+    if (c.state === 'gesture') {
+      c.lastX = e.clientX;
+      c.lastY = e.clientY;
+      pinch();
+      return;
+    }
+    if (c.state === 'pending' && Math.hypot(e.clientX - c.x, e.clientY - c.y) > tapSlop) {
+      // A stroke: on a touchpad (relative) the finger only moves the cursor.
+      if (run.relative) c.state = 'moving';
+      else startPress(c, c.right ? 2 : 1);
+    }
+    if (run.relative) {
+      relativeMotion({ movementX: e.clientX - c.lastX, movementY: e.clientY - c.lastY });
+    } else if (c.state !== 'pending') {
+      pointerTo(e);
+    }
+    c.lastX = e.clientX;
+    c.lastY = e.clientY;
+  }
+
+  function onContactUp(e, cancelled) {
+    const c = contacts.get(e.pointerId);
+    if (!c) return;
+    contacts.delete(e.pointerId);
+    if (c.state === 'gesture') {
+      if (gesture && !gesture.moved && !cancelled && performance.now() - gesture.started <= twoFingerTapMs &&
+          !gesture.tapped) {
+        // Both fingers' tap: a right click where the first landed.
+        gesture.tapped = true;
+        pressButton(2, true);
+        pressButton(2, false);
+      }
+      if (!contacts.size) gesture = null;
+      return;
+    }
+    if (c.state === 'moving') return;
+    if (cancelled && c.state === 'pending') {
+      c.state = 'done';
+      return;
+    }
+    releaseContact(c);
+  }
+
+  // Two fingers apart or together zoom the screen about their middle; moved together
+  // they pan it.
+  function pinch() {
+    const g = gesture;
+    if (!g) return;
+    const d = Math.hypot(g.second.lastX - g.first.lastX, g.second.lastY - g.first.lastY);
+    const midX = (g.second.lastX + g.first.lastX) / 2, midY = (g.second.lastY + g.first.lastY) / 2;
+    if (!g.moved && Math.abs(d - g.distance) < tapSlop && Math.hypot(midX - g.midX, midY - g.midY) < tapSlop) return;
+    g.moved = true;
+    setZoom(g.distance > 0 ? g.zoom * d / g.distance : g.zoom, g.panX + midX - g.midX, g.panY + midY - g.midY);
+  }
+
+  // The kind of the last pointer that went down: a mouse, or a finger or pen.
+  let lastPointer = 'mouse';
+
+  function onPointerDown(e) {
+    if (!run.running || run.scripted) return;
+    lastPointer = e.pointerType === 'mouse' ? 'mouse' : 'contact';
+    if (e.pointerType === 'mouse') {
+      onMouseButton(e, true);
+      return;
+    }
+    if (document.pointerLockElement && !captureWanted()) document.exitPointerLock();
+    e.preventDefault();
+    try {
+      picture.setPointerCapture(e.pointerId);
+    } catch (err) {
+      // A pointer the browser has already let go: its events come to the page anyway.
+    }
+    // The hidden text field keeps the focus while the device's keyboard is open.
+    if (document.activeElement !== $('type-field')) $('screen').focus();
+    onContactDown(e);
+  }
+
+  picture.addEventListener('pointerdown', onPointerDown);
+  picture.addEventListener('pointermove', (e) => {
+    if (!run.running || run.scripted) return;
+    if (e.pointerType === 'mouse') {
+      if (document.pointerLockElement !== picture) onMouseMove(e);
+    } else {
+      onContactMove(e);
+    }
   });
-  picture.addEventListener('mousedown', (e) => onButton(e, true));
-  document.addEventListener('mouseup', (e) => {
-    if (e.target === picture || document.pointerLockElement === picture) onButton(e, false);
+  document.addEventListener('pointermove', (e) => {
+    if (run.running && !run.scripted && e.pointerType === 'mouse' && document.pointerLockElement === picture)
+      onMouseMove(e);
+  });
+  document.addEventListener('pointerup', (e) => {
+    if (!run.running || run.scripted) return;
+    if (e.pointerType === 'mouse') {
+      if (e.target === picture || document.pointerLockElement === picture) onMouseButton(e, false);
+    } else {
+      onContactUp(e, false);
+    }
+  });
+  document.addEventListener('pointercancel', (e) => {
+    if (e.pointerType !== 'mouse') onContactUp(e, true);
+  });
+  // A mouse's other button while one is held comes as a pointer move with new buttons.
+  picture.addEventListener('pointermove', (e) => {
+    if (!run.running || run.scripted || e.pointerType !== 'mouse' || e.button < 0) return;
+    onMouseButton(e, (e.buttons & (e.button === 2 ? 2 : 1)) !== 0);
   });
   picture.addEventListener('contextmenu', (e) => e.preventDefault());
   window.addEventListener('blur', () => pushEvent(ev.focusLost));
+  $('right-button').addEventListener('click', () => setSticky(!right.sticky));
+
+  // --- zoom: the screen larger than its place, for detail ----------------------
+
+  const view = { zoom: 1, panX: 0, panY: 0 };
+
+  function setZoom(zoom, panX, panY) {
+    view.zoom = Math.min(8, Math.max(1, zoom));
+    const stage = $('stage');
+    // Panned no further than keeps the screen over its place.
+    const limitX = (stage.offsetWidth * (view.zoom - 1)) / 2, limitY = (stage.offsetHeight * (view.zoom - 1)) / 2;
+    view.panX = Math.min(limitX, Math.max(-limitX, panX));
+    view.panY = Math.min(limitY, Math.max(-limitY, panY));
+    if (view.zoom === 1) view.panX = view.panY = 0;
+    stage.style.transform = view.zoom === 1 ? '' :
+      'translate(' + view.panX + 'px, ' + view.panY + 'px) scale(' + view.zoom + ')';
+    $('zoom').textContent = 'Zoom ' + (Math.round(view.zoom * 10) / 10) + '×';
+  }
+  $('zoom').addEventListener('click', () => {
+    const steps = [1, 2, 4];
+    const next = steps.find((z) => z > view.zoom + 0.01) || 1;
+    setZoom(next, view.panX, view.panY);
+  });
 
   // --- keys ----------------------------------------------------------------------
 
@@ -272,7 +482,11 @@
 
   function onKeyDown(e) {
     if (!run.running || run.scripted) return;
-    if (e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement) return;
+    const typing = e.target === typeField;
+    if (!typing && (e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement)) return;
+    // In the text field a character comes as its input, not as its key (the device's
+    // keyboards give no key for most of theirs).
+    if (typing && !(e.ctrlKey || e.altKey || e.metaKey) && [...e.key].length === 1) return;
     const plain = !(e.ctrlKey || e.altKey || e.shiftKey || e.metaKey);
     // F11 and F12 stay the browser's (full screen, its tools).
     if (plain && (e.key === 'F11' || e.key === 'F12')) return;
@@ -300,9 +514,83 @@
   }
   document.addEventListener('keydown', onKeyDown);
 
+  // The hidden text field: with the focus there a phone or a tablet opens its own
+  // keyboard. What is typed there goes to the program one character a key, and the
+  // field is emptied again.
+  const typeField = $('type-field');
+
+  function typeText(text) {
+    for (const ch of text) {
+      if (ch === '\n' || ch === '\r') {
+        pushKey('Enter');
+        continue;
+      }
+      const code = ch.codePointAt(0);
+      if (code < 32) continue;
+      run.dirty = true;
+      pushEvent(ev.key, ch.toLowerCase().codePointAt(0), ch !== ch.toLowerCase() ? kmod.lshift : 0, code);
+    }
+  }
+
+  function pushKey(name) {
+    run.dirty = true;
+    pushEvent(ev.key, sdlKeys[name], 0, 0);
+  }
+
+  typeField.addEventListener('beforeinput', (e) => {
+    if (!run.running || run.scripted) return;
+    e.preventDefault();
+    if (e.inputType === 'insertText' || e.inputType === 'insertReplacementText' || e.inputType === 'insertFromPaste')
+      typeText(e.data || (e.dataTransfer && e.dataTransfer.getData('text/plain')) || '');
+    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') pushKey('Enter');
+    else if (e.inputType === 'deleteContentBackward') pushKey('Backspace');
+    else if (e.inputType === 'deleteContentForward') pushKey('Delete');
+  });
+  // What a keyboard's composition leaves (beforeinput cannot stop it) goes as typed.
+  typeField.addEventListener('input', () => {
+    if (typeField.value) {
+      if (run.running && !run.scripted) typeText(typeField.value);
+      typeField.value = '';
+    }
+  });
+
+  function setKeyboard(open) {
+    $('keyboard').classList.toggle('on', open);
+    $('keyboard').setAttribute('aria-pressed', open ? 'true' : 'false');
+    if (open) typeField.focus({ preventScroll: true });
+    else if (document.activeElement === typeField) $('screen').focus();
+  }
+  $('keyboard').addEventListener('pointerdown', (e) => e.preventDefault());
+  $('keyboard').addEventListener('click', () => setKeyboard(document.activeElement !== typeField));
+
+  // The program reads a line of keys: its text tool's or a file name's prompt is on the
+  // status line. A tap then opens the device's keyboard (only a tap's handler may).
+  const keysPrompt = /^Text entry|file name/i;
+  function keysWanted() {
+    return keysPrompt.test(run.statusText);
+  }
+  typeField.addEventListener('blur', () => $('keyboard').classList.remove('on'));
+
+  // The on-page keys: what the device's keyboards lack. A key's press keeps the focus
+  // where it is, so that an open keyboard stays open.
+  for (const b of document.querySelectorAll('#keys button[data-key]')) {
+    b.addEventListener('pointerdown', (e) => e.preventDefault());
+    b.addEventListener('click', () => {
+      if (!run.running || run.scripted) return;
+      if (b.dataset.key === 'F9') pushEvent(ev.scanButton);
+      else pushKey(b.dataset.key);
+    });
+  }
+
   // --- layout --------------------------------------------------------------------
 
+  // A narrow or portrait page (a phone): the screen takes the whole width at whatever
+  // scale that is, and the controls fold into one menu (page.css, the same query).
+  const narrow = window.matchMedia('(max-width: 760px), (orientation: portrait)');
+
   function sendRoom() {
+    pushEvent(ev.fitWidth, narrow.matches ? 1 : 0);
+    if (view.zoom !== 1) setZoom(view.zoom, view.panX, view.panY);
     const dpr = window.devicePixelRatio || 1;
     const top = $('screen').getBoundingClientRect().top + window.scrollY;
     const w = Math.max(1, document.documentElement.clientWidth - 16);
@@ -310,6 +598,13 @@
     pushEvent(ev.resize, Math.floor(w * dpr), Math.floor(h * dpr), Math.round(dpr * 1000));
   }
   window.addEventListener('resize', sendRoom);
+  narrow.addEventListener('change', sendRoom);
+  $('menu-button').addEventListener('click', () => {
+    const open = !document.body.classList.contains('menu-open');
+    document.body.classList.toggle('menu-open', open);
+    $('menu-button').setAttribute('aria-expanded', open ? 'true' : 'false');
+    sendRoom();
+  });
   document.addEventListener('fullscreenchange', sendRoom);
 
   // --- drive C: and the printer -------------------------------------------------
@@ -468,27 +763,98 @@
     return out;
   }
 
+  // A picture picked (or photographed) for the scanner is shown first as the head
+  // will read it, 1 bit a pixel, with the threshold slider beside it (the same rule
+  // as --scan-threshold: a grey below it is ink; automatic is Otsu's); only "Put it
+  // under the scanner" hands it to the program.
+  const pick = { name: '' };
+
+  function previewPicture() {
+    const m = run.module;
+    const auto = $('threshold-auto').checked;
+    $('threshold').disabled = auto;
+    const taken = m._web_scan_preview(auto ? -1 : Number($('threshold').value));
+    if (taken < 0) {
+      $('threshold-value').textContent = 'no scanner in this run.';
+      return false;
+    }
+    if (auto) $('threshold').value = taken;
+    $('threshold-value').textContent = 'threshold ' + taken + (auto ? ' (automatic)' : '');
+    const pbm = m.FS.readFile('/scan/preview.pbm');
+    const head = /^P4\s+(\d+)\s+(\d+)\s/.exec(new TextDecoder().decode(pbm.subarray(0, 40)));
+    const w = Number(head[1]), h = Number(head[2]);
+    const bits = pbm.subarray(head[0].length);
+    const c = $('threshold-preview');
+    c.width = w;
+    c.height = h;
+    const g = c.getContext('2d');
+    const img = g.createImageData(w, h);
+    const words = new Uint32Array(img.data.buffer);
+    const stride = (w + 7) >> 3;
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x)
+        words[y * w + x] = (bits[y * stride + (x >> 3)] & (0x80 >> (x & 7))) ? 0xFF000000 : 0xFFFFFFFF;
+    g.putImageData(img, 0, 0);
+    return true;
+  }
+
+  function closePicturePanel() {
+    $('picture-panel').hidden = true;
+  }
+
+  $('threshold').addEventListener('input', previewPicture);
+  $('threshold-auto').addEventListener('change', previewPicture);
+  $('picture-use').addEventListener('click', () => {
+    const auto = $('threshold-auto').checked;
+    pushEvent(ev.picture, 1, auto ? 1 : 2, Number($('threshold').value));
+    message.textContent = 'Under the scanner: ' + pick.name + ' (threshold ' + $('threshold').value +
+      (auto ? ', automatic' : '') + ').';
+    closePicturePanel();
+    $('screen').focus();
+  });
+  $('picture-cancel').addEventListener('click', () => {
+    closePicturePanel();
+    $('document').value = pick.underScanner || 'sample';
+  });
+
   $('document').addEventListener('change', (e) => {
     if (e.target.value === 'picture') {
       $('picture-file').click();
+    } else if (e.target.value === 'camera') {
+      $('camera-file').click();
     } else {
       pushEvent(ev.picture, 0);
+      pick.underScanner = 'sample';
+      closePicturePanel();
       message.textContent = 'Under the scanner: the sample page.';
     }
   });
-  $('picture-file').addEventListener('change', async (e) => {
-    const f = e.target.files[0];
-    e.target.value = '';
+
+  async function picturePicked(f) {
     if (!f || !run.module) return;
     try {
       run.module.FS.writeFile('/scan/picture.pgm', await pictureAsPgm(f));
-      pushEvent(ev.picture, 1);
-      message.textContent = 'Under the scanner: ' + f.name;
     } catch (err) {
       message.textContent = 'Cannot read ' + f.name + ' as a picture.';
-      $('document').value = 'sample';
+      $('document').value = pick.underScanner || 'sample';
+      return;
     }
-  });
+    pick.name = f.name;
+    pick.underScanner = $('document').value;
+    const own = run.module._web_scan_threshold();
+    $('threshold-auto').checked = own < 0;
+    if (own >= 0) $('threshold').value = own;
+    $('picture-panel').hidden = false;
+    $('picture-use').disabled = !previewPicture();
+    $('picture-panel').scrollIntoView({ block: 'nearest' });
+  }
+  for (const id of ['picture-file', 'camera-file']) {
+    $(id).addEventListener('change', (e) => {
+      const f = e.target.files[0];
+      e.target.value = '';
+      picturePicked(f);
+    });
+  }
   $('scan-button').addEventListener('click', () => {
     pushEvent(ev.scanButton);
     $('screen').focus();
@@ -628,7 +994,49 @@
     };
   }
 
+  // --- offline: the service worker keeps the site; a new build waits until asked ----
+
+  const worker = { registration: null, ready: false };
+
+  function offerUpdate(waiting) {
+    worker.ready = true;
+    $('update').hidden = false;
+    $('update-now').onclick = () => {
+      // The reload follows once the new worker has taken over (controllerchange).
+      worker.reloadWanted = true;
+      waiting.postMessage('take-over');
+    };
+  }
+
+  function watchForUpdates(reg) {
+    worker.registration = reg;
+    if (reg.waiting && navigator.serviceWorker.controller) offerUpdate(reg.waiting);
+    reg.addEventListener('updatefound', () => {
+      const installing = reg.installing;
+      if (!installing) return;
+      installing.addEventListener('statechange', () => {
+        // The first worker of all takes the page at once; a later one is a new version.
+        if (installing.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(installing);
+      });
+    });
+  }
+
+  if ('serviceWorker' in navigator && params.get('worker') !== '0') {
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (worker.reloadWanted) location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').then(watchForUpdates, (e) => {
+      console.warn('no offline copy of the page: ' + e);
+    });
+  }
+
   window.tessaron = {
+    updateReady: () => worker.ready,
+    checkForUpdate: () => (worker.registration ? worker.registration.update().then(() => true) : Promise.resolve(false)),
+    pendingInput: () => run.queue.length,
+    status: () => run.statusText,
+    pointerRelative: () => run.relative,
+    cursorAt: () => run.cursorAt,
     start,
     runScript,
     firstFrameMs: () => run.firstFrameMs,
