@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::printf("tessaron-convert %s\n", TESSARON_VERSION);
     return 0;
   }
-  if (options.ocr && !convert::textReaderBuiltIn()) return convert::runOcrProgram(argc, argv, options.jobs);
+  if (options.ocr && !convert::textReaderBuiltIn()) return convert::runOcrProgram(argc, argv);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, onSignal);
   // A closed standard output is an error of that write, not the end of the program.
   ::signal(SIGPIPE, SIG_IGN);

@@ -83,7 +83,8 @@ sys::Status finishPage(const Options& options, PageWork& work, int index, bool p
   if (options.ocr) {
     sys::Result<TextReader*> reader = threadTextReader(options.languages);
     if (!reader) return reader.failure();
-    sys::Result<PageText> text = (*reader)->read(work.grey.grey.empty() ? work.page : work.grey, index);
+    const unsigned parts = options.text == TextOutput::txt ? plainText : options.text ? hocrText : textLines;
+    sys::Result<PageText> text = (*reader)->read(work.grey.grey.empty() ? work.page : work.grey, index, parts);
     if (!text) return text.failure();
     work.text = std::move(text.value());
     formats::Picture().grey.swap(work.grey.grey);

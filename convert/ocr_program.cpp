@@ -44,10 +44,12 @@ sys::Result<TextReader*> threadTextReader(const std::string& languages) {
   return reader.get();
 }
 
-int runOcrProgram(int argc, char** argv, int jobs) {
+int runOcrProgram(int argc, char** argv) {
   const fs::path program = ocrProgram();
-  // Tesseract's own threads would only compete with the workers.
-  if (jobs > 1) ::setenv("OMP_THREAD_LIMIT", "1", 0);
+  // Tesseract's OpenMP threads spin more than they gain: on a page of text one thread
+  // takes less wall time, and a quarter of the processor time, than four; beside -j
+  // workers they would only compete. A limit the user set stays.
+  ::setenv("OMP_THREAD_LIMIT", "1", 0);
   std::vector<char*> args(argv, argv + argc);
   args.push_back(nullptr);
   if (!program.empty()) ::execv(program.c_str(), args.data());

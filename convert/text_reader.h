@@ -16,13 +16,16 @@ struct PageText {
   std::vector<formats::TextLine> lines;
 };
 
+// What a caller needs of a page's text: making the rest would cost time.
+enum TextParts : unsigned { plainText = 1, hocrText = 2, textLines = 4 };
+
 // An OCR engine with its languages loaded, for one thread: made once per worker, it
 // reads page after page.
 class TextReader {
  public:
   virtual ~TextReader() = default;
   // `page` is grey (read before the threshold) or line art; `index` counts from 0.
-  virtual sys::Result<PageText> read(const formats::Picture& page, int index) = 0;
+  virtual sys::Result<PageText> read(const formats::Picture& page, int index, unsigned parts) = 0;
   // The engine's glyphless font for the text layer of a PDF file (may be empty).
   virtual const std::vector<uint8_t>& pdfFont() const = 0;
   // What makes the start of an hOCR file ("tesseract 5.3.0").
@@ -42,6 +45,6 @@ sys::Result<TextReader*> threadTextReader(const std::string& languages);
 
 // Runs the OCR converter with the same command line; returns only when it cannot be
 // started (the exit status to give).
-int runOcrProgram(int argc, char** argv, int jobs);
+int runOcrProgram(int argc, char** argv);
 
 }  // namespace convert

@@ -54,7 +54,7 @@ class TesseractReader final : public TextReader {
     return {};
   }
 
-  sys::Result<PageText> read(const formats::Picture& page, int index) override {
+  sys::Result<PageText> read(const formats::Picture& page, int index, unsigned parts) override {
     if (page.isGrey())
       api_.SetImage(page.grey.data(), page.width, page.height, 1, page.width);
     else
@@ -63,11 +63,15 @@ class TesseractReader final : public TextReader {
     api_.SetSourceResolution(static_cast<int>(std::lround(formats::documentDpi(page.dpiY))));
     if (api_.Recognize(nullptr) != 0) return sys::fail("Tesseract could not read the page");
     PageText out;
-    const std::unique_ptr<char[]> text(api_.GetUTF8Text());
-    if (text) out.text = text.get();
-    const std::unique_ptr<char[]> hocr(api_.GetHOCRText(index));
-    if (hocr) out.hocr = hocr.get();
-    const std::unique_ptr<tesseract::ResultIterator> it(api_.GetIterator());
+    if (parts & plainText) {
+      const std::unique_ptr<char[]> text(api_.GetUTF8Text());
+      if (text) out.text = text.get();
+    }
+    if (parts & hocrText) {
+      const std::unique_ptr<char[]> hocr(api_.GetHOCRText(index));
+      if (hocr) out.hocr = hocr.get();
+    }
+    const std::unique_ptr<tesseract::ResultIterator> it(parts & textLines ? api_.GetIterator() : nullptr);
     if (it && !it->Empty(tesseract::RIL_WORD)) {
       do {
         if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
