@@ -60,8 +60,10 @@ std::optional<uint16_t> adapterLetter(const std::string& text) {
 const char* usageText() {
   return "usage: tessaron-convert [OPTIONS] INPUT OUTPUT\n"
          "       tessaron-convert [OPTIONS] INPUT... -d DIR --format FMT\n"
+         "       tessaron-convert [OPTIONS] INPUT... OUTPUT.pdf|.tif|.txt|.hocr\n"
          "Converts pictures to and from the editor's formats. FMT: tif cut img pcx ocr msp (the editor's),\n"
-         "png pbm g4 (CCITT G4 TIFF) pdf; with an OUTPUT name the format follows its extension.\n"
+         "png pbm g4 (CCITT G4 TIFF) pdf, txt hocr (the text, --ocr); with an OUTPUT name the format\n"
+         "follows its extension. Several INPUTs and one .pdf or .tif OUTPUT make one file of every page.\n"
          "INPUT: PNG, PBM/PGM/PPM, TIFF, CUT, IMG, PCX, OCR or MSP; '-' is standard input or output.\n"
          "  -d, --dir DIR          write into DIR, each output named after its input\n"
          "  -f, --format FMT       the output format\n"
@@ -74,7 +76,7 @@ const char* usageText() {
          "  --ocr                  read the text of each page (Tesseract): OUTPUT .txt, .hocr or a\n"
          "                         searchable .pdf\n"
          "  --lang LANG[+LANG...]  the languages of the text (default eng)\n"
-         "  --bundle               every input into the one OUTPUT (.pdf or .tif of G4 pages)\n"
+         "  --bundle               every input into the one OUTPUT (.pdf or .tif of G4 pages, .txt, .hocr)\n"
          "  --force                replace existing files\n"
          "  --help, --version\n"
          "Exit status: 0, 1 when some input failed, 2 for bad options.\n";
