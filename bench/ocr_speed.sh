@@ -50,9 +50,14 @@ r=$("$pairs" -n "${RUNS_PAGE:-7}" -- "$conv" --force page.tif out.txt -- tessera
 row "OCR of one page" "tessaron-convert page.tif out.txt" "tesseract page.tif out" "$r"
 r=$("$pairs" -n "${RUNS_PAGE:-7}" -- "$conv" --force page.tif out.txt -- env OMP_THREAD_LIMIT=1 tesseract page.tif peer/out)
 row "OCR of one page" "tessaron-convert page.tif out.txt" "OMP_THREAD_LIMIT=1 tesseract page.tif out" "$r"
-r=$("$pairs" -n "${RUNS_BATCH:-3}" -- "$conv" -j "$cores" --force -d out --format txt $hundred -- \
-  sh -c "ls pages/*.tif | xargs -P $cores -I{} tesseract {} {}")
-row "OCR of 100 pages, -j $cores" "tessaron-convert -j $cores -d out --format txt" "xargs -P $cores tesseract" "$r"
+# The plain peer runs every tesseract with one OpenMP thread a processor: 100 of them on
+# every core spin for minutes (over 13 minutes for the first 15 pages on the shared
+# machine), so it is timed only when asked for.
+if [ -n "${PLAIN_BATCH:-}" ]; then
+  r=$("$pairs" -n 1 -- "$conv" -j "$cores" --force -d out --format txt $hundred -- \
+    sh -c "ls pages/*.tif | xargs -P $cores -I{} tesseract {} {}")
+  row "OCR of 100 pages, -j $cores" "tessaron-convert -j $cores -d out --format txt" "xargs -P $cores tesseract" "$r"
+fi
 r=$("$pairs" -n "${RUNS_BATCH:-3}" -- "$conv" -j "$cores" --force -d out --format txt $hundred -- \
   sh -c "ls pages/*.tif | OMP_THREAD_LIMIT=1 xargs -P $cores -I{} tesseract {} {}")
 row "OCR of 100 pages, -j $cores" "tessaron-convert -j $cores -d out --format txt" \

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "convert_fixture.h"
+#include "formats/g4/g4_strip.h"
+#include "formats/pdf/document_pdf.h"
 #include "formats/writers.h"
 
 namespace convert_test {
@@ -193,6 +195,38 @@ TEST_F(OcrTest, SearchableBundleHasEachPagesText) {
   EXPECT_NE(hocr.find("id='page_1'"), std::string::npos);
   EXPECT_NE(hocr.find("id='page_2'"), std::string::npos);
   EXPECT_NE(hocr.find("notebook"), std::string::npos);
+}
+
+// ---- the text layer itself ----
+
+// Words of any script come out of the PDF file as they went in (UTF-16 codes, surrogate
+// pairs beyond the first plane); a broken UTF-8 sequence becomes U+FFFD.
+TEST(TextLayer, GivesBackTheWordsInAnyScript) {
+  if (!havePeer("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  testing_support::TempDir dir;
+  formats::DocumentPage page;
+  const formats::Picture white = must(formats::blankLineArt(1200, 300));
+  page.width = white.width;
+  page.height = white.height;
+  page.g4 = must(formats::encodeG4Strip(white));
+  auto line = [](int top, std::vector<std::string> words) {
+    formats::TextLine l;
+    l.box = {100, top, 1100, top + 50};
+    l.baseline = top + 40;
+    int x = 100;
+    for (std::string& w : words) {
+      l.words.push_back({{x, top, x + 200, top + 50}, std::move(w)});
+      x += 250;
+    }
+    return l;
+  };
+  page.lines.push_back(line(50, {"Grüße", "naïve", "Ωμέγα", "日本語"}));
+  page.lines.push_back(line(150, {"clef\xF0\x9D\x84\x9E", "bro\xC3ken"}));
+  const std::string pdf = formats::documentPdfBytes({page}, {});
+  writeFile(dir.path() / "words.pdf", std::vector<uint8_t>(pdf.begin(), pdf.end()));
+  const Outcome text = shell(dir.path(), "pdftotext -enc UTF-8 words.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(joined(wordsOf(text.out)), "Grüße naïve Ωμέγα 日本語 clef\xF0\x9D\x84\x9E bro\xEF\xBF\xBDken");
 }
 
 // ---- the command line ----
