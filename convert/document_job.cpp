@@ -54,9 +54,22 @@ sys::Status inParallel(std::size_t count, int threads, const std::function<sys::
 
 std::string inputName(const std::string& input) { return input == "-" ? "standard input" : input; }
 
-sys::Result<std::vector<PageWork>> readInput(const Options& options, const std::string& input) {
+sys::Result<std::vector<PageWork>> readInput(const Options& options, const std::string& input, bool pdf) {
   sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(input, formats::maxFileBytes);
   if (!bytes) return bytes.failure();
+  // A G4 TIFF page as a PDF file wants it goes in as it is, once checked, as a scanner
+  // or an archive has it: no page to make, nothing to code again.
+  if (pdf && !options.ocr && !options.crop)
+    if (std::optional<formats::G4Page> g4 = formats::g4PageOf(*bytes)) {
+      std::vector<PageWork> pages(1);
+      formats::DocumentPage& sheet = pages[0].pdf;
+      sheet.width = g4->width;
+      sheet.height = g4->height;
+      sheet.dpiX = g4->dpiX;
+      sheet.dpiY = g4->dpiY;
+      sheet.g4 = std::move(g4->strip);
+      return pages;
+    }
   sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(bytes.value()));
   if (!read) return read.failure();
   std::vector<PageWork> pages;
@@ -91,7 +104,7 @@ sys::Status finishPage(const Options& options, PageWork& work, int index, bool p
     std::lock_guard<std::mutex> lock(fontLock);
     if (font.empty()) font = (*reader)->pdfFont();
   }
-  if (pdf) {
+  if (pdf && work.pdf.g4.empty()) {
     sys::Result<std::vector<uint8_t>> g4 = formats::encodeG4Strip(work.page);
     if (!g4) return g4.failure();
     work.pdf.width = work.page.width;
@@ -124,9 +137,11 @@ std::string hocrDocument(const std::vector<PageWork>& pages, const std::string& 
 // Every page of the inputs, in their order, into `output`.
 sys::Status writeDocument(const Options& options, const std::vector<std::string>& inputs, const std::string& output,
                           int threads) {
+  const bool pdf = !options.text && options.format == formats::OutputFormat::pdf;
+  const bool tiff = !options.text && !pdf;
   std::vector<std::vector<PageWork>> read(inputs.size());
   const sys::Status readAll = inParallel(inputs.size(), threads, [&](std::size_t i) -> sys::Status {
-    sys::Result<std::vector<PageWork>> pages = readInput(options, inputs[i]);
+    sys::Result<std::vector<PageWork>> pages = readInput(options, inputs[i], pdf);
     if (!pages) return sys::fail(inputName(inputs[i]) + ": " + pages.error());
     read[i] = std::move(pages.value());
     return {};
@@ -140,8 +155,6 @@ sys::Status writeDocument(const Options& options, const std::vector<std::string>
       from.push_back(inputs[i]);
     }
   read.clear();
-  const bool pdf = !options.text && options.format == formats::OutputFormat::pdf;
-  const bool tiff = !options.text && !pdf;
   std::vector<uint8_t> font;
   std::mutex fontLock;
   const sys::Status made = inParallel(pages.size(), threads, [&](std::size_t i) -> sys::Status {

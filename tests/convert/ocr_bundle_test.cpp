@@ -160,6 +160,25 @@ TEST_F(OcrTest, BundlePdfHoldsThePagesInOrder) {
   EXPECT_EQ(output("pdftotext all.pdf - | tr -d ' \\n\\f'"), "") << "no text layer without --ocr";
 }
 
+// G4 TIFF pages go into the PDF file as they are coded, or made again where their
+// layout is not the image's (ink as 0, bits in the other order), and read back the same.
+TEST_F(OcrTest, BundlePdfTakesG4PagesOfEveryLayout) {
+  makeThreeInputs(dir.path());
+  run("pnmtotiff -g4 -xresolution 200 -yresolution 200 noise.pbm > white0.tif && "
+      "pnmtotiff -g4 -minisblack noise.pbm > black0.tif && pnmtotiff -g4 -lsb2msb noise.pbm > lsb.tif && "
+      "pnmtotiff -g4 a.pbm > text.tif");
+  run("$C text.tif white0.tif black0.tif lsb.tif all.pdf");
+  const std::string images = output("pdfimages -list all.pdf");
+  EXPECT_NE(images.find("   2     1 image     600   400  gray    1   1  ccitt  no         8  0   200   200"),
+            std::string::npos) << images;
+  run("pdfimages -png all.pdf img && tifftopnm lsb.tif > lsb.pbm");
+  EXPECT_EQ(difference(readPicture(dir.path() / "a.pbm"), readPicture(dir.path() / "img-000.png")), "");
+  for (const char* image : {"img-001.png", "img-002.png"})
+    EXPECT_EQ(difference(readPicture(dir.path() / "noise.pbm"), readPicture(dir.path() / image)), "") << image;
+  // netpbm's reversed bit order is its own: the page is what libtiff reads of it.
+  EXPECT_EQ(difference(readPicture(dir.path() / "lsb.pbm"), readPicture(dir.path() / "img-003.png")), "");
+}
+
 TEST_F(OcrTest, BundleTiffHoldsThePagesInOrder) {
   makeThreeInputs(dir.path());
   run("pnmtotiff -xresolution 200 -yresolution 200 noise.pbm > b.tif");
