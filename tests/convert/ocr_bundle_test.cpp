@@ -129,6 +129,22 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"sansGrey400", "DejaVu-Sans", "-type grayscale", 400}),
     labelOf<PageCase>);
 
+// Two languages at once, the first the page's own: German words with their umlauts and
+// sharp s, English beside.
+TEST_F(OcrTest, TwoLanguagesReadTheirOwnLetters) {
+  const char* mixed =
+      "Grüße aus München, sagte der Bär zum Bäcker.\n"
+      "Straße, Größe und Übermaß sind deutsche Wörter.\n"
+      "The quick brown fox jumps over the lazy dog.";
+  writeFile(dir.path() / "text.txt", std::vector<uint8_t>(mixed, mixed + std::string(mixed).size()));
+  run(makePage("page.png", "DejaVu-Serif", "-threshold 50% -type bilevel"));
+  run("$C --lang deu+eng page.png out.txt");
+  const std::string text = output("cat out.txt");
+  EXPECT_GE(characterAccuracy(joined(wordsOf(mixed)), joined(wordsOf(text))), 0.99) << text;
+  for (const char* word : {"Grüße", "München,", "Straße,", "Übermaß", "Wörter.", "quick"})
+    EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+}
+
 // ---- bundles ----
 
 // Three pages of other sizes and resolutions: the fixture's text page (a PBM, which
