@@ -193,7 +193,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
       if (out.output == "-") return "standard output needs --format";
       if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return "'" + out.output + "' has no extension: give --format";
-      if (!setTextOutput(out.output.substr(dot + 1), out)) out.format = formats::outputFormatNamed(out.output.substr(dot + 1));
+      const std::string extension = out.output.substr(dot + 1);
+      if (!setTextOutput(extension, out)) out.format = formats::outputFormatNamed(extension);
       if (!out.format && !out.text)
         return "'" + out.output +
                "': the extension names no format; give --format (tif cut img pcx ocr msp png pbm g4 pdf)";

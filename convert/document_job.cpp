@@ -97,7 +97,8 @@ sys::Status finishPage(const Options& options, PageWork& work, int index, bool p
     sys::Result<TextReader*> reader = threadTextReader(options.languages);
     if (!reader) return reader.failure();
     const unsigned parts = options.text == TextOutput::txt ? plainText : options.text ? hocrText : textLines;
-    sys::Result<PageText> text = (*reader)->read(work.grey.grey.empty() ? work.page : work.grey, index, parts);
+    sys::Result<PageText> text =
+        (*reader)->read(work.grey.grey.empty() ? work.page : work.grey, index, parts);
     if (!text) return text.failure();
     work.text = std::move(text.value());
     formats::Picture().grey.swap(work.grey.grey);
@@ -126,8 +127,11 @@ std::string hocrDocument(const std::vector<PageWork>& pages, const std::string& 
       "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\n"
       " <head>\n  <title></title>\n"
       "  <meta http-equiv=\"Content-Type\" content=\"text/html;charset=utf-8\"/>\n"
-      "  <meta name=\"ocr-system\" content=\"" + system + "\"/>\n"
-      "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_carea ocr_par ocr_line ocrx_word ocrp_wconf\"/>\n"
+      "  <meta name=\"ocr-system\" content=\"" +
+      system +
+      "\"/>\n"
+      "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_carea ocr_par ocr_line ocrx_word "
+      "ocrp_wconf\"/>\n"
       " </head>\n <body>\n";
   for (const PageWork& p : pages) out += p.text.hocr;
   out += " </body>\n</html>\n";
@@ -135,8 +139,8 @@ std::string hocrDocument(const std::vector<PageWork>& pages, const std::string& 
 }
 
 // Every page of the inputs, in their order, into `output`.
-sys::Status writeDocument(const Options& options, const std::vector<std::string>& inputs, const std::string& output,
-                          int threads) {
+sys::Status writeDocument(const Options& options, const std::vector<std::string>& inputs,
+                          const std::string& output, int threads) {
   const bool pdf = !options.text && options.format == formats::OutputFormat::pdf;
   const bool tiff = !options.text && !pdf;
   std::vector<std::vector<PageWork>> read(inputs.size());

@@ -27,7 +27,8 @@ std::string tessdataDir() {
 
 // Debian names a language's package after its code, "chi_sim" as tesseract-ocr-chi-sim.
 std::string packageOf(std::string language) {
-  for (char& c : language) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : language)
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return "tesseract-ocr-" + language;
 }
 
@@ -38,7 +39,8 @@ class TesseractReader final : public TextReader {
     std::size_t from = 0;
     for (;;) {
       const std::size_t plus = languages.find('+', from);
-      const std::string one = languages.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+      const std::string one =
+          languages.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
       if (::access((dir + one + ".traineddata").c_str(), R_OK) != 0)
         return sys::fail("the OCR language '" + one + "' is not installed in " + dir + " (Debian package " +
                          packageOf(one) + ")");
@@ -79,7 +81,8 @@ class TesseractReader final : public TextReader {
           it->BoundingBox(tesseract::RIL_TEXTLINE, &line.box.left, &line.box.top, &line.box.right,
                           &line.box.bottom);
           int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-          line.baseline = it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2) ? (y1 + y2) / 2 : line.box.bottom;
+          line.baseline =
+              it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2) ? (y1 + y2) / 2 : line.box.bottom;
           out.lines.push_back(std::move(line));
         }
         if (out.lines.empty()) continue;
@@ -96,7 +99,9 @@ class TesseractReader final : public TextReader {
   }
 
   const std::vector<uint8_t>& pdfFont() const override { return font_; }
-  std::string systemName() const override { return std::string("tesseract ") + tesseract::TessBaseAPI::Version(); }
+  std::string systemName() const override {
+    return std::string("tesseract ") + tesseract::TessBaseAPI::Version();
+  }
 
  private:
   tesseract::TessBaseAPI api_;

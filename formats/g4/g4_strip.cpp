@@ -89,8 +89,8 @@ std::optional<G4Page> g4PageOf(std::span<const uint8_t> file) {
   TIFFGetField(t, TIFFTAG_GROUP4OPTIONS, &t6);
   if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric) || photometric != PHOTOMETRIC_MINISWHITE ||
       compression != COMPRESSION_CCITTFAX4 || bits != 1 || samples != 1 || fill != FILLORDER_MSB2LSB ||
-      (t6 & GROUP4OPT_UNCOMPRESSED) || TIFFIsTiled(t) || TIFFNumberOfStrips(t) != 1 || !checkSize(width, height) ||
-      TIFFNumberOfDirectories(t) != 1)
+      (t6 & GROUP4OPT_UNCOMPRESSED) || TIFFIsTiled(t) || TIFFNumberOfStrips(t) != 1 ||
+      !checkSize(width, height) || TIFFNumberOfDirectories(t) != 1)
     return std::nullopt;
   G4Page page;
   page.width = static_cast<int>(width);
@@ -107,7 +107,8 @@ std::optional<G4Page> g4PageOf(std::span<const uint8_t> file) {
   const tmsize_t size = TIFFRawStripSize(t, 0);
   if (size <= 0) return std::nullopt;
   page.strip.resize(static_cast<std::size_t>(size));
-  if (TIFFReadRawStrip(t, 0, page.strip.data(), size) != size || !endsWithEofb(page.strip)) return std::nullopt;
+  if (TIFFReadRawStrip(t, 0, page.strip.data(), size) != size || !endsWithEofb(page.strip))
+    return std::nullopt;
   std::vector<uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(t)));
   for (uint32_t y = 0; y < height; ++y)
     if (TIFFReadScanline(t, row.data(), y, 0) < 0 || !in.error.empty()) return std::nullopt;

@@ -107,12 +107,13 @@ std::string documentPdfBytes(const std::vector<DocumentPage>& pages, std::span<c
   };
   auto stream = [&](const std::string& dictionary, const std::string& data) {
     offsets.push_back(out.size());
-    out += std::to_string(offsets.size()) + " 0 obj\n<< " + dictionary + " /Length " + std::to_string(data.size()) +
-           " >>\nstream\n";
+    out += std::to_string(offsets.size()) + " 0 obj\n<< " + dictionary + " /Length " +
+           std::to_string(data.size()) + " >>\nstream\n";
     out += data;
     out += "\nendstream\nendobj\n";
   };
-  const bool anyText = std::any_of(pages.begin(), pages.end(), [](const DocumentPage& p) { return !p.lines.empty(); });
+  const bool anyText =
+      std::any_of(pages.begin(), pages.end(), [](const DocumentPage& p) { return !p.lines.empty(); });
   // The pages' contents first: the text font's map needs every character beyond the
   // first plane that they use.
   ExtraCodes extra;
@@ -132,11 +133,13 @@ std::string documentPdfBytes(const std::vector<DocumentPage>& pages, std::span<c
   for (std::size_t i = 0; i < pages.size(); ++i) kids += std::to_string(first + 3 * i) + " 0 R ";
   object("<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(pages.size()) + " >>");
   if (anyText) {
-    object("<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLessFont /Encoding /Identity-H "
-           "/DescendantFonts [4 0 R] /ToUnicode 5 0 R >>");
-    object("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphLessFont "
-           "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
-           "/FontDescriptor 6 0 R /CIDToGIDMap /Identity /DW 500 >>");
+    object(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLessFont /Encoding /Identity-H "
+        "/DescendantFonts [4 0 R] /ToUnicode 5 0 R >>");
+    object(
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphLessFont "
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+        "/FontDescriptor 6 0 R /CIDToGIDMap /Identity /DW 500 >>");
     // Every code stands for the UTF-16 unit of the same value, but for the surrogates'
     // range, whose codes stand for the characters beyond the first plane.
     std::string map;
@@ -163,10 +166,11 @@ std::string documentPdfBytes(const std::vector<DocumentPage>& pages, std::span<c
     const std::size_t page = first + 3 * i;
     const double widthPoints = p.width * 72.0 / documentDpi(p.dpiX);
     const double heightPoints = p.height * 72.0 / documentDpi(p.dpiY);
-    std::snprintf(buf, sizeof buf,
-                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.4f %.4f] /Resources << /XObject << /Im0 %zu 0 R "
-                  ">>%s >> /Contents %zu 0 R >>",
-                  widthPoints, heightPoints, page + 2, anyText ? " /Font << /F1 3 0 R >>" : "", page + 1);
+    std::snprintf(
+        buf, sizeof buf,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.4f %.4f] /Resources << /XObject << /Im0 %zu 0 R "
+        ">>%s >> /Contents %zu 0 R >>",
+        widthPoints, heightPoints, page + 2, anyText ? " /Font << /F1 3 0 R >>" : "", page + 1);
     object(buf);
     stream("", contents[i]);
     std::snprintf(buf, sizeof buf,

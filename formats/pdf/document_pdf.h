@@ -24,9 +24,9 @@ struct TextLine {
 
 struct DocumentPage {
   int width = 0, height = 0;
-  double dpiX = 0, dpiY = 0;   // 0: not known
-  std::vector<uint8_t> g4;     // the rows as one G4 stream (encodeG4Strip)
-  std::vector<TextLine> lines; // the text layer; none: an image only
+  double dpiX = 0, dpiY = 0;    // 0: not known
+  std::vector<uint8_t> g4;      // the rows as one G4 stream (encodeG4Strip)
+  std::vector<TextLine> lines;  // the text layer; none: an image only
 };
 
 // The resolution a page is set at: its own, or the default where it is not known or

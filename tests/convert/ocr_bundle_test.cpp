@@ -28,9 +28,9 @@ const char* const knownText =
 std::string makePage(const std::string& file, const std::string& font, const std::string& finish,
                      int dpi = 300) {
   std::ostringstream c;
-  c << "convert -density " << dpi << " -units PixelsPerInch -size " << 2480 * dpi / 300 << "x" << 1000 * dpi / 300
-    << " xc:white -font " << font << " -pointsize 12 -fill black -annotate +" << 150 * dpi / 300 << "+"
-    << 200 * dpi / 300 << " \"$(cat text.txt)\" " << finish << " " << file;
+  c << "convert -density " << dpi << " -units PixelsPerInch -size " << 2480 * dpi / 300 << "x"
+    << 1000 * dpi / 300 << " xc:white -font " << font << " -pointsize 12 -fill black -annotate +"
+    << 150 * dpi / 300 << "+" << 200 * dpi / 300 << " \"$(cat text.txt)\" " << finish << " " << file;
   return c.str();
 }
 
@@ -66,9 +66,11 @@ class OcrTest : public ::testing::Test {
   void SetUp() override {
     if (!fs::exists(testing_support::buildDir() / "tessaron-convert-ocr"))
       GTEST_SKIP() << "the OCR converter is not built (libtesseract-dev is not installed)";
-    for (const char* tool : {"convert", "pdftotext", "pdfimages", "pdfinfo", "tiffinfo", "tiffsplit", "pnmtotiff"})
+    for (const char* tool :
+         {"convert", "pdftotext", "pdfimages", "pdfinfo", "tiffinfo", "tiffsplit", "pnmtotiff"})
       if (!havePeer(tool)) GTEST_SKIP() << tool << " is not installed";
-    writeFile(dir.path() / "text.txt", std::vector<uint8_t>(knownText, knownText + std::string(knownText).size()));
+    writeFile(dir.path() / "text.txt",
+              std::vector<uint8_t>(knownText, knownText + std::string(knownText).size()));
   }
   void run(const std::string& command) {
     const Outcome o = shell(dir.path(), command);
@@ -164,9 +166,10 @@ TEST_F(OcrTest, BundlePdfHoldsThePagesInOrder) {
   run("$C a.pbm b.tif c.png all.pdf");
   EXPECT_NE(output("pdfinfo all.pdf").find("Pages:           3"), std::string::npos);
   const std::string images = output("pdfimages -list all.pdf");
-  for (const char* row : {"   1     0 image    1264  1242  gray    1   1  ccitt  no         5  0   300   300",
-                          "   2     1 image     600   400  gray    1   1  ccitt  no         8  0   200   200",
-                          "   3     2 image     320    96  gray    1   1  ccitt  no        11  0   150   150"})
+  for (const char* row :
+       {"   1     0 image    1264  1242  gray    1   1  ccitt  no         5  0   300   300",
+        "   2     1 image     600   400  gray    1   1  ccitt  no         8  0   200   200",
+        "   3     2 image     320    96  gray    1   1  ccitt  no        11  0   150   150"})
     EXPECT_NE(images.find(row), std::string::npos) << row << "\n" << images;
   // The images decoded by poppler are the pages.
   run("pdfimages -png all.pdf img");
@@ -186,11 +189,13 @@ TEST_F(OcrTest, BundlePdfTakesG4PagesOfEveryLayout) {
   run("$C text.tif white0.tif black0.tif lsb.tif all.pdf");
   const std::string images = output("pdfimages -list all.pdf");
   EXPECT_NE(images.find("   2     1 image     600   400  gray    1   1  ccitt  no         8  0   200   200"),
-            std::string::npos) << images;
+            std::string::npos)
+      << images;
   run("pdfimages -png all.pdf img && tifftopnm lsb.tif > lsb.pbm");
   EXPECT_EQ(difference(readPicture(dir.path() / "a.pbm"), readPicture(dir.path() / "img-000.png")), "");
   for (const char* image : {"img-001.png", "img-002.png"})
-    EXPECT_EQ(difference(readPicture(dir.path() / "noise.pbm"), readPicture(dir.path() / image)), "") << image;
+    EXPECT_EQ(difference(readPicture(dir.path() / "noise.pbm"), readPicture(dir.path() / image)), "")
+        << image;
   // netpbm's reversed bit order is its own: the page is what libtiff reads of it.
   EXPECT_EQ(difference(readPicture(dir.path() / "lsb.pbm"), readPicture(dir.path() / "img-003.png")), "");
 }
@@ -201,7 +206,9 @@ TEST_F(OcrTest, BundleTiffHoldsThePagesInOrder) {
   run("$C a.pbm b.tif c.png all.tif");
   const std::string info = output("tiffinfo all.tif");
   std::size_t pages = 0;
-  for (std::size_t at = 0; (at = info.find("Compression Scheme: CCITT Group 4", at)) != std::string::npos; ++at) ++pages;
+  for (std::size_t at = 0; (at = info.find("Compression Scheme: CCITT Group 4", at)) != std::string::npos;
+       ++at)
+    ++pages;
   EXPECT_EQ(pages, 3u) << info;
   EXPECT_NE(info.find("Resolution: 200, 200 pixels/inch"), std::string::npos) << info;
   EXPECT_NE(info.find("Resolution: 150.0"), std::string::npos) << info;
@@ -217,7 +224,8 @@ TEST_F(OcrTest, SearchableBundleHasEachPagesText) {
   run(makePage("one.png", "DejaVu-Serif", "-threshold 50% -type bilevel"));
   run("sed 's/manual/notebook/' text.txt > text2.txt && mv text2.txt text.txt");
   run(makePage("two.png", "DejaVu-Sans", "-type grayscale"));
-  run("$C -j 2 --ocr one.png two.png both.pdf && $C one.png two.png both.txt && $C one.png two.png both.hocr");
+  run("$C -j 2 --ocr one.png two.png both.pdf && $C one.png two.png both.txt && $C one.png two.png "
+      "both.hocr");
   for (int page : {1, 2}) {
     SCOPED_TRACE(page);
     const std::string pdfText =
@@ -302,17 +310,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "(Debian package tesseract-ocr-chi-qqq)", "test ! -e out.txt"},
         OcrCommandCase{"languageThatIsAPath", "", "--lang eng+../x page.png out.txt", 2,
                        "'eng+../x' is not a list of languages such as eng or eng+deu", "test ! -e out.txt"},
-        OcrCommandCase{"emptyLanguage", "", "--lang eng+ page.png out.txt", 2, "is not a list of languages", "true"},
+        OcrCommandCase{"emptyLanguage", "", "--lang eng+ page.png out.txt", 2, "is not a list of languages",
+                       "true"},
         OcrCommandCase{"ocrIntoAPicture", "", "--ocr page.png out.png", 2,
-                       "--ocr writes the text as .txt, .hocr or a searchable .pdf, not .png", "test ! -e out.png"},
+                       "--ocr writes the text as .txt, .hocr or a searchable .pdf, not .png",
+                       "test ! -e out.png"},
         OcrCommandCase{"textFolderBatch", "mkdir out", "-j 2 -d out --format txt page.png noise.pbm", 0, "",
                        "grep -q 'quick brown fox' out/page.txt && test -e out/noise.txt"},
         OcrCommandCase{"hocrOfAPage", "", "page.png out.hocr", 0, "",
                        "grep -q \"class='ocrx_word'\" out.hocr && grep -q 'quartz' out.hocr"},
         OcrCommandCase{"searchablePdfFolder", "mkdir out", "--ocr -d out --format pdf page.png", 0, "",
                        "pdftotext out/page.pdf - | grep -q 'sphinx of black quartz'"},
-        OcrCommandCase{"bundleToStandardOutput", "", "--bundle --format pdf page.png noise.pbm - > all.pdf", 0, "",
-                       "pdfinfo all.pdf | grep -q 'Pages:           2'"},
+        OcrCommandCase{"bundleToStandardOutput", "", "--bundle --format pdf page.png noise.pbm - > all.pdf",
+                       0, "", "pdfinfo all.pdf | grep -q 'Pages:           2'"},
         OcrCommandCase{"bundleOfOne", "", "--bundle page.png one.tif", 0, "",
                        "tiffinfo one.tif | grep -q 'CCITT Group 4'"},
         OcrCommandCase{"bundleIntoAPicture", "", "--bundle page.png noise.pbm all.png", 2,
@@ -320,17 +330,19 @@ INSTANTIATE_TEST_SUITE_P(
         OcrCommandCase{"bundleIntoAFolder", "mkdir out", "--bundle -d out --format pdf page.png noise.pbm", 2,
                        "--bundle writes one file", "test -z \"$(ls out)\""},
         OcrCommandCase{"ocrOfATiffBundle", "", "--ocr page.png noise.pbm all.tif", 2,
-                       "--ocr writes the text as .txt, .hocr or a searchable .pdf, not .tif", "test ! -e all.tif"},
-        OcrCommandCase{"brokenInputInABundle", "printf 'P4\\n9 9\\n' > broken.pbm", "page.png broken.pbm all.pdf", 1,
-                       "broken.pbm: ", "test ! -e all.pdf"},
-        OcrCommandCase{"missingInputInABundle", "", "page.png gone.pbm all.tif", 1, "gone.pbm: ",
+                       "--ocr writes the text as .txt, .hocr or a searchable .pdf, not .tif",
                        "test ! -e all.tif"},
+        OcrCommandCase{"brokenInputInABundle", "printf 'P4\\n9 9\\n' > broken.pbm",
+                       "page.png broken.pbm all.pdf", 1, "broken.pbm: ", "test ! -e all.pdf"},
+        OcrCommandCase{"missingInputInABundle", "", "page.png gone.pbm all.tif", 1,
+                       "gone.pbm: ", "test ! -e all.tif"},
         OcrCommandCase{"bundleKeepsAnExistingFile", "echo old > all.pdf", "page.png noise.pbm all.pdf", 1,
                        "all.pdf exists (--force replaces it)", "test \"$(cat all.pdf)\" = old"},
-        OcrCommandCase{"bundleReplacesWithForce", "echo old > all.pdf", "--force page.png noise.pbm all.pdf", 0, "",
-                       "pdfinfo all.pdf | grep -q 'Pages:           2'"},
-        OcrCommandCase{"ocrProgramMissing", "cp \"$C\" ./alone", "--help > /dev/null; ./alone --ocr page.png out.txt",
-                       1, "--ocr needs the OCR converter", "test ! -e out.txt"}),
+        OcrCommandCase{"bundleReplacesWithForce", "echo old > all.pdf", "--force page.png noise.pbm all.pdf",
+                       0, "", "pdfinfo all.pdf | grep -q 'Pages:           2'"},
+        OcrCommandCase{"ocrProgramMissing", "cp \"$C\" ./alone",
+                       "--help > /dev/null; ./alone --ocr page.png out.txt", 1,
+                       "--ocr needs the OCR converter", "test ! -e out.txt"}),
     labelOf<OcrCommandCase>);
 
 }  // namespace
