@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "document_job.h"
 #include "formats/page_memory.h"
 #include "formats/pdf/pdf_writer.h"
 #include "formats/readers.h"
@@ -112,7 +113,10 @@ Plan planJobs(const Options& options) {
   std::string dir = options.outputDir;
   if (dir.back() != '/') dir += '/';
   for (const std::string& input : options.inputs) {
-    const std::string output = dir + baseName(input) + formats::extensionOf(*options.format);
+    const std::string extension = !options.text                       ? formats::extensionOf(*options.format)
+                                  : options.text == TextOutput::txt ? ".txt"
+                                                                    : ".hocr";
+    const std::string output = dir + baseName(input) + extension;
     if (!taken.insert(output).second) {
       plan.refused.push_back(input + ": another input is also written to " + output);
       continue;
@@ -123,6 +127,7 @@ Plan planJobs(const Options& options) {
 }
 
 sys::Status runJob(const Options& options, const Job& job, JobNotes& notes) {
+  if (options.ocr) return runOcrJob(options, job);
   const formats::OutputFormat format = *options.format;
   const Replace replace = options.force ? Replace::replace : Replace::keep;
   std::vector<uint8_t> file;

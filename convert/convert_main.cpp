@@ -11,7 +11,9 @@
 
 #include "convert_job.h"
 #include "convert_options.h"
+#include "document_job.h"
 #include "output_file.h"
+#include "text_reader.h"
 
 #ifndef TESSARON_VERSION
 #define TESSARON_VERSION "unknown"
@@ -83,11 +85,19 @@ int main(int argc, char** argv) {
     std::printf("tessaron-convert %s\n", TESSARON_VERSION);
     return 0;
   }
+  if (options.ocr && !convert::textReaderBuiltIn()) return convert::runOcrProgram(argc, argv);
   // A fault in one worker ends them all: no temporary of any is left.
   sys::removeTemporaryFilesOnSignals();
   // A closed standard output is an error of that write, not the end of the program.
   ::signal(SIGPIPE, SIG_IGN);
 
+  if (options.bundle) {
+    if (const sys::Status done = convert::runBundle(options); !done) {
+      std::fprintf(stderr, "tessaron-convert: %s\n", done.error().c_str());
+      return 1;
+    }
+    return 0;
+  }
   const convert::Plan plan = convert::planJobs(options);
   Reporter reporter(plan.jobs.size());
   bool anyFailed = !plan.refused.empty();

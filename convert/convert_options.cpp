@@ -60,8 +60,10 @@ std::optional<uint16_t> adapterLetter(const std::string& text) {
 const char* usageText() {
   return "usage: tessaron-convert [OPTIONS] INPUT OUTPUT\n"
          "       tessaron-convert [OPTIONS] INPUT... -d DIR --format FMT\n"
+         "       tessaron-convert [OPTIONS] INPUT... OUTPUT.pdf|.tif|.txt|.hocr\n"
          "Converts pictures to and from the editor's formats. FMT: tif cut img pcx ocr msp (the editor's),\n"
-         "png pbm g4 (CCITT G4 TIFF) pdf; with an OUTPUT name the format follows its extension.\n"
+         "png pbm g4 (CCITT G4 TIFF) pdf, txt hocr (the text, --ocr); with an OUTPUT name the format\n"
+         "follows its extension. Several INPUTs and one .pdf or .tif OUTPUT make one file of every page.\n"
          "INPUT: PNG, PBM/PGM/PPM, TIFF, CUT, IMG, PCX, OCR or MSP; '-' is standard input or output.\n"
          "  -d, --dir DIR          write into DIR, each output named after its input\n"
          "  -f, --format FMT       the output format\n"
@@ -71,6 +73,10 @@ const char* usageText() {
          "  --adapter V|E|C|H      the screen a PCX file is saved on (default V)\n"
          "  --tag N                the value of TIFF tag 285 (default: the input's, else 0)\n"
          "  -j, --jobs N           convert N inputs at once (0: one per processor)\n"
+         "  --ocr                  read the text of each page (Tesseract): OUTPUT .txt, .hocr or a\n"
+         "                         searchable .pdf\n"
+         "  --lang LANG[+LANG...]  the languages of the text (default eng)\n"
+         "  --bundle               every input into the one OUTPUT (.pdf or .tif of G4 pages, .txt, .hocr)\n"
          "  --force                replace existing files\n"
          "  --help, --version\n"
          "Exit status: 0, 1 when some input failed, 2 for bad options.\n";
@@ -118,6 +124,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
       problem = flag(out.version);
     } else if (name == "--force") {
       problem = flag(out.force);
+    } else if (name == "--ocr") {
+      problem = flag(out.ocr);
+    } else if (name == "--bundle") {
+      problem = flag(out.bundle);
     } else if (name == "--dither") {
       bool dither = false;
       problem = flag(dither);
@@ -128,7 +138,11 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
       if (name == "-d" || name == "--dir") {
         if (v->empty()) return "empty output folder";
         out.outputDir = *v;
+      } else if (name == "--lang") {
+        if (const auto bad = checkLanguages(*v)) return bad;
+        out.languages = *v;
       } else if (name == "-f" || name == "--format") {
+        if (setTextOutput(*v, out)) continue;
         out.format = formats::outputFormatNamed(*v);
         if (!out.format) return "'" + *v + "' is not a format: tif cut img pcx ocr msp png pbm g4 pdf";
       } else if (name == "--threshold") {
@@ -162,23 +176,26 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     if (problem) return problem;
   }
   if (out.help || out.version) return std::nullopt;
-  if (!out.outputDir.empty()) {
+  if (out.bundle || (out.outputDir.empty() && positional.size() > 2)) {
+    if (const auto bad = finishBundle(positional, out)) return bad;
+  } else if (!out.outputDir.empty()) {
     if (positional.empty()) return "no input";
-    if (!out.format) return "-d needs --format";
+    if (!out.format && !out.text) return "-d needs --format";
     out.inputs = positional;
   } else {
     if (positional.size() < 2) return positional.empty() ? "no input and no output" : "no output (or -d DIR)";
     if (positional.size() > 2) return "more than one input needs -d DIR";
     out.inputs = {positional[0]};
     out.output = positional[1];
-    if (!out.format) {
+    if (!out.format && !out.text) {
       const std::size_t dot = out.output.rfind('.');
       const std::size_t slash = out.output.rfind('/');
       if (out.output == "-") return "standard output needs --format";
       if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return "'" + out.output + "' has no extension: give --format";
-      out.format = formats::outputFormatNamed(out.output.substr(dot + 1));
-      if (!out.format)
+      const std::string extension = out.output.substr(dot + 1);
+      if (!setTextOutput(extension, out)) out.format = formats::outputFormatNamed(extension);
+      if (!out.format && !out.text)
         return "'" + out.output +
                "': the extension names no format; give --format (tif cut img pcx ocr msp png pbm g4 pdf)";
     }
@@ -186,7 +203,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
   int standardInputs = 0;
   for (const std::string& in : out.inputs) standardInputs += in == "-";
   if (standardInputs > 1) return "standard input ('-') given more than once";
-  return std::nullopt;
+  return checkOcr(out);
 }
 
 }  // namespace convert

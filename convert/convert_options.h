@@ -13,6 +13,9 @@ struct Crop {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The text an OCR run writes where the output is not a PDF file.
+enum class TextOutput : uint8_t { txt, hocr };
+
 struct Options {
   std::vector<std::string> inputs;
   std::string output;     // the two-name form
@@ -23,6 +26,10 @@ struct Options {
   std::optional<Crop> crop;
   formats::WriteSettings settings;
   int jobs = 1;
+  bool ocr = false;                  // read the text of the pages
+  std::string languages = "eng";     // --lang
+  std::optional<TextOutput> text;    // the output is the text (txt or hocr), read by OCR
+  bool bundle = false;               // every input into the one output file
   bool force = false;
   bool help = false;
   bool version = false;
@@ -32,5 +39,13 @@ struct Options {
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out);
 
 const char* usageText();
+
+// The OCR and bundle options (ocr_options.cpp): the part of --format and an output's
+// extension that names a text, and the checks of the command line as a whole.
+bool setTextOutput(const std::string& name, Options& out);
+std::optional<std::string> checkLanguages(const std::string& languages);
+// Several inputs and one output file: a bundle, when the output can hold the pages.
+std::optional<std::string> finishBundle(const std::vector<std::string>& positional, Options& out);
+std::optional<std::string> checkOcr(Options& out);
 
 }  // namespace convert

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0, "", "grep -q '2/2 noise.pbm' tty.txt"},
         CommandCase{"badOption", "", "--shiny page.pbm out.tif", 2, "unknown option --shiny", "test ! -e out.tif"},
         CommandCase{"noOutput", "", "page.pbm", 2, "no output (or -d DIR)", "true"},
-        CommandCase{"severalInputsWithoutFolder", "", "page.pbm noise.pbm out.tif", 2,
+        CommandCase{"severalInputsWithoutFolder", "", "page.pbm noise.pbm out.pcx", 2,
                     "more than one input needs -d DIR", "true"},
         CommandCase{"folderWithoutFormat", "mkdir out", "-d out page.pbm", 2, "-d needs --format", "true"},
         CommandCase{"unknownExtension", "", "page.pbm out.xyz", 2, "the extension names no format", "true"},

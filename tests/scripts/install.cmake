@@ -91,6 +91,20 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endif()
 
+  # The installed converter hands --ocr to the OCR converter of its installation.
+  if(OCR)
+    set(blank "P1\n16 16\n")
+    foreach(i RANGE 255)
+      string(APPEND blank "0 ")
+    endforeach()
+    file(WRITE "${work}/blank.pbm" "${blank}\n")
+    execute_process(COMMAND "${prefix}/bin/tessaron-convert" blank.pbm blank.txt WORKING_DIRECTORY "${work}"
+                    RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(NOT status EQUAL 0 OR NOT EXISTS "${work}/blank.txt")
+      set(failures "${failures}\nthe installed converter's --ocr: status ${status}, ${err}")
+    endif()
+  endif()
+
   string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
   foreach(program ${PROGRAMS})
     set(page "${prefix}/share/man/man1/${program}.1.gz")
@@ -140,7 +154,7 @@ get_property(installed_programs GLOBAL PROPERTY TESSARON_PROGRAMS)
 string(REPLACE ";" "," installed_programs "${installed_programs}")
 if(DESKTOP_FILE_VALIDATE)
   add_test(NAME install_layout
-    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} "-DPROGRAMS=${installed_programs}"
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} "-DPROGRAMS=${installed_programs}" -DOCR=$<TARGET_EXISTS:tessaron-convert-ocr>
             -DDESKTOP_FILE_VALIDATE=${DESKTOP_FILE_VALIDATE} -DAPPSTREAMCLI=${APPSTREAMCLI}
             -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(install_layout PROPERTIES LABELS scripts TIMEOUT 120)
