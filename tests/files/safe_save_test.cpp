@@ -127,7 +127,7 @@ TEST(SafeSave, LeftoversOfKilledSavesDoNotUseUpTheNames) {
   writeFile(fx.file("PIC.TIF"), std::vector<uint8_t>(kOld.begin(), kOld.end()));
   const auto now = fs::file_time_type::clock::now();
   for (int i = 0; i < 100; ++i) {
-    char name[16];
+    char name[24];  // room for any int, as the compiler cannot always see the bound
     std::snprintf(name, sizeof name, "~SAVE%03d.TMP", i);
     writeFile(fx.file(name), {static_cast<uint8_t>(i)});
     // ~SAVE037.TMP and ~SAVE081.TMP the oldest, by minutes (DOS times are to 2 s).
