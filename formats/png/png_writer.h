@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,10 +28,19 @@ PngDensity aspectDensity(double pixelAspect);
 PngDensity dpiDensity(double dpiX, double dpiY);
 
 // The bytes of the PNG file of `height` rows `stride` bytes apart. The one encoder: by
-// libpng (png_writer.cpp), which the editor reaches through its PNG module. The reason
-// of a failure is libpng's.
+// libpng (png_writer.cpp), which the editor reaches through its PNG module; a build
+// without libpng (the browser's) takes the stored one below (png_stored_encoder.cpp).
+// The reason of a failure is libpng's.
 sys::Result<std::vector<uint8_t>> encodePng1(int width, int height, const uint8_t* rows, std::size_t stride,
                                              PngDensity density);
+
+// The same file made without libpng: the picture data in stored deflate blocks, so
+// larger (png_stored.cpp). Its chunks, for other writers without libpng.
+std::vector<uint8_t> encodePng1Stored(int width, int height, const uint8_t* rows, std::size_t stride,
+                                      PngDensity density);
+extern const std::array<uint8_t, 8> pngSignature;
+void appendPngWord(std::vector<uint8_t>& out, uint32_t v);
+void appendPngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data);
 
 // The PNG file written beside its place and renamed over it, so a failure never leaves
 // half a file. Failure: "no picture to write", or "cannot write FILE: REASON".

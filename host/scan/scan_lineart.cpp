@@ -46,6 +46,24 @@ bool told(double dpi) { return dpi >= 0.5; }
 
 }  // namespace
 
+GreyImage greyImageOf(const formats::Picture& p, int columns) {
+  GreyImage image;
+  image.width = columns;
+  image.height = p.height;
+  image.dpiX = p.dpiX;
+  image.dpiY = p.dpiY;
+  image.pixels.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(p.height));
+  for (int y = 0; y < p.height; ++y) {
+    uint8_t* out = image.row(y);
+    if (p.isGrey()) {
+      std::copy_n(p.greyRow(y), columns, out);
+      continue;
+    }
+    for (int x = 0; x < columns; ++x) out[x] = p.white(x, y) ? 255 : 0;
+  }
+  return image;
+}
+
 int columnsUnderHead(const ScanHead& head, double dpiX, int width) {
   const double columns = told(dpiX) ? std::ceil(head.pixels * dpiX / head.dpi) + 1 : head.pixels;
   return static_cast<int>(std::min<double>(width, columns));

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "formats/picture.h"
+
 namespace host {
 
 // A picture in grey, 0 black to 255 white, with its resolution when it carries one
@@ -27,6 +29,9 @@ struct ScanHead {
   int dpi = 300;
   int pixels = 1264;
 };
+
+// The first `columns` columns of a picture in grey (line art white 255, ink 0).
+GreyImage greyImageOf(const formats::Picture& picture, int columns);
 
 // How many columns of a picture at dpiX reach the head; a reader keeps no more.
 int columnsUnderHead(const ScanHead& head, double dpiX, int width);

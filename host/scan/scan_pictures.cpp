@@ -32,22 +32,7 @@ GreyImage readPicture(const std::filesystem::path& file, const ScanHead& head) {
     std::string brokenOff;
     std::vector<formats::Picture> pages = readPictureFile(file.string(), &brokenOff);
     const formats::Picture& p = pages.front();
-    const int kept = columnsUnderHead(head, p.dpiX, p.width);
-    GreyImage image;
-    image.width = kept;
-    image.height = p.height;
-    image.dpiX = p.dpiX;
-    image.dpiY = p.dpiY;
-    image.pixels.resize(static_cast<std::size_t>(kept) * static_cast<std::size_t>(p.height));
-    for (int y = 0; y < p.height; ++y) {
-      uint8_t* out = image.row(y);
-      if (p.isGrey()) {
-        std::copy_n(p.greyRow(y), kept, out);
-        continue;
-      }
-      for (int x = 0; x < kept; ++x) out[x] = p.white(x, y) ? 255 : 0;
-    }
-    return image;
+    return greyImageOf(p, columnsUnderHead(head, p.dpiX, p.width));
   } catch (const std::exception& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }

@@ -7,7 +7,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "formats/writers.h"
 #include "host/scan/scan_sample.h"
+#include "sys/replace_file.h"
 
 namespace host::web {
 namespace {
@@ -79,16 +81,18 @@ int WebScanSource::preview(const std::string& pgmFile, std::optional<int> thresh
   const GreyImage picture = readPgm(pgmFile);
   const int taken = threshold ? std::clamp(*threshold, 0, 256) : otsuThreshold(resampleToHead(picture, head_));
   const std::vector<std::vector<uint8_t>> lines = lineartLines(picture, head_, taken);
-  // A new file in place of the old one only when whole: the page reads it next.
-  const std::string part = pbmFile + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << "P4\n" << head_.pixels << ' ' << lines.size() << '\n';
-    for (const std::vector<uint8_t>& line : lines)
-      out.write(reinterpret_cast<const char*>(line.data()), static_cast<std::streamsize>(line.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + pbmFile);
-  }
-  if (std::rename(part.c_str(), pbmFile.c_str()) != 0) throw std::runtime_error("cannot write " + pbmFile);
+  // As a line-art picture (a set bit white), the PBM the page reads next, put in place
+  // of the old one only when whole.
+  formats::Picture art;
+  art.width = head_.pixels;
+  art.height = static_cast<int>(lines.size());
+  art.bits.reserve(art.stride() * lines.size());
+  for (const std::vector<uint8_t>& line : lines)
+    for (std::size_t i = 0; i < art.stride(); ++i) art.bits.push_back(static_cast<uint8_t>(~(i < line.size() ? line[i] : 0)));
+  const sys::Result<std::vector<uint8_t>> pbm = formats::encodePbm(art);
+  if (!pbm) throw std::runtime_error("cannot write " + pbmFile + ": " + pbm.error());
+  if (const sys::Status written = sys::replaceFile(pbmFile, pbm->data(), pbm->size()); !written)
+    throw std::runtime_error(written.error());
   return taken;
 }
 

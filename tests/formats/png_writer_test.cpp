@@ -1,6 +1,7 @@
 // The 1-bit PNG writer: what libpng itself, and netpbm and ImageMagick, which no one
 // here wrote, read back from its files: every pixel, the bit depth and the pHYs chunk.
 #include "formats/png/png_writer.h"
+#include "sys/files.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,27 @@ INSTANTIATE_TEST_SUITE_P(Pages, PngPages,
                                            PageCase{"draftOfDifferentAxes", 21, 3, 3, 120, 72, 4724, 2835},
                                            PageCase{"fractionalDpi", 9, 2, 2, 203.2, 196, 8000, 7717}),
                          testing_support::labelOf<PageCase>);
+
+// The encoder of the builds without libpng (the browser's): libpng reads every pixel
+// and the resolution of its file as of the libpng encoder's, for the same cases.
+TEST_P(PngPages, TheStoredEncoderGivesThePicture) {
+  const PageCase& c = GetParam();
+  testing_support::TempDir dir;
+  const fs::path file = dir.path() / "stored.png";
+  const std::vector<uint8_t> rows = packedPattern(c.width, c.height, c.stride);
+  const std::vector<uint8_t> bytes =
+      formats::encodePng1Stored(c.width, c.height, rows.data(), c.stride, formats::dpiDensity(c.dpiX, c.dpiY));
+  ASSERT_TRUE(sys::writeWholeFile(file, bytes.data(), bytes.size()));
+  PngFile r;
+  ASSERT_TRUE(oneBitGrey(file, c.width, c.height, r));
+  EXPECT_EQ(r.physUnit, PNG_RESOLUTION_METER);
+  EXPECT_EQ(r.physX, c.physX);
+  EXPECT_EQ(r.physY, c.physY);
+  long wrong = 0;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) wrong += r.frame.at(x, y) != (patternWhite(x, y) ? 1 : 0);
+  EXPECT_EQ(wrong, 0) << "pixels that differ";
+}
 
 // The converter's PNG is the same encoder's: its bytes are the file's, and the
 // project's own reader gives back the rows and the resolution.

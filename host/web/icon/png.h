@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/web/stored_deflate.h"
+#include "formats/deflate/stored_deflate.h"
+#include "formats/png/png_writer.h"
 
 struct png_struct {
   std::jmp_buf jump;
@@ -48,27 +49,20 @@ inline void png_write_row(png_structp png, png_bytep row) {
 }
 
 namespace png_web {
-inline void word(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
-}
-inline void chunk(png_structp png, const char* type, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> out;
-  word(out, static_cast<uint32_t>(data.size()));
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  word(out, host::web::crc32(0, out.data() + 4, out.size() - 4));
-  if (std::fwrite(out.data(), 1, out.size(), png->file) != out.size()) std::longjmp(png->jump, 1);
+inline void write(png_structp png, const std::vector<uint8_t>& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), png->file) != bytes.size()) std::longjmp(png->jump, 1);
 }
 }  // namespace png_web
 
+// The chunks by the PNG writer that needs no libpng (formats/png/png_stored.cpp).
 inline void png_write_end(png_structp png, png_infop) {
-  static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (std::fwrite(signature, 1, sizeof signature, png->file) != sizeof signature) std::longjmp(png->jump, 1);
+  std::vector<uint8_t> out(formats::pngSignature.begin(), formats::pngSignature.end());
   std::vector<uint8_t> header;
-  png_web::word(header, png->width);
-  png_web::word(header, png->height);
+  formats::appendPngWord(header, png->width);
+  formats::appendPngWord(header, png->height);
   header.insert(header.end(), {8, PNG_COLOR_TYPE_RGBA, 0, 0, 0});
-  png_web::chunk(png, "IHDR", header);
-  png_web::chunk(png, "IDAT", host::web::zlibStored(png->rows.data(), png->rows.size()));
-  png_web::chunk(png, "IEND", {});
+  formats::appendPngChunk(out, "IHDR", header);
+  formats::appendPngChunk(out, "IDAT", formats::zlibStored(png->rows.data(), png->rows.size()));
+  formats::appendPngChunk(out, "IEND", {});
+  png_web::write(png, out);
 }

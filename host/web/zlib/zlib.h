@@ -3,7 +3,7 @@
 // browser build, which has no zlib: the data goes into stored deflate blocks.
 #include <cstring>
 
-#include "host/web/stored_deflate.h"
+#include "formats/deflate/stored_deflate.h"
 
 using uLong = unsigned long;
 using uLongf = unsigned long;
@@ -13,10 +13,10 @@ constexpr int Z_OK = 0;
 constexpr int Z_BUF_ERROR = -5;
 constexpr int Z_BEST_SPEED = 1;
 
-inline uLong compressBound(uLong size) { return static_cast<uLong>(host::web::zlibStoredBound(size)); }
+inline uLong compressBound(uLong size) { return static_cast<uLong>(formats::zlibStoredBound(size)); }
 
 inline int compress2(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen, int /*level*/) {
-  const auto stream = host::web::zlibStored(source, sourceLen);
+  const auto stream = formats::zlibStored(source, sourceLen);
   if (stream.size() > *destLen) return Z_BUF_ERROR;
   std::memcpy(dest, stream.data(), stream.size());
   *destLen = static_cast<uLongf>(stream.size());

@@ -1,9 +1,9 @@
-#include "host/web/stored_deflate.h"
+#include "formats/deflate/stored_deflate.h"
 
 #include <algorithm>
 #include <array>
 
-namespace host::web {
+namespace formats {
 namespace {
 
 constexpr std::size_t maxStoredBlock = 65535;
@@ -65,4 +65,4 @@ uint32_t crc32(uint32_t crc, const uint8_t* data, std::size_t size) {
   return c ^ 0xFFFFFFFFu;
 }
 
-}  // namespace host::web
+}  // namespace formats
