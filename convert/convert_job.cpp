@@ -122,14 +122,20 @@ Plan planJobs(const Options& options) {
   return plan;
 }
 
-sys::Status runJob(const Options& options, const Job& job) {
+sys::Status runJob(const Options& options, const Job& job, JobNotes* notesOut) {
+  JobNotes unused;
+  JobNotes& notes = notesOut ? *notesOut : unused;
   const formats::OutputFormat format = *options.format;
   const Replace replace = options.force ? Replace::replace : Replace::keep;
   std::vector<uint8_t> file;
-  if (formats::isEditorFormat(format) && !options.crop) {
+  if (formats::isEditorFormat(format) && !options.crop && !options.doc.cleans() && !options.doc.scale) {
     const sys::Result<bool> done = convertInPageMemory(options, job, replace, file);
     if (!done) return done.failure();
-    if (*done) return {};
+    if (*done) {
+      notes.pages = 1;
+      notes.outputs.push_back(job.output);
+      return {};
+    }
   } else {
     sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(job.input, formats::maxFileBytes);
     if (!bytes) return bytes.failure();
@@ -140,23 +146,32 @@ sys::Status runJob(const Options& options, const Job& job) {
   std::vector<formats::Picture>& pages = *read;
   for (formats::Picture& page : pages) {
     if (options.crop) {
-      sys::Result<formats::Picture> part =
-          formats::cropped(page, options.crop->x, options.crop->y, options.crop->width, options.crop->height);
+      sys::Result<formats::Picture> part = cropWithin(page, options.crop->x, options.crop->y, options.crop->width,
+                                                      options.crop->height, notes.notes);
       if (!part) return part.failure();
       page = std::move(part.value());
     }
+    if (const sys::Status sized = resize(page, options.doc, 1264, 1242, notes.notes); !sized) return sized;
     if (page.width > 1264 || page.height > 1242)
       return sys::fail("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
                        " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
     formats::makeLineArt(page, options.threshold, options.halftone);
+    const sys::Result<std::optional<double>> angle = clean(page, options.doc);
+    if (!angle) return angle.failure();
+    if (*angle) notes.angles.push_back(**angle);
   }
+  notes.pages = pages.size();
   if (formats::holdsManyPages(format)) {
     const sys::Result<std::vector<uint8_t>> bytes =
         format == formats::OutputFormat::pdf ? formats::encodePdf(pages) : formats::encodeG4Tiff(pages);
     if (!bytes) return bytes.failure();
+    notes.outputs.push_back(job.output);
     return writeOutputFile(job.output, *bytes, replace);
   }
-  if (pages.size() == 1) return writeOne(job.output, format, pages[0], options.settings, replace);
+  if (pages.size() == 1) {
+    notes.outputs.push_back(job.output);
+    return writeOne(job.output, format, pages[0], options.settings, replace);
+  }
   if (job.output == "-") {
     // netpbm streams hold pictures one after another; the other formats hold one.
     if (format != formats::OutputFormat::pbm)
@@ -168,13 +183,15 @@ sys::Status runJob(const Options& options, const Job& job) {
       if (!one) return one.failure();
       all.insert(all.end(), one->begin(), one->end());
     }
+    notes.outputs.push_back("-");
     return writeOutputFile("-", all, replace);
   }
-  for (std::size_t n = 0; n < pages.size(); ++n)
-    if (const sys::Status written =
-            writeOne(pageName(job.output, n), format, pages[n], options.settings, replace);
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    notes.outputs.push_back(pageName(job.output, n));
+    if (const sys::Status written = writeOne(notes.outputs.back(), format, pages[n], options.settings, replace);
         !written)
       return written;
+  }
   return {};
 }
 

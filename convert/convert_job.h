@@ -23,6 +23,7 @@ struct Plan {
 Plan planJobs(const Options& options);
 
 // Reads, converts and writes one input; the reason of a failure does not name the input.
-sys::Status runJob(const Options& options, const Job& job);
+// `notes` (when given) takes what the document tools say and found.
+sys::Status runJob(const Options& options, const Job& job, JobNotes* notes = nullptr);
 
 }  // namespace convert

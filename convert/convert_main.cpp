@@ -72,7 +72,8 @@ class Reporter {
 int main(int argc, char** argv) {
   convert::Options options;
   if (const auto problem = convert::parseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "tessaron-convert: %s\n%s", problem->c_str(), convert::usageText());
+    // One line, as the editor says a bad option: the usage is one --help away.
+    std::fprintf(stderr, "tessaron-convert: %s (see --help)\n", problem->c_str());
     return 2;
   }
   if (options.help) {
@@ -96,9 +97,21 @@ int main(int argc, char** argv) {
   auto work = [&]() {
     for (std::size_t i; (i = next.fetch_add(1)) < plan.jobs.size();) {
       const convert::Job& job = plan.jobs[i];
-      if (const sys::Status done = convert::runJob(options, job); !done) {
+      const std::string name = job.input == "-" ? std::string("standard input") : job.input;
+      convert::JobNotes notes;
+      const sys::Status done = convert::runJob(options, job, &notes);
+      for (const std::string& note : notes.notes) reporter.failed(name + ": " + note);
+      for (const double angle : notes.angles) {
+        char line[96];
+        if (angle == 0.0)
+          std::snprintf(line, sizeof line, ": no clear skew, the page is left as it is");
+        else
+          std::snprintf(line, sizeof line, ": skew %.2f degrees (clockwise), turned straight", angle);
+        reporter.failed(name + line);
+      }
+      if (!done) {
         failed = true;
-        reporter.failed((job.input == "-" ? std::string("standard input") : job.input) + ": " + done.error());
+        reporter.failed(name + ": " + done.error());
       }
       reporter.done(job.input);
     }

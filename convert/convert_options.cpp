@@ -58,22 +58,24 @@ std::optional<uint16_t> adapterLetter(const std::string& text) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: tessaron-convert [OPTIONS] INPUT OUTPUT\n"
+  static const std::string text = std::string("usage: tessaron-convert [OPTIONS] INPUT OUTPUT\n"
          "       tessaron-convert [OPTIONS] INPUT... -d DIR --format FMT\n"
          "Converts pictures to and from the editor's formats. FMT: tif cut img pcx ocr msp (the editor's),\n"
          "png pbm g4 (CCITT G4 TIFF) pdf; with an OUTPUT name the format follows its extension.\n"
-         "INPUT: PNG, PBM/PGM/PPM, TIFF, CUT, IMG, PCX, OCR or MSP; '-' is standard input or output.\n"
+         "INPUT: PNG, PBM/PGM/PPM, TIFF, CUT, IMG, PCX, OCR, MSP, JPEG or WebP; '-' is standard input or output.\n"
          "  -d, --dir DIR          write into DIR, each output named after its input\n"
          "  -f, --format FMT       the output format\n"
          "  --threshold N|auto     grey below N (0 to 255) is ink; auto (default): Otsu's threshold\n"
          "  --dither               error diffusion instead of a plain threshold\n"
          "  --crop X,Y,W,H         convert only this part of each picture\n"
+         ) + docUsageText + std::string(
          "  --adapter V|E|C|H      the screen a PCX file is saved on (default V)\n"
          "  --tag N                the value of TIFF tag 285 (default: the input's, else 0)\n"
          "  -j, --jobs N           convert N inputs at once (0: one per processor)\n"
          "  --force                replace existing files\n"
          "  --help, --version\n"
-         "Exit status: 0, 1 when some input failed, 2 for bad options.\n";
+         "Exit status: 0, 1 when some input failed, 2 for bad options.\n");
+  return text.c_str();
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
@@ -122,6 +124,17 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
       bool dither = false;
       problem = flag(dither);
       out.halftone = formats::Halftone::dither;
+    } else if (const auto doc = docOptionNamed(name)) {
+      std::string given;
+      if (doc->takesValue) {
+        const auto v = value();
+        if (!v) return name + " needs a value";
+        given = *v;
+      } else if (inlineValue) {
+        return name + " takes no value";
+      }
+      problem = parseDocOption(name, given, out.doc);
+      if (problem->empty()) problem.reset();
     } else {
       const auto v = value();
       if (!v) return name + " needs a value";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "doc_tools.h"
 #include "formats/lineart.h"
 #include "formats/writers.h"
 
@@ -24,6 +25,7 @@ struct Options {
   formats::WriteSettings settings;
   int jobs = 1;
   bool force = false;
+  DocOptions doc;  // doc_tools.h
   bool help = false;
   bool version = false;
 };
