@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -30,13 +31,24 @@ std::string baseName(const std::string& path) {
   return name;
 }
 
-// NAME.EXT for page n of many: NAME-n.EXT.
+}  // namespace
+
 std::string pageName(const std::string& output, std::size_t page) {
   const std::size_t slash = output.rfind('/');
   const std::size_t dot = output.rfind('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
   const std::string number = "-" + std::to_string(page + 1);
   return hasExtension ? output.substr(0, dot) + number + output.substr(dot) : output + number;
+}
+
+namespace {
+
+// The input's name without its folder, its extension kept (--keep-ext).
+std::string nameWithExtension(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 // One page in a one-page format, written as it is made.
@@ -111,9 +123,16 @@ Plan planJobs(const Options& options) {
   std::set<std::string> taken;
   std::string dir = options.outputDir;
   if (dir.back() != '/') dir += '/';
-  for (const std::string& input : options.inputs) {
-    const std::string output = dir + baseName(input) + formats::extensionOf(*options.format);
-    if (!taken.insert(output).second) {
+  std::map<std::string, int> named;
+  if (options.batch.keepExt)
+    for (const std::string& input : options.inputs) ++named[baseName(input)];
+  for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    const std::string& input = options.inputs[i];
+    const std::string stem = named[baseName(input)] > 1 ? nameWithExtension(input) : baseName(input);
+    const std::string output = dir + stem + formats::extensionOf(*options.format);
+    const bool free = taken.insert(output).second;
+    if (!options.batch.inShard(i)) continue;
+    if (!free) {
       plan.refused.push_back(input + ": another input is also written to " + output);
       continue;
     }
@@ -186,12 +205,11 @@ sys::Status runJob(const Options& options, const Job& job, JobNotes* notesOut) {
     notes.outputs.push_back("-");
     return writeOutputFile("-", all, replace);
   }
-  for (std::size_t n = 0; n < pages.size(); ++n) {
-    notes.outputs.push_back(pageName(job.output, n));
-    if (const sys::Status written = writeOne(notes.outputs.back(), format, pages[n], options.settings, replace);
+  for (std::size_t n = 0; n < pages.size(); ++n) notes.outputs.push_back(pageName(job.output, n));
+  for (std::size_t n = pages.size(); n-- > 0;)
+    if (const sys::Status written = writeOne(notes.outputs[n], format, pages[n], options.settings, replace);
         !written)
       return written;
-  }
   return {};
 }
 

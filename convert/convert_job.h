@@ -20,7 +20,13 @@ struct Plan {
   std::vector<Job> jobs;
   std::vector<std::string> refused;  // "INPUT: reason"
 };
+// With -d, every input is named (collisions found over them all, so that every shard
+// names its inputs alike) and only the --shard's inputs are planned.
 Plan planJobs(const Options& options);
+
+// NAME.EXT for page n (from 0) of many: NAME-n+1.EXT. A many-page input writes its first
+// page's file last, so that with it there the input is done.
+std::string pageName(const std::string& output, std::size_t page);
 
 // Reads, converts and writes one input; the reason of a failure does not name the input.
 // `notes` (when given) takes what the document tools say and found.

@@ -72,6 +72,7 @@ const char* usageText() {
          "  --adapter V|E|C|H      the screen a PCX file is saved on (default V)\n"
          "  --tag N                the value of TIFF tag 285 (default: the input's, else 0)\n"
          "  -j, --jobs N           convert N inputs at once (0: one per processor)\n"
+         ) + batchUsageText + std::string(
          "  --force                replace existing files\n"
          "  --help, --version\n"
          "Exit status: 0, 1 when some input failed, 2 for bad options.\n");
@@ -124,6 +125,17 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
       bool dither = false;
       problem = flag(dither);
       out.halftone = formats::Halftone::dither;
+    } else if (bool batchValue = false; isBatchOption(name, batchValue)) {
+      std::string given;
+      if (batchValue) {
+        const auto v = value();
+        if (!v) return name + " needs a value";
+        given = *v;
+      } else if (inlineValue) {
+        return name + " takes no value";
+      }
+      problem = parseBatchOption(name, given, out.batch);
+      if (problem->empty()) problem.reset();
     } else if (const auto doc = docOptionNamed(name)) {
       std::string given;
       if (doc->takesValue) {
@@ -175,10 +187,15 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     if (problem) return problem;
   }
   if (out.help || out.version) return std::nullopt;
+  if (!out.batch.filesFrom.empty() && out.outputDir.empty()) return "--files-from needs -d DIR";
   if (!out.outputDir.empty()) {
-    if (positional.empty()) return "no input";
+    if (positional.empty() && out.batch.filesFrom.empty()) return "no input";
     if (!out.format) return "-d needs --format";
     out.inputs = positional;
+    if (!out.batch.filesFrom.empty()) {
+      if (const sys::Status read = readInputList(out.batch.filesFrom, out.inputs); !read) return read.error();
+      if (out.inputs.empty()) return "no input in " + out.batch.filesFrom;
+    }
   } else {
     if (positional.size() < 2) return positional.empty() ? "no input and no output" : "no output (or -d DIR)";
     if (positional.size() > 2) return "more than one input needs -d DIR";
@@ -198,6 +215,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
   }
   int standardInputs = 0;
   for (const std::string& in : out.inputs) standardInputs += in == "-";
+  standardInputs += out.batch.filesFrom == "-";
   if (standardInputs > 1) return "standard input ('-') given more than once";
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch.h"
 #include "doc_tools.h"
 #include "formats/lineart.h"
 #include "formats/writers.h"
@@ -26,6 +27,7 @@ struct Options {
   int jobs = 1;
   bool force = false;
   DocOptions doc;  // doc_tools.h
+  BatchOptions batch;  // batch.h
   bool help = false;
   bool version = false;
 };
