@@ -162,7 +162,14 @@ sys::Status runJob(const Options& options, const Job& job, JobNotes* notesOut) {
   }
   sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(file));
   if (!read) return read.failure();
-  std::vector<formats::Picture>& pages = *read;
+  return convertPages(options, job.output, *read, notes);
+}
+
+sys::Status convertPages(const Options& options, const std::string& output, std::vector<formats::Picture>& pages,
+                         JobNotes& notes) {
+  const formats::OutputFormat format = *options.format;
+  const Replace replace = options.force ? Replace::replace : Replace::keep;
+  const Job job{"", output};
   for (formats::Picture& page : pages) {
     if (options.crop) {
       sys::Result<formats::Picture> part = cropWithin(page, options.crop->x, options.crop->y, options.crop->width,

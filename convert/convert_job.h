@@ -32,4 +32,12 @@ std::string pageName(const std::string& output, std::size_t page);
 // `notes` (when given) takes what the document tools say and found.
 sys::Status runJob(const Options& options, const Job& job, JobNotes* notes = nullptr);
 
+// --stitch: the exit status.
+int runStitch(const Options& options);
+
+// The pages read (or stitched) through the size and cleaning tools, made line art and
+// written to `output`.
+sys::Status convertPages(const Options& options, const std::string& output, std::vector<formats::Picture>& pages,
+                         JobNotes& notes);
+
 }  // namespace convert

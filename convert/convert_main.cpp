@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
   for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, onSignal);
   // A closed standard output is an error of that write, not the end of the program.
   ::signal(SIGPIPE, SIG_IGN);
+  if (options.stitch.on) return convert::runStitch(options);
 
   if (!options.outputDir.empty())
     if (const sys::Status made = convert::makeFolder(options.outputDir); !made) {

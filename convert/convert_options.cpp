@@ -69,6 +69,9 @@ const char* usageText() {
          "  --dither               error diffusion instead of a plain threshold\n"
          "  --crop X,Y,W,H         convert only this part of each picture\n"
          ) + docUsageText + std::string(
+         "  --stitch STRIP... OUTPUT  put strips scanned side by side into one picture\n"
+         "  --stitch-down          the same for strips scanned top to bottom\n"
+         "  --at X,Y               (before a strip's name) its corner in the first strip, no search\n"
          "  --adapter V|E|C|H      the screen a PCX file is saved on (default V)\n"
          "  --tag N                the value of TIFF tag 285 (default: the input's, else 0)\n"
          "  -j, --jobs N           convert N inputs at once (0: one per processor)\n"
@@ -125,6 +128,18 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
       bool dither = false;
       problem = flag(dither);
       out.halftone = formats::Halftone::dither;
+    } else if (name == "--stitch" || name == "--stitch-down") {
+      problem = flag(out.stitch.on);
+      out.stitch.down = out.stitch.down || name == "--stitch-down";
+    } else if (name == "--at") {
+      const auto v = value();
+      if (!v) return name + " needs a value";
+      const std::size_t comma = v->find(',');
+      const auto x = comma == std::string::npos ? std::nullopt : integer(v->substr(0, comma), -formats::maxSide, formats::maxSide);
+      const auto y = comma == std::string::npos ? std::nullopt : integer(v->substr(comma + 1), -formats::maxSide, formats::maxSide);
+      if (!x || !y) return "'" + *v + "' is not a place X,Y (whole numbers)";
+      if (out.stitch.at.size() <= positional.size()) out.stitch.at.resize(positional.size() + 1);
+      out.stitch.at[positional.size()] = std::pair<int, int>{static_cast<int>(*x), static_cast<int>(*y)};
     } else if (bool batchValue = false; isBatchOption(name, batchValue)) {
       std::string given;
       if (batchValue) {
@@ -187,6 +202,18 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     if (problem) return problem;
   }
   if (out.help || out.version) return std::nullopt;
+  if (out.stitch.on) {
+    if (!out.outputDir.empty() || !out.batch.filesFrom.empty()) return "--stitch writes one OUTPUT, not -d DIR";
+    if (positional.size() < 3) return "--stitch needs two strips or more and an OUTPUT";
+    out.inputs.assign(positional.begin(), positional.end() - 1);
+    out.output = positional.back();
+    if (out.stitch.at.size() > out.inputs.size()) return "--at names no strip after it";
+    if (!out.stitch.at.empty() && out.stitch.at[0]) return "the first strip is the others' reference: --at names a later one";
+    positional.erase(positional.begin(), positional.end() - 1);
+    positional.insert(positional.begin(), out.inputs[0]);
+  } else if (!out.stitch.at.empty()) {
+    return "--at places a strip of --stitch";
+  }
   if (!out.batch.filesFrom.empty() && out.outputDir.empty()) return "--files-from needs -d DIR";
   if (!out.outputDir.empty()) {
     if (positional.empty() && out.batch.filesFrom.empty()) return "no input";
@@ -199,7 +226,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
   } else {
     if (positional.size() < 2) return positional.empty() ? "no input and no output" : "no output (or -d DIR)";
     if (positional.size() > 2) return "more than one input needs -d DIR";
-    out.inputs = {positional[0]};
+    if (!out.stitch.on) out.inputs = {positional[0]};
     out.output = positional[1];
     if (!out.format) {
       const std::size_t dot = out.output.rfind('.');

@@ -6,6 +6,7 @@
 
 #include "batch.h"
 #include "doc_tools.h"
+#include "stitch.h"
 #include "formats/lineart.h"
 #include "formats/writers.h"
 
@@ -28,6 +29,7 @@ struct Options {
   bool force = false;
   DocOptions doc;  // doc_tools.h
   BatchOptions batch;  // batch.h
+  StitchOptions stitch;  // stitch.h; inputs are the strips
   bool help = false;
   bool version = false;
 };
