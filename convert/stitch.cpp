@@ -58,8 +58,26 @@ std::pair<double, double> cornerShift(double dx, double dy, double angle, Pivot 
 // The cosine of the two densities over the part of b that falls on a, b's pixel x, y
 // lying at (c x - s y + dx, s x + c y + dy) on a. Too small an overlap scores nothing.
 double cornerScore(const Density& a, const Density& b, double dx, double dy, double angle, double minOverlap) {
-  const double c = std::cos(angle * degree), s = std::sin(angle * degree);
   double ab = 0, aa = 0, bb = 0, overlap = 0;
+  if (angle == 0 && dx == std::floor(dx) && dy == std::floor(dy)) {
+    // Unturned by whole pixels (the coarse search): rows against rows.
+    const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
+    const int x0 = std::max(0, -ix), x1 = std::min(b.width, a.width - ix);
+    const int y0 = std::max(0, -iy), y1 = std::min(b.height, a.height - iy);
+    for (int y = y0; y < y1; ++y) {
+      const float* rb = b.v.data() + static_cast<std::size_t>(y) * b.width;
+      const float* ra = a.v.data() + static_cast<std::size_t>(y + iy) * a.width + ix;
+      for (int x = x0; x < x1; ++x) {
+        ab += ra[x] * rb[x];
+        aa += ra[x] * ra[x];
+        bb += rb[x] * rb[x];
+      }
+    }
+    overlap = x1 > x0 && y1 > y0 ? static_cast<double>(x1 - x0) * (y1 - y0) : 0;
+    if (overlap < minOverlap || aa <= 0 || bb <= 0) return -1;
+    return ab / std::sqrt(aa * bb);
+  }
+  const double c = std::cos(angle * degree), s = std::sin(angle * degree);
   for (int y = 0; y < b.height; ++y) {
     // The row's x for which the point lands within a's columns.
     const double from = (0 + s * y - dx) / c, to = (a.width + s * y - dx) / c;
@@ -133,9 +151,9 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
   const int length = down ? std::min(previous.width, next.width) : std::min(previous.height, next.height);
   const double minAcross = std::max(16.0, across / 20.0);
   const double minArea = minAcross * length * 0.5;
-  // The coarsest level keeps about 32 pixels across the smaller side.
+  // The coarsest level keeps 24 pixels or more across the smaller side.
   int coarse = 1;
-  while (coarse < 16 && std::min({previous.width, previous.height, next.width, next.height}) / (coarse * 2) >= 32)
+  while (coarse < 16 && std::min({previous.width, previous.height, next.width, next.height}) / (coarse * 2) >= 24)
     coarse *= 2;
   auto pivot = [&](int level) {
     return down ? Pivot{next.width / 2.0 / level, 0} : Pivot{0, next.height / 2.0 / level};
@@ -179,21 +197,24 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
     }
   }
   if (best.empty()) return sys::fail("they have no overlap of black pixels");
-  // Each level twice as fine: the place within 2 pixels, the angle within a step.
+  // Each level twice as fine: the place within 2 pixels (1 at full size, where the
+  // half-size place is within a pixel), the angle within two steps.
   for (int level = coarse / 2; level >= 1; level /= 2) {
     if (level <= 2 && best.size() > 1) {
       best.assign(1, *std::max_element(best.begin(), best.end(),
                                        [](const Candidate& l, const Candidate& r) { return l.score < r.score; }));
     }
+    const Density a = level == 1 ? Density{} : reduce(previous, level);
+    const Density b = level == 1 ? Density{} : reduce(next, level);
     const double angleStep = level == 1 ? 0.02 : step / 2;
-    const double reachAngle = level == 1 ? 0.3 : 2 * step;
+    const double reachAngle = 2 * step;
     for (Candidate& c : best) {
       const double cx = c.dx * 2, cy = c.dy * 2;
       Candidate here = c;
       here.score = -1;
       if (level == 1) {
         // The black pixels of the overlap band, with a margin for the search.
-        const int margin = 8 + static_cast<int>(std::ceil(std::max(previous.width, previous.height) * 0.06));
+        const int margin = 8 + static_cast<int>(std::ceil(std::max(previous.width, previous.height) * 0.03));
         const std::vector<Point> inkA =
             down ? inkOf(previous, 0, previous.width, static_cast<int>(cy) - margin, previous.height)
                  : inkOf(previous, static_cast<int>(cx) - margin, previous.width, 0, previous.height);
@@ -204,8 +225,8 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
         const int firstStep = static_cast<int>(std::floor((c.angle - reachAngle) / angleStep));
         const int lastStep = static_cast<int>(std::ceil((c.angle + reachAngle) / angleStep));
         for (int k = firstStep; k <= lastStep; ++k)
-          for (int oy = -2; oy <= 2; ++oy)
-            for (int ox = -2; ox <= 2; ++ox) {
+          for (int oy = -1; oy <= 1; ++oy)
+            for (int ox = -1; ox <= 1; ++ox) {
               const double angle = k * angleStep;
               const double sc = fullScore(previous, next, inkA, inkB, cx + ox, cy + oy, angle, pivot(1));
               // Of places that match alike (blank rows turn freely), the least turn.
@@ -213,7 +234,6 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
                 here = {cx + ox, cy + oy, angle, sc};
             }
       } else {
-        const Density a = reduce(previous, level), b = reduce(next, level);
         const double minOverlap = minArea / (static_cast<double>(level) * level);
         for (double angle = c.angle - reachAngle; angle <= c.angle + reachAngle + 1e-9; angle += angleStep)
           for (int oy = -2; oy <= 2; ++oy)
@@ -224,7 +244,7 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
       }
       if (level == 1) {
         // Last, the place to a twentieth of a pixel and the turn to 0.002 degree.
-        const int margin = 8 + static_cast<int>(std::ceil(std::max(previous.width, previous.height) * 0.06));
+        const int margin = 8 + static_cast<int>(std::ceil(std::max(previous.width, previous.height) * 0.03));
         const std::vector<Point> inkA =
             down ? inkOf(previous, 0, previous.width, static_cast<int>(here.dy) - margin, previous.height)
                  : inkOf(previous, static_cast<int>(here.dx) - margin, previous.width, 0, previous.height);
@@ -233,9 +253,9 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
                  : inkOf(next, 0, previous.width - static_cast<int>(here.dx) + margin, 0, next.height);
         for (const double fine : {0.25, 0.05}) {
           const Candidate around = here;
-          for (int k = -2; k <= 2; ++k)
-            for (int oy = -3; oy <= 3; ++oy)
-              for (int ox = -3; ox <= 3; ++ox) {
+          for (int k = -1; k <= 1; ++k)
+            for (int oy = -2; oy <= 2; ++oy)
+              for (int ox = -2; ox <= 2; ++ox) {
                 const double angle = around.angle + k * fine / 25;
                 const double dx = around.dx + ox * fine, dy = around.dy + oy * fine;
                 const double sc = fullScore(previous, next, inkA, inkB, dx, dy, angle, pivot(1));
