@@ -33,11 +33,6 @@ struct JobNotes {
 sys::Result<formats::Picture> cropWithin(const formats::Picture& p, int x, int y, int width, int height,
                                          std::vector<std::string>& notes);
 
-// The picture scaled by `factor` (both directions): a grey one averaged over each new
-// pixel's area, a line-art one black where at least half the area is black. Its
-// resolution follows, so that it keeps its size on paper.
-sys::Result<formats::Picture> scaled(const formats::Picture& p, double factor);
-
 // --fit and --scale on one page, before it is made line art.
 sys::Status resize(formats::Picture& page, const DocOptions& doc, int pageWidth, int pageHeight,
                    std::vector<std::string>& notes);

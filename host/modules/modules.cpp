@@ -77,4 +77,13 @@ sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint
   return pages;
 }
 
+sys::Result<std::vector<formats::Picture>> loadPhotoPictures(std::span<const uint8_t> bytes) {
+  const sys::Result<void*> entry = moduleEntry(tiffModule, photoEntry);
+  if (!entry) return entry.failure();
+  std::string error;
+  std::vector<formats::Picture> pages;
+  if (!reinterpret_cast<ReadTiffEntry>(*entry)(bytes, pages, error)) return sys::fail(error);
+  return pages;
+}
+
 }  // namespace host

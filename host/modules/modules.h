@@ -40,6 +40,8 @@ inline constexpr const char* saneModule = "tessaron-sane.so";
 inline constexpr const char* saneEntry = "tessaronOpenSane";
 inline constexpr const char* tiffModule = "tessaron-tiff.so";
 inline constexpr const char* tiffEntry = "tessaronReadTiff";
+// The same module reads JPEG and WebP (formats::readPictures), with the same type.
+inline constexpr const char* photoEntry = "tessaronReadPhoto";
 
 // Every use of libpng and zlib: the PNG encoder (formats/png/png_writer.h), the PNG
 // reader (formats::readPng) and the Flate compression of the printer's PDF pages
@@ -70,5 +72,8 @@ sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& d
 // Every page of a TIFF file in memory, by the converter's TIFF reader
 // (formats::readTiff), or why not.
 sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes);
+
+// A JPEG or WebP picture in memory, by the converter's readers in the same module.
+sys::Result<std::vector<formats::Picture>> loadPhotoPictures(std::span<const uint8_t> bytes);
 
 }  // namespace host

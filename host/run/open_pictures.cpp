@@ -7,6 +7,7 @@
 
 #include "formats/lineart.h"
 #include "formats/readers.h"
+#include "formats/scale.h"
 #include "formats/writers.h"
 #include "host/scan/scan_pictures.h"
 #include "pc/dos_names.h"
@@ -65,21 +66,37 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
   if (!drive_) throw std::runtime_error("--open: D: and E: are both mapped, and the editor's drive list offers no other");
   folder_ = privateFolder();
   try {
+    std::string firstReason;
+    std::vector<std::string> notes;
     for (const std::string& file : files) {
       std::vector<formats::Picture> pages;
       try {
         pages = readPictureFile(file);
         for (formats::Picture& page : pages) {
-          if (page.width > 1264 || page.height > 1242)
-            throw std::runtime_error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
-                                 " pixels, larger than the page (1264 x 1242); tessaron-convert --crop takes a part");
+          // A picture larger than the page is fitted to it, grey averaged before the
+          // threshold, line art by area coverage.
+          const double factor = formats::fitFactor(page.width, page.height, 1264, 1242);
+          if (factor < 1) {
+            sys::Result<formats::Picture> fitted = formats::scaled(page, factor);
+            if (!fitted) throw std::runtime_error(fitted.error());
+            notes.push_back("--open " + file + ": " + std::to_string(page.width) + " x " +
+                             std::to_string(page.height) + " pixels, fitted to the page as " +
+                             std::to_string(fitted->width) + " x " + std::to_string(fitted->height));
+            page = std::move(fitted.value());
+          }
           formats::makeLineArt(page, threshold, formats::Halftone::threshold);
         }
       } catch (const std::exception& e) {
-        throw std::runtime_error("--open " + file + ": " + e.what());
+        // The rest are offered all the same.
+        const std::string reason = "--open " + file + ": " + e.what();
+        if (firstReason.empty()) firstReason = reason;
+        notes.push_back(reason + "; skipped");
+        continue;
       }
       for (std::size_t n = 0; n < pages.size(); ++n) {
-        const std::string hostName = pages.size() == 1 ? file : fs::path(file).stem().string() + std::to_string(n + 1);
+        // NAME-1, NAME-2 ... as far as 8.3 takes them (dosNameFor cuts and numbers on).
+        const std::string hostName =
+            pages.size() == 1 ? file : fs::path(file).stem().string() + "-" + std::to_string(n + 1);
         const std::string name = dosNameFor(hostName, names_);
         const sys::Result<std::vector<uint8_t>> encoded =
             formats::encodeEditorFormat(formats::OutputFormat::tif, pages[n], formats::WriteSettings{});
@@ -94,6 +111,9 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
         sources_.push_back(file);
       }
     }
+    // Nothing to offer: refused as one picture that cannot be opened always was.
+    if (names_.empty()) throw std::runtime_error(firstReason.empty() ? "--open: no picture" : firstReason);
+    for (const std::string& note : notes) sys::printErr("tessaron: " + note + "\n");
   } catch (...) {
     for (const Written& w : written_) fs::remove(w.file);
     std::error_code ec;

@@ -12,8 +12,10 @@ namespace host {
 // that is mapped as a drive, so that File, Retrieve File lists them at once.
 class OpenedPictures {
  public:
-  // D:, or E: when `drives` maps D:. Throws std::runtime_error with
-  // a one-line reason naming the picture that cannot be converted.
+  // D:, or E: when `drives` maps D:. A picture that cannot be read is skipped with its
+  // reason on stderr, one larger than the page fitted to it (said so); throws
+  // std::runtime_error with a one-line reason naming the picture when none can be
+  // converted, or the drive cannot be made.
   OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
                  const std::map<char, std::filesystem::path>& drives);
   // Removes the files it wrote that are still as written, and the folder when nothing
