@@ -86,4 +86,13 @@ sys::Result<std::vector<formats::Picture>> loadPhotoPictures(std::span<const uin
   return pages;
 }
 
+sys::Result<double> cleanPage(formats::Picture& page, bool deskew, int despeckle) {
+  const sys::Result<void*> entry = moduleEntry(cleanModule, cleanEntry);
+  if (!entry) return entry.failure();
+  std::string error;
+  double angle = 0;
+  if (!reinterpret_cast<CleanPageEntry>(*entry)(page, deskew, despeckle, angle, error)) return sys::fail(error);
+  return angle;
+}
+
 }  // namespace host

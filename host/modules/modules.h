@@ -42,6 +42,12 @@ inline constexpr const char* tiffModule = "tessaron-tiff.so";
 inline constexpr const char* tiffEntry = "tessaronReadTiff";
 // The same module reads JPEG and WebP (formats::readPictures), with the same type.
 inline constexpr const char* photoEntry = "tessaronReadPhoto";
+// --open's page cleaning on Leptonica: the page turned straight (`angle`: the skew
+// found, degrees clockwise) and its black specks of at most `despeckle` pixels removed.
+using CleanPageEntry = bool (*)(formats::Picture& page, bool deskew, int despeckle, double& angle,
+                                std::string& error);
+inline constexpr const char* cleanModule = "tessaron-clean.so";
+inline constexpr const char* cleanEntry = "tessaronCleanPage";
 
 // Every use of libpng and zlib: the PNG encoder (formats/png/png_writer.h), the PNG
 // reader (formats::readPng) and the Flate compression of the printer's PDF pages
@@ -75,5 +81,8 @@ sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint
 
 // A JPEG or WebP picture in memory, by the converter's readers in the same module.
 sys::Result<std::vector<formats::Picture>> loadPhotoPictures(std::span<const uint8_t> bytes);
+
+// A line-art page deskewed and despeckled by the converter's tools; the skew found.
+sys::Result<double> cleanPage(formats::Picture& page, bool deskew, int despeckle);
 
 }  // namespace host

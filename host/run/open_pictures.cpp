@@ -1,6 +1,7 @@
 #include "host/run/open_pictures.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "formats/readers.h"
 #include "formats/scale.h"
 #include "formats/writers.h"
+#include "host/modules/modules.h"
 #include "host/scan/scan_pictures.h"
 #include "pc/dos_names.h"
 #include "sys/console.h"
@@ -59,7 +61,7 @@ std::string dosNameFor(const std::string& hostName, const std::vector<std::strin
 }
 
 OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
-                               const std::map<char, fs::path>& drives) {
+                               const std::map<char, fs::path>& drives, OpenCleaning cleaning) {
   // The editor's drive list offers A: to E:; the floppies and C: are the user's.
   for (char d = 'D'; d <= 'E' && !drive_; ++d)
     if (!drives.count(d)) drive_ = d;
@@ -85,6 +87,18 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
             page = std::move(fitted.value());
           }
           formats::makeLineArt(page, threshold, formats::Halftone::threshold);
+          if (cleaning.deskew || cleaning.despeckle > 0) {
+            const sys::Result<double> angle = cleanPage(page, cleaning.deskew, cleaning.despeckle);
+            if (!angle) throw std::runtime_error(angle.error());
+            if (cleaning.deskew) {
+              char line[96];
+              if (*angle == 0.0)
+                std::snprintf(line, sizeof line, ": no clear skew, the page is left as it is");
+              else
+                std::snprintf(line, sizeof line, ": skew %.2f degrees (clockwise), turned straight", *angle);
+              notes.push_back("--open " + file + line);
+            }
+          }
         }
       } catch (const std::exception& e) {
         // The rest are offered all the same.

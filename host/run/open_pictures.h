@@ -10,6 +10,13 @@ namespace host {
 // The pictures of --open: each converted into the editor's own TIFF layout (every
 // page a file of its own, an 8.3 name made from the picture's) in a private folder
 // that is mapped as a drive, so that File, Retrieve File lists them at once.
+// --deskew and --despeckle N for the pictures of --open (the converter's tools, in their
+// module).
+struct OpenCleaning {
+  bool deskew = false;
+  int despeckle = 0;
+};
+
 class OpenedPictures {
  public:
   // D:, or E: when `drives` maps D:. A picture that cannot be read is skipped with its
@@ -17,7 +24,7 @@ class OpenedPictures {
   // std::runtime_error with a one-line reason naming the picture when none can be
   // converted, or the drive cannot be made.
   OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
-                 const std::map<char, std::filesystem::path>& drives);
+                 const std::map<char, std::filesystem::path>& drives, OpenCleaning cleaning = {});
   // Removes the files it wrote that are still as written, and the folder when nothing
   // else is left in it (what the program saved there stays, and is named on stderr).
   ~OpenedPictures();

@@ -74,6 +74,29 @@ TEST(OpenPictures, NamesThePagesOfAManyPageFile) {
   EXPECT_EQ(opened.names(), (std::vector<std::string>{"PG-1.TIF", "PG-2.TIF", "PG-3.TIF"}));
 }
 
+// --deskew and --despeckle through the cleaning module: a page turned by ImageMagick
+// comes back straight, a lone speck goes.
+TEST(OpenPictures, CleansWithTheConvertersTools) {
+  if (std::system("command -v convert >/dev/null") != 0) GTEST_SKIP();
+  testing_support::TempDir dir;
+  ASSERT_TRUE(run(dir.path(), "convert -size 1000x800 xc:white -fill black -draw 'rectangle 100,200 900,206' "
+                              "-draw 'rectangle 100,400 900,406' -draw 'rectangle 100,600 900,606' "
+                              "-draw 'point 50,50' -rotate 2 +repage -threshold 50% turned.pbm"));
+  host::OpenedPictures opened({(dir.path() / "turned.pbm").string()}, std::nullopt, {}, {true, 3});
+  const formats::Picture page = readBack(opened.folder() / "TURNED.TIF");
+  // The first bar runs level again: its left and right ends on the same rows.
+  auto barRow = [&](int x) {
+    for (int y = 0; y < page.height; ++y)
+      if (!page.white(x, y)) return y;
+    return -1;
+  };
+  EXPECT_NEAR(barRow(200), barRow(800), 2);
+  int ink = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 120; ++x) ink += !page.white(x, y);
+  EXPECT_EQ(ink, 0) << "the speck is gone";
+}
+
 TEST(OpenPictures, NothingToOfferIsRefusedWithTheReason) {
   testing_support::TempDir dir;
   write(dir.path() / "junk.png", {'j', 'u', 'n', 'k'});
