@@ -143,6 +143,11 @@ double fullScore(const formats::Picture& a, const formats::Picture& b, const std
   return cornerFullScore(a, b, inkA, inkB, ex, ey, angle);
 }
 
+int bandMargin(const formats::Picture& a, const formats::Picture& b, double angle) {
+  const int length = std::max({a.width, a.height, b.width, b.height});
+  return 8 + static_cast<int>(std::ceil(std::fabs(std::sin((std::fabs(angle) + 0.2) * degree)) * length));
+}
+
 }  // namespace
 
 sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const formats::Picture& next, bool down) {
@@ -197,8 +202,8 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
     }
   }
   if (best.empty()) return sys::fail("they have no overlap of black pixels");
-  // Each level twice as fine: the place within 2 pixels (1 at full size, where the
-  // half-size place is within a pixel), the angle within two steps.
+  // Each level twice as fine: the place within 2 pixels at the first, 1 at the others
+  // (the coarser place is within a pixel there), the angle within two steps.
   for (int level = coarse / 2; level >= 1; level /= 2) {
     if (level <= 2 && best.size() > 1) {
       best.assign(1, *std::max_element(best.begin(), best.end(),
@@ -208,13 +213,15 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
     const Density b = level == 1 ? Density{} : reduce(next, level);
     const double angleStep = level == 1 ? 0.02 : step / 2;
     const double reachAngle = 2 * step;
+    const int reach = level == coarse / 2 ? 2 : 1;
     for (Candidate& c : best) {
       const double cx = c.dx * 2, cy = c.dy * 2;
       Candidate here = c;
       here.score = -1;
       if (level == 1) {
-        // The black pixels of the overlap band, with a margin for the search.
-        const int margin = 8 + static_cast<int>(std::ceil(std::max(previous.width, previous.height) * 0.03));
+        // The black pixels of the overlap band, with a margin for the search: the edge of
+        // a strip turned by the angle wanders across by its sine times its length.
+        const int margin = bandMargin(previous, next, c.angle);
         const std::vector<Point> inkA =
             down ? inkOf(previous, 0, previous.width, static_cast<int>(cy) - margin, previous.height)
                  : inkOf(previous, static_cast<int>(cx) - margin, previous.width, 0, previous.height);
@@ -236,15 +243,15 @@ sys::Result<StripPlace> registerStrip(const formats::Picture& previous, const fo
       } else {
         const double minOverlap = minArea / (static_cast<double>(level) * level);
         for (double angle = c.angle - reachAngle; angle <= c.angle + reachAngle + 1e-9; angle += angleStep)
-          for (int oy = -2; oy <= 2; ++oy)
-            for (int ox = -2; ox <= 2; ++ox) {
+          for (int oy = -reach; oy <= reach; ++oy)
+            for (int ox = -reach; ox <= reach; ++ox) {
               const double sc = score(a, b, cx + ox, cy + oy, angle, minOverlap, pivot(level));
               if (sc > here.score) here = {cx + ox, cy + oy, angle, sc};
             }
       }
       if (level == 1) {
         // Last, the place to a twentieth of a pixel and the turn to 0.002 degree.
-        const int margin = 8 + static_cast<int>(std::ceil(std::max(previous.width, previous.height) * 0.03));
+        const int margin = bandMargin(previous, next, here.angle);
         const std::vector<Point> inkA =
             down ? inkOf(previous, 0, previous.width, static_cast<int>(here.dy) - margin, previous.height)
                  : inkOf(previous, static_cast<int>(here.dx) - margin, previous.width, 0, previous.height);
