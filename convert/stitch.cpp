@@ -13,6 +13,10 @@ constexpr double matchNeeded = 0.8;      // the cosine of the black pixels, at f
                                          // scores above 0.95, lines of text beside other lines 0.65
 constexpr double degree = M_PI / 180.0;
 
+// The nearest whole number of v: the conversion truncates towards zero, so v is shifted
+// into the positive first (every place here lies above -65536); std::floor is a call.
+inline int nearest(double v) { return static_cast<int>(v + 65536.5) - 65536; }
+
 bool ink(const formats::Picture& p, int x, int y) { return !((p.row(y)[x >> 3] >> (7 - (x & 7))) & 1); }
 
 // Ink a block of f x f pixels holds, 0 to 1: the picture reduced.
@@ -83,8 +87,8 @@ double cornerScore(const Density& a, const Density& b, double dx, double dy, dou
     const double from = (0 + s * y - dx) / c, to = (a.width + s * y - dx) / c;
     const int x0 = std::max(0, static_cast<int>(std::ceil(from))), x1 = std::min(b.width, static_cast<int>(std::ceil(to)));
     for (int x = x0; x < x1; ++x) {
-      const int ax = static_cast<int>(std::floor(c * x - s * y + dx + 0.5));
-      const int ay = static_cast<int>(std::floor(s * x + c * y + dy + 0.5));
+      const int ax = nearest(c * x - s * y + dx);
+      const int ay = nearest(s * x + c * y + dy);
       if (ax < 0 || ay < 0 || ax >= a.width || ay >= a.height) continue;
       const double va = a.at(ax, ay), vb = b.at(x, y);
       ab += va * vb;
@@ -116,16 +120,16 @@ double cornerFullScore(const formats::Picture& a, const formats::Picture& b, con
   const double c = std::cos(angle * degree), s = std::sin(angle * degree);
   double both = 0, inA = 0, inB = 0;
   for (const Point& q : inkB) {
-    const int ax = static_cast<int>(std::floor(c * q.x - s * q.y + dx + 0.5));
-    const int ay = static_cast<int>(std::floor(s * q.x + c * q.y + dy + 0.5));
+    const int ax = nearest(c * q.x - s * q.y + dx);
+    const int ay = nearest(s * q.x + c * q.y + dy);
     if (ax < 0 || ay < 0 || ax >= a.width || ay >= a.height) continue;
     inB += 1;
     both += ink(a, ax, ay);
   }
   for (const Point& q : inkA) {
     const double ox = q.x - dx, oy = q.y - dy;
-    const int bx = static_cast<int>(std::floor(c * ox + s * oy + 0.5));
-    const int by = static_cast<int>(std::floor(-s * ox + c * oy + 0.5));
+    const int bx = nearest(c * ox + s * oy);
+    const int by = nearest(-s * ox + c * oy);
     inA += bx >= 0 && by >= 0 && bx < b.width && by < b.height;
   }
   if (inA <= 0 || inB <= 0) return -1;
