@@ -1,8 +1,9 @@
 // The converter's page cleaning on Leptonica as a module of its own (see
-// host/modules/modules.h), for --open's --deskew and --despeckle.
+// host/modules/modules.h), for --open's --deskew, --despeckle and --stitch.
 #include <exception>
 
 #include "convert/doc_tools.h"
+#include "convert/stitch.h"
 #include "host/modules/modules.h"
 
 extern "C" __attribute__((visibility("default"))) bool tessaronCleanPage(formats::Picture& page, bool deskew,
@@ -26,4 +27,25 @@ extern "C" __attribute__((visibility("default"))) bool tessaronCleanPage(formats
   }
 }
 
+extern "C" __attribute__((visibility("default"))) bool tessaronStitch(const std::vector<formats::Picture>& strips,
+                                                                     const std::vector<std::string>& names, bool down,
+                                                                     formats::Picture& out, std::string& error) {
+  try {
+    convert::StitchOptions options;
+    options.on = true;
+    options.down = down;
+    sys::Result<convert::Stitched> stitched = convert::stitchStrips(strips, names, options);
+    if (!stitched) {
+      error = stitched.error();
+      return false;
+    }
+    out = std::move(stitched->picture);
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
 [[maybe_unused]] constexpr host::CleanPageEntry checkedEntry = &tessaronCleanPage;
+[[maybe_unused]] constexpr host::StitchEntry checkedStitchEntry = &tessaronStitch;

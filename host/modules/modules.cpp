@@ -95,4 +95,14 @@ sys::Result<double> cleanPage(formats::Picture& page, bool deskew, int despeckle
   return angle;
 }
 
+sys::Result<formats::Picture> stitchPictures(const std::vector<formats::Picture>& strips,
+                                             const std::vector<std::string>& names, bool down) {
+  const sys::Result<void*> entry = moduleEntry(cleanModule, stitchEntry);
+  if (!entry) return entry.failure();
+  std::string error;
+  formats::Picture out;
+  if (!reinterpret_cast<StitchEntry>(*entry)(strips, names, down, out, error)) return sys::fail(error);
+  return out;
+}
+
 }  // namespace host

@@ -48,6 +48,10 @@ using CleanPageEntry = bool (*)(formats::Picture& page, bool deskew, int despeck
                                 std::string& error);
 inline constexpr const char* cleanModule = "tessaron-clean.so";
 inline constexpr const char* cleanEntry = "tessaronCleanPage";
+// --open's --stitch, in the same module: the strips (named by `names`) into `out`.
+using StitchEntry = bool (*)(const std::vector<formats::Picture>& strips, const std::vector<std::string>& names,
+                             bool down, formats::Picture& out, std::string& error);
+inline constexpr const char* stitchEntry = "tessaronStitch";
 
 // Every use of libpng and zlib: the PNG encoder (formats/png/png_writer.h), the PNG
 // reader (formats::readPng) and the Flate compression of the printer's PDF pages
@@ -84,5 +88,9 @@ sys::Result<std::vector<formats::Picture>> loadPhotoPictures(std::span<const uin
 
 // A line-art page deskewed and despeckled by the converter's tools; the skew found.
 sys::Result<double> cleanPage(formats::Picture& page, bool deskew, int despeckle);
+
+// Line-art strips stitched into one picture by the converter's --stitch.
+sys::Result<formats::Picture> stitchPictures(const std::vector<formats::Picture>& strips,
+                                             const std::vector<std::string>& names, bool down);
 
 }  // namespace host

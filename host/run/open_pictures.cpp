@@ -70,10 +70,32 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
   try {
     std::string firstReason;
     std::vector<std::string> notes;
-    for (const std::string& file : files) {
+    // With --stitch the pictures are strips of one page, put together first and named
+    // after the first.
+    const std::vector<std::string> named =
+        cleaning.stitch && files.size() > 1 ? std::vector<std::string>{files.front()} : files;
+    for (const std::string& file : named) {
       std::vector<formats::Picture> pages;
       try {
-        pages = readPictureFile(file);
+        if (named.size() < files.size()) {
+          std::vector<formats::Picture> strips;
+          for (const std::string& strip : files) {
+            try {
+              std::vector<formats::Picture> read = readPictureFile(strip);
+              formats::makeLineArt(read.front(), threshold, formats::Halftone::threshold);
+              strips.push_back(std::move(read.front()));
+            } catch (const std::exception& e) {
+              throw std::runtime_error(std::string("the strip ") + strip + ": " + e.what());
+            }
+          }
+          sys::Result<formats::Picture> stitched = stitchPictures(strips, files, false);
+          if (!stitched) throw std::runtime_error(stitched.error());
+          notes.push_back("--open " + file + ": " + std::to_string(files.size()) + " strips stitched into " +
+                          std::to_string(stitched->width) + " x " + std::to_string(stitched->height) + " pixels");
+          pages.push_back(std::move(stitched.value()));
+        } else {
+          pages = readPictureFile(file);
+        }
         for (formats::Picture& page : pages) {
           // A picture larger than the page is fitted to it, grey averaged before the
           // threshold, line art by area coverage.

@@ -15,6 +15,7 @@ namespace host {
 struct OpenCleaning {
   bool deskew = false;
   int despeckle = 0;
+  bool stitch = false;  // --stitch: the pictures are strips side by side, stitched into one
 };
 
 class OpenedPictures {

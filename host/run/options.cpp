@@ -184,6 +184,11 @@ const OptionSpec optionTable[] = {
        o.openDeskew = true;
        return {};
      }},
+    {"stitch", nullptr, true, "the pictures of --open are strips side by side: stitch them into one",
+     [](Options& o, const std::string&) -> sys::Status {
+       o.openStitch = true;
+       return {};
+     }},
     {"despeckle", "N", true, "remove black specks of at most N pixels from the pictures of --open",
      [](Options& o, const std::string& v) -> sys::Status {
        auto n = parseInteger(v, 1, 100000000);

@@ -256,7 +256,7 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   if (!options.openFiles.empty()) {
     try {
       opened = std::make_unique<OpenedPictures>(options.openFiles, options.scanThreshold, config.drives,
-                                                OpenCleaning{options.openDeskew, options.openDespeckle});
+                                                OpenCleaning{options.openDeskew, options.openDespeckle, options.openStitch});
     } catch (const std::exception& e) {
       return refuse(e.what());
     }

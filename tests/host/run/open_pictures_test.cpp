@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <stdexcept>
 
 #include "formats/must.h"
@@ -95,6 +96,29 @@ TEST(OpenPictures, CleansWithTheConvertersTools) {
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 120; ++x) ink += !page.white(x, y);
   EXPECT_EQ(ink, 0) << "the speck is gone";
+}
+
+// --stitch: two strips cut from one picture are one picture on the drive again.
+TEST(OpenPictures, StitchesStrips) {
+  testing_support::TempDir dir;
+  // Blocks at random, so that only one place matches.
+  formats::Picture page = must(formats::blankLineArt(600, 400));
+  std::mt19937 random(11);
+  for (int n = 0; n < 900; ++n) {
+    const int bx = static_cast<int>(random() % 595), by = static_cast<int>(random() % 395);
+    for (int y = by; y < by + 5; ++y)
+      for (int x = bx; x < bx + 5; ++x) page.row(y)[x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+  }
+  write(dir.path() / "left.pbm", must(formats::encodePbm(must(formats::cropped(page, 0, 0, 350, 400)))));
+  write(dir.path() / "right.pbm", must(formats::encodePbm(must(formats::cropped(page, 250, 0, 350, 400)))));
+  host::OpenedPictures opened({(dir.path() / "left.pbm").string(), (dir.path() / "right.pbm").string()}, std::nullopt, {},
+                              {false, 0, true});
+  ASSERT_EQ(opened.names(), (std::vector<std::string>{"LEFT.TIF"}));
+  const formats::Picture back = readBack(opened.folder() / "LEFT.TIF");
+  EXPECT_EQ(back.height, 400);
+  ASSERT_GE(back.width, 600);  // whole bytes
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) ASSERT_EQ(back.white(x, y), page.white(x, y)) << x << "," << y;
 }
 
 TEST(OpenPictures, NothingToOfferIsRefusedWithTheReason) {
