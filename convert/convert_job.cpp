@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -31,13 +32,24 @@ std::string baseName(const std::string& path) {
   return name;
 }
 
-// NAME.EXT for page n of many: NAME-n.EXT.
+}  // namespace
+
 std::string pageName(const std::string& output, std::size_t page) {
   const std::size_t slash = output.rfind('/');
   const std::size_t dot = output.rfind('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
   const std::string number = "-" + std::to_string(page + 1);
   return hasExtension ? output.substr(0, dot) + number + output.substr(dot) : output + number;
+}
+
+namespace {
+
+// The input's name without its folder, its extension kept (--keep-ext).
+std::string nameWithExtension(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 // One page in a one-page format, written as it is made.
@@ -101,6 +113,11 @@ sys::Result<bool> convertInPageMemory(const Options& options, const Job& job, Re
   return true;
 }
 
+sys::Failure largerThanThePage(long width, long height) {
+  return sys::fail("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
+}
+
 }  // namespace
 
 Plan planJobs(const Options& options) {
@@ -112,12 +129,19 @@ Plan planJobs(const Options& options) {
   std::set<std::string> taken;
   std::string dir = options.outputDir;
   if (dir.back() != '/') dir += '/';
-  for (const std::string& input : options.inputs) {
+  std::map<std::string, int> named;
+  if (options.batch.keepExt)
+    for (const std::string& input : options.inputs) ++named[baseName(input)];
+  for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    const std::string& input = options.inputs[i];
+    const std::string stem = named[baseName(input)] > 1 ? nameWithExtension(input) : baseName(input);
     const std::string extension = !options.text                       ? formats::extensionOf(*options.format)
                                   : options.text == TextOutput::txt ? ".txt"
                                                                     : ".hocr";
-    const std::string output = dir + baseName(input) + extension;
-    if (!taken.insert(output).second) {
+    const std::string output = dir + stem + extension;
+    const bool free = taken.insert(output).second;
+    if (!options.batch.inShard(i)) continue;
+    if (!free) {
       plan.refused.push_back(input + ": another input is also written to " + output);
       continue;
     }
@@ -126,58 +150,77 @@ Plan planJobs(const Options& options) {
   return plan;
 }
 
-sys::Status runJob(const Options& options, const Job& job, JobNotes& notes) {
+sys::Status runJob(const Options& options, const Job& job, JobNotes* notesOut) {
+  JobNotes unused;
+  JobNotes& notes = notesOut ? *notesOut : unused;
   if (options.ocr) return runOcrJob(options, job);
   const formats::OutputFormat format = *options.format;
   const Replace replace = options.force ? Replace::replace : Replace::keep;
   std::vector<uint8_t> file;
-  if (formats::isEditorFormat(format) && !options.crop) {
+  if (formats::isEditorFormat(format) && !options.crop && !options.doc.cleans() && !options.doc.scale) {
     const sys::Result<bool> done = convertInPageMemory(options, job, replace, file);
     if (!done) return done.failure();
-    if (*done) return {};
+    if (*done) {
+      notes.pages = 1;
+      notes.outputs.push_back(job.output);
+      return {};
+    }
   } else {
     sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(job.input, formats::maxFileBytes);
     if (!bytes) return bytes.failure();
     file = std::move(bytes.value());
   }
-  auto largerThanThePage = [](long width, long height) {
-    return sys::fail("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
-  };
-  // Refused by its header before a picture of any size is decoded, unless a part is asked for.
+  // Refused by its header before a picture of any size is decoded, unless a part of it or
+  // a smaller one is asked for.
   if (const auto declared = formats::declaredSize(file);
-      declared && !options.crop && (declared->width > 1264 || declared->height > 1242))
+      declared && !options.crop && !options.doc.fit && !options.doc.scale &&
+      (declared->width > 1264 || declared->height > 1242))
     return largerThanThePage(declared->width, declared->height);
   std::string brokenOff;
   sys::Result<std::vector<formats::Picture>> read = formats::readPictures(std::move(file), &brokenOff);
   if (!read) return read.failure();
-  std::vector<formats::Picture>& pages = *read;
   if (!brokenOff.empty()) {
     notes.lines.push_back(
-        formats::brokenOffLine(job.input == "-" ? "standard input" : job.input, pages.size(), brokenOff));
+        formats::brokenOffLine(job.input == "-" ? "standard input" : job.input, read->size(), brokenOff));
     notes.incomplete = true;
   }
+  return convertPages(options, job.output, *read, notes);
+}
+
+sys::Status convertPages(const Options& options, const std::string& output, std::vector<formats::Picture>& pages,
+                         JobNotes& notes) {
+  const formats::OutputFormat format = *options.format;
+  const Replace replace = options.force ? Replace::replace : Replace::keep;
+  const Job job{"", output};
   for (formats::Picture& page : pages) {
     if (options.crop) {
-      sys::Result<formats::Picture> part =
-          formats::cropped(page, options.crop->x, options.crop->y, options.crop->width, options.crop->height);
+      sys::Result<formats::Picture> part = cropWithin(page, options.crop->x, options.crop->y, options.crop->width,
+                                                      options.crop->height, notes.notes);
       if (!part) return part.failure();
       page = std::move(part.value());
     }
+    if (const sys::Status sized = resize(page, options.doc, 1264, 1242, notes.notes); !sized) return sized;
     if (page.width > 1264 || page.height > 1242) return largerThanThePage(page.width, page.height);
     formats::makeLineArt(page, options.threshold, options.halftone);
+    const sys::Result<std::optional<double>> angle = clean(page, options.doc);
+    if (!angle) return angle.failure();
+    if (*angle) notes.angles.push_back(**angle);
   }
+  notes.pages = pages.size();
   if (formats::holdsManyPages(format)) {
     std::vector<std::string> pdfNotes;
     const sys::Result<std::vector<uint8_t>> bytes = format == formats::OutputFormat::pdf
                                                         ? formats::encodePdf(pages, &pdfNotes)
                                                         : formats::encodeG4Tiff(pages);
     if (!bytes) return bytes.failure();
-    for (const std::string& note : pdfNotes)
-      notes.lines.push_back((job.input == "-" ? std::string("standard input") : job.input) + ": " + note);
+    for (const std::string& note : pdfNotes) notes.notes.push_back(note);
+    notes.outputs.push_back(job.output);
     return writeOutputFile(job.output, *bytes, replace);
   }
-  if (pages.size() == 1) return writeOne(job.output, format, pages[0], options.settings, replace);
+  if (pages.size() == 1) {
+    notes.outputs.push_back(job.output);
+    return writeOne(job.output, format, pages[0], options.settings, replace);
+  }
   if (job.output == "-") {
     // netpbm streams hold pictures one after another; the other formats hold one.
     if (format != formats::OutputFormat::pbm)
@@ -189,11 +232,12 @@ sys::Status runJob(const Options& options, const Job& job, JobNotes& notes) {
       if (!one) return one.failure();
       all.insert(all.end(), one->begin(), one->end());
     }
+    notes.outputs.push_back("-");
     return writeOutputFile("-", all, replace);
   }
-  for (std::size_t n = 0; n < pages.size(); ++n)
-    if (const sys::Status written =
-            writeOne(pageName(job.output, n), format, pages[n], options.settings, replace);
+  for (std::size_t n = 0; n < pages.size(); ++n) notes.outputs.push_back(pageName(job.output, n));
+  for (std::size_t n = pages.size(); n-- > 0;)
+    if (const sys::Status written = writeOne(notes.outputs[n], format, pages[n], options.settings, replace);
         !written)
       return written;
   return {};

@@ -20,16 +20,24 @@ struct Plan {
   std::vector<Job> jobs;
   std::vector<std::string> refused;  // "INPUT: reason"
 };
+// With -d, every input is named (collisions found over them all, so that every shard
+// names its inputs alike) and only the --shard's inputs are planned.
 Plan planJobs(const Options& options);
 
-// What a job that did its work tells beside: whole lines for standard error, and
-// whether a part of the input was lost (the exit status says so).
-struct JobNotes {
-  std::vector<std::string> lines;
-  bool incomplete = false;
-};
+// NAME.EXT for page n (from 0) of many: NAME-n+1.EXT. A many-page input writes its first
+// page's file last, so that with it there the input is done.
+std::string pageName(const std::string& output, std::size_t page);
 
 // Reads, converts and writes one input; the reason of a failure does not name the input.
-sys::Status runJob(const Options& options, const Job& job, JobNotes& notes);
+// `notes` (when given) takes what the document tools say and found.
+sys::Status runJob(const Options& options, const Job& job, JobNotes* notes = nullptr);
+
+// --stitch: the exit status.
+int runStitch(const Options& options);
+
+// The pages read (or stitched) through the size and cleaning tools, made line art and
+// written to `output`.
+sys::Status convertPages(const Options& options, const std::string& output, std::vector<formats::Picture>& pages,
+                         JobNotes& notes);
 
 }  // namespace convert

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -74,7 +75,8 @@ class Reporter {
 int main(int argc, char** argv) {
   convert::Options options;
   if (const auto problem = convert::parseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "tessaron-convert: %s\n%s", problem->c_str(), convert::usageText());
+    // One line, as the editor says a bad option: the usage is one --help away.
+    std::fprintf(stderr, "tessaron-convert: %s (see --help)\n", problem->c_str());
     return 2;
   }
   if (options.help) {
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
   sys::removeTemporaryFilesOnSignals();
   // A closed standard output is an error of that write, not the end of the program.
   ::signal(SIGPIPE, SIG_IGN);
+  if (options.stitch.on) return convert::runStitch(options);
 
   if (options.bundle) {
     if (const sys::Status done = convert::runBundle(options); !done) {
@@ -98,22 +101,59 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (!options.outputDir.empty())
+    if (const sys::Status made = convert::makeFolder(options.outputDir); !made) {
+      std::fprintf(stderr, "tessaron-convert: %s\n", made.error().c_str());
+      return 1;
+    }
+  convert::Report report;
+  if (!options.batch.report.empty())
+    if (const sys::Status opened = report.open(options.batch.report); !opened) {
+      std::fprintf(stderr, "tessaron-convert: %s\n", opened.error().c_str());
+      return 1;
+    }
   const convert::Plan plan = convert::planJobs(options);
   Reporter reporter(plan.jobs.size());
   bool anyFailed = !plan.refused.empty();
-  for (const std::string& r : plan.refused) reporter.failed(r);
+  for (const std::string& r : plan.refused) {
+    reporter.failed(r);
+    const std::size_t colon = r.find(": another input");
+    report.write({r.substr(0, colon), {}, "failed", r.substr(colon + 2), 0, 0, std::nullopt});
+  }
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   auto work = [&]() {
     for (std::size_t i; (i = next.fetch_add(1)) < plan.jobs.size();) {
       const convert::Job& job = plan.jobs[i];
+      const std::string name = job.input == "-" ? std::string("standard input") : job.input;
+      if (options.batch.skipExisting && job.output != "-" &&
+          (::access(job.output.c_str(), F_OK) == 0 || ::access(convert::pageName(job.output, 0).c_str(), F_OK) == 0)) {
+        report.write({job.input, {job.output}, "skipped", "the output is there", 0, 0, std::nullopt});
+        reporter.done(job.input);
+        continue;
+      }
       convert::JobNotes notes;
-      const sys::Status done = convert::runJob(options, job, notes);
+      const auto started = std::chrono::steady_clock::now();
+      const sys::Status done = convert::runJob(options, job, &notes);
+      const double milliseconds =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      report.write({job.input, done ? notes.outputs : std::vector<std::string>{}, done ? "ok" : "failed",
+                    done ? std::string() : done.error(), milliseconds, notes.pages,
+                    notes.angles.empty() ? std::nullopt : std::optional<double>(notes.angles.front())});
       reporter.noted(notes.lines);
       if (notes.incomplete) failed = true;
+      for (const std::string& note : notes.notes) reporter.failed(name + ": " + note);
+      for (const double angle : notes.angles) {
+        char line[96];
+        if (angle == 0.0)
+          std::snprintf(line, sizeof line, ": no clear skew, the page is left as it is");
+        else
+          std::snprintf(line, sizeof line, ": skew %.2f degrees (clockwise), turned straight", angle);
+        reporter.failed(name + line);
+      }
       if (!done) {
         failed = true;
-        reporter.failed((job.input == "-" ? std::string("standard input") : job.input) + ": " + done.error());
+        reporter.failed(name + ": " + done.error());
       }
       reporter.done(job.input);
     }

@@ -58,18 +58,22 @@ std::optional<uint16_t> adapterLetter(const std::string& text) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: tessaron-convert [OPTIONS] INPUT OUTPUT\n"
+  static const std::string text = std::string("usage: tessaron-convert [OPTIONS] INPUT OUTPUT\n"
          "       tessaron-convert [OPTIONS] INPUT... -d DIR --format FMT\n"
          "       tessaron-convert [OPTIONS] INPUT... OUTPUT.pdf|.tif|.txt|.hocr\n"
          "Converts pictures to and from the editor's formats. FMT: tif cut img pcx ocr msp (the editor's),\n"
          "png pbm g4 (CCITT G4 TIFF) pdf, txt hocr (the text, --ocr); with an OUTPUT name the format\n"
          "follows its extension. Several INPUTs and one .pdf or .tif OUTPUT make one file of every page.\n"
-         "INPUT: PNG, PBM/PGM/PPM, TIFF, CUT, IMG, PCX, OCR or MSP; '-' is standard input or output.\n"
+         "INPUT: PNG, PBM/PGM/PPM, TIFF, CUT, IMG, PCX, OCR, MSP, JPEG or WebP; '-' is standard input or output.\n"
          "  -d, --dir DIR          write into DIR, each output named after its input\n"
          "  -f, --format FMT       the output format\n"
          "  --threshold N|auto     grey below N (0 to 255) is ink; auto (default): Otsu's threshold\n"
          "  --dither               error diffusion instead of a plain threshold\n"
          "  --crop X,Y,W,H         convert only this part of each picture\n"
+         ) + docUsageText + std::string(
+         "  --stitch STRIP... OUTPUT  put strips scanned side by side into one picture\n"
+         "  --stitch-down          the same for strips scanned top to bottom\n"
+         "  --at X,Y               (before a strip's name) its corner in the first strip, no search\n"
          "  --adapter V|E|C|H      the screen a PCX file is saved on (default V)\n"
          "  --tag N                the value of TIFF tag 285 (default: the input's, else 0)\n"
          "  -j, --jobs N           convert N inputs at once (0: one per processor)\n"
@@ -77,9 +81,11 @@ const char* usageText() {
          "                         searchable .pdf\n"
          "  --lang LANG[+LANG...]  the languages of the text (default eng)\n"
          "  --bundle               every input into the one OUTPUT (.pdf or .tif of G4 pages, .txt, .hocr)\n"
+         ) + batchUsageText + std::string(
          "  --force                replace existing files\n"
          "  --help, --version\n"
-         "Exit status: 0, 1 when some input failed, 2 for bad options.\n";
+         "Exit status: 0, 1 when some input failed, 2 for bad options.\n");
+  return text.c_str();
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
@@ -132,6 +138,40 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
       bool dither = false;
       problem = flag(dither);
       out.halftone = formats::Halftone::dither;
+    } else if (name == "--stitch" || name == "--stitch-down") {
+      problem = flag(out.stitch.on);
+      out.stitch.down = out.stitch.down || name == "--stitch-down";
+    } else if (name == "--at") {
+      const auto v = value();
+      if (!v) return name + " needs a value";
+      const std::size_t comma = v->find(',');
+      const auto x = comma == std::string::npos ? std::nullopt : integer(v->substr(0, comma), -formats::maxSide, formats::maxSide);
+      const auto y = comma == std::string::npos ? std::nullopt : integer(v->substr(comma + 1), -formats::maxSide, formats::maxSide);
+      if (!x || !y) return "'" + *v + "' is not a place X,Y (whole numbers)";
+      if (out.stitch.at.size() <= positional.size()) out.stitch.at.resize(positional.size() + 1);
+      out.stitch.at[positional.size()] = std::pair<int, int>{static_cast<int>(*x), static_cast<int>(*y)};
+    } else if (bool batchValue = false; isBatchOption(name, batchValue)) {
+      std::string given;
+      if (batchValue) {
+        const auto v = value();
+        if (!v) return name + " needs a value";
+        given = *v;
+      } else if (inlineValue) {
+        return name + " takes no value";
+      }
+      problem = parseBatchOption(name, given, out.batch);
+      if (problem->empty()) problem.reset();
+    } else if (const auto doc = docOptionNamed(name)) {
+      std::string given;
+      if (doc->takesValue) {
+        const auto v = value();
+        if (!v) return name + " needs a value";
+        given = *v;
+      } else if (inlineValue) {
+        return name + " takes no value";
+      }
+      problem = parseDocOption(name, given, out.doc);
+      if (problem->empty()) problem.reset();
     } else {
       const auto v = value();
       if (!v) return name + " needs a value";
@@ -176,16 +216,33 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     if (problem) return problem;
   }
   if (out.help || out.version) return std::nullopt;
+  if (out.stitch.on) {
+    if (!out.outputDir.empty() || !out.batch.filesFrom.empty()) return "--stitch writes one OUTPUT, not -d DIR";
+    if (positional.size() < 3) return "--stitch needs two strips or more and an OUTPUT";
+    out.inputs.assign(positional.begin(), positional.end() - 1);
+    out.output = positional.back();
+    if (out.stitch.at.size() > out.inputs.size()) return "--at names no strip after it";
+    if (!out.stitch.at.empty() && out.stitch.at[0]) return "the first strip is the others' reference: --at names a later one";
+    positional.erase(positional.begin(), positional.end() - 1);
+    positional.insert(positional.begin(), out.inputs[0]);
+  } else if (!out.stitch.at.empty()) {
+    return "--at places a strip of --stitch";
+  }
+  if (!out.batch.filesFrom.empty() && out.outputDir.empty()) return "--files-from needs -d DIR";
   if (out.bundle || (out.outputDir.empty() && positional.size() > 2)) {
     if (const auto bad = finishBundle(positional, out)) return bad;
   } else if (!out.outputDir.empty()) {
-    if (positional.empty()) return "no input";
+    if (positional.empty() && out.batch.filesFrom.empty()) return "no input";
     if (!out.format && !out.text) return "-d needs --format";
     out.inputs = positional;
+    if (!out.batch.filesFrom.empty()) {
+      if (const sys::Status read = readInputList(out.batch.filesFrom, out.inputs); !read) return read.error();
+      if (out.inputs.empty()) return "no input in " + out.batch.filesFrom;
+    }
   } else {
     if (positional.size() < 2) return positional.empty() ? "no input and no output" : "no output (or -d DIR)";
     if (positional.size() > 2) return "more than one input needs -d DIR";
-    out.inputs = {positional[0]};
+    if (!out.stitch.on) out.inputs = {positional[0]};
     out.output = positional[1];
     if (!out.format && !out.text) {
       const std::size_t dot = out.output.rfind('.');
@@ -202,6 +259,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
   }
   int standardInputs = 0;
   for (const std::string& in : out.inputs) standardInputs += in == "-";
+  standardInputs += out.batch.filesFrom == "-";
   if (standardInputs > 1) return "standard input ('-') given more than once";
   return checkOcr(out);
 }

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "batch.h"
+#include "doc_tools.h"
+#include "stitch.h"
 #include "formats/lineart.h"
 #include "formats/writers.h"
 
@@ -31,6 +34,9 @@ struct Options {
   std::optional<TextOutput> text;    // the output is the text (txt or hocr), read by OCR
   bool bundle = false;               // every input into the one output file
   bool force = false;
+  DocOptions doc;  // doc_tools.h
+  BatchOptions batch;  // batch.h
+  StitchOptions stitch;  // stitch.h; inputs are the strips
   bool help = false;
   bool version = false;
 };

@@ -1,3 +1,4 @@
+#include "formats/photo/photo_readers.h"
 #include "formats/readers.h"
 
 namespace formats {
@@ -16,12 +17,15 @@ sys::Result<std::vector<Picture>> onePage(sys::Result<Picture>&& page) {
 sys::Result<std::vector<Picture>> readPictures(std::span<const uint8_t> bytes, std::string* brokenOff) {
   const InputFormat format = sniffFormat(bytes);
   if (format == InputFormat::tiff) return readTiff(bytes, brokenOff);
+  if (format == InputFormat::jpeg) return onePage(readJpeg(bytes));
+  if (format == InputFormat::webp) return onePage(readWebp(bytes));
   return onePage(readPage(format, bytes));
 }
 
 sys::Result<std::vector<Picture>> readPictures(std::vector<uint8_t>&& file, std::string* brokenOff) {
   const InputFormat format = sniffFormat(file);
   if (format == InputFormat::tiff) return readTiff(std::move(file), brokenOff);
+  if (format == InputFormat::jpeg || format == InputFormat::webp) return readPictures(std::span<const uint8_t>(file));
   return onePage(format == InputFormat::pnm ? readPnm(std::move(file)) : readPage(format, file));
 }
 

@@ -52,6 +52,9 @@ InputFormat sniffFormat(std::span<const uint8_t> bytes) {
   if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
       (std::isspace(bytes[2]) || bytes[2] == '#'))
     return InputFormat::pnm;
+  if (startsWith(bytes, "\xFF\xD8\xFF", 3)) return InputFormat::jpeg;
+  if (bytes.size() >= 12 && startsWith(bytes, "RIFF", 4) && std::memcmp(bytes.data() + 8, "WEBP", 4) == 0)
+    return InputFormat::webp;
   if (startsWith(bytes, tess::ocr::signature, tess::ocr::signatureBytes)) return InputFormat::ocr;
   if (startsWith(bytes, tess::msp::plainSignature, tess::msp::signatureBytes) ||
       startsWith(bytes, tess::msp::encodedSignature, tess::msp::signatureBytes))
@@ -74,6 +77,8 @@ const char* formatName(InputFormat format) {
     case InputFormat::pcx: return "PCX";
     case InputFormat::ocr: return "OCR";
     case InputFormat::msp: return "MSP";
+    case InputFormat::jpeg: return "JPEG";
+    case InputFormat::webp: return "WebP";
     case InputFormat::unknown: break;
   }
   return "unknown";
@@ -89,6 +94,8 @@ sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes
     case InputFormat::ocr: return readOcr(bytes);
     case InputFormat::msp: return readMsp(bytes);
     case InputFormat::tiff: return sys::fail("a TIFF file is read by readTiff");
+    case InputFormat::jpeg:
+    case InputFormat::webp:
     case InputFormat::unknown: break;
   }
   return sys::fail(unknownFormatMessage);

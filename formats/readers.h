@@ -11,7 +11,7 @@ namespace formats {
 
 // The formats the converter reads, told apart by their first bytes (CUT, which has no
 // signature, by its structure).
-enum class InputFormat : uint8_t { png, pnm, tiff, cut, img, pcx, ocr, msp, unknown };
+enum class InputFormat : uint8_t { png, pnm, tiff, cut, img, pcx, ocr, msp, jpeg, webp, unknown };
 
 InputFormat sniffFormat(std::span<const uint8_t> bytes);
 const char* formatName(InputFormat format);
@@ -23,8 +23,9 @@ inline constexpr const char* unknownFormatMessage = "not a PNG, PBM, PGM, PPM, T
 // held in.
 constexpr std::size_t maxFileBytes = 4 * maxPixels;
 
-// Every page of a picture file in memory. TIFF takes libtiff (the formats_tiff
-// library); the editor reads it through its module. A file of many pages that breaks
+// Every page of a picture file in memory. TIFF takes libtiff, JPEG and WebP their
+// libraries (the formats_tiff and formats_photo libraries); the editor reads them
+// through its module. A file of many pages that breaks
 // off after its first (a directory or a page that cannot be read) gives the pages
 // before the break, and the reason in `brokenOff` ("broken directory"); without
 // `brokenOff` it fails ("page 2: broken directory").
@@ -67,7 +68,8 @@ struct DeclaredSize {
 };
 std::optional<DeclaredSize> declaredSize(std::span<const uint8_t> bytes);
 
-// The one page of a file of any format but TIFF.
+// The one page of a file of any format but TIFF, JPEG and WebP (which the editor's
+// own readers do not know: they give the unknown format's reason).
 sys::Result<Picture> readPage(InputFormat format, std::span<const uint8_t> bytes);
 
 // The readers one by one. TIFF and PCX keep their multi-page and multi-plane rules to

@@ -82,4 +82,32 @@ sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint
   return pages;
 }
 
+sys::Result<std::vector<formats::Picture>> loadPhotoPictures(std::span<const uint8_t> bytes) {
+  const sys::Result<void*> entry = moduleEntry(tiffModule, photoEntry);
+  if (!entry) return entry.failure();
+  std::string error;
+  std::vector<formats::Picture> pages;
+  if (!reinterpret_cast<ReadTiffEntry>(*entry)(bytes, pages, error)) return sys::fail(error);
+  return pages;
+}
+
+sys::Result<double> cleanPage(formats::Picture& page, bool deskew, int despeckle) {
+  const sys::Result<void*> entry = moduleEntry(cleanModule, cleanEntry);
+  if (!entry) return entry.failure();
+  std::string error;
+  double angle = 0;
+  if (!reinterpret_cast<CleanPageEntry>(*entry)(page, deskew, despeckle, angle, error)) return sys::fail(error);
+  return angle;
+}
+
+sys::Result<formats::Picture> stitchPictures(const std::vector<formats::Picture>& strips,
+                                             const std::vector<std::string>& names, bool down) {
+  const sys::Result<void*> entry = moduleEntry(cleanModule, stitchEntry);
+  if (!entry) return entry.failure();
+  std::string error;
+  formats::Picture out;
+  if (!reinterpret_cast<StitchEntry>(*entry)(strips, names, down, out, error)) return sys::fail(error);
+  return out;
+}
+
 }  // namespace host

@@ -40,6 +40,18 @@ inline constexpr const char* saneModule = "tessaron-sane.so";
 inline constexpr const char* saneEntry = "tessaronOpenSane";
 inline constexpr const char* tiffModule = "tessaron-tiff.so";
 inline constexpr const char* tiffEntry = "tessaronReadTiff";
+// The same module reads JPEG and WebP (formats::readPictures), with the same type.
+inline constexpr const char* photoEntry = "tessaronReadPhoto";
+// --open's page cleaning on Leptonica: the page turned straight (`angle`: the skew
+// found, degrees clockwise) and its black specks of at most `despeckle` pixels removed.
+using CleanPageEntry = bool (*)(formats::Picture& page, bool deskew, int despeckle, double& angle,
+                                std::string& error);
+inline constexpr const char* cleanModule = "tessaron-clean.so";
+inline constexpr const char* cleanEntry = "tessaronCleanPage";
+// --open's --stitch, in the same module: the strips (named by `names`) into `out`.
+using StitchEntry = bool (*)(const std::vector<formats::Picture>& strips, const std::vector<std::string>& names,
+                             bool down, formats::Picture& out, std::string& error);
+inline constexpr const char* stitchEntry = "tessaronStitch";
 
 // Every use of libpng and zlib: the PNG encoder (formats/png/png_writer.h), the PNG
 // reader (formats::readPng) and the Flate compression of the printer's PDF pages
@@ -72,5 +84,15 @@ sys::Result<std::shared_ptr<pc::ScanSource>> loadSaneSource(const std::string& d
 // returns true with a reason in `error` for a file that breaks off after its first page.
 sys::Result<std::vector<formats::Picture>> loadTiffPictures(std::span<const uint8_t> bytes,
                                                             std::string* brokenOff = nullptr);
+
+// A JPEG or WebP picture in memory, by the converter's readers in the same module.
+sys::Result<std::vector<formats::Picture>> loadPhotoPictures(std::span<const uint8_t> bytes);
+
+// A line-art page deskewed and despeckled by the converter's tools; the skew found.
+sys::Result<double> cleanPage(formats::Picture& page, bool deskew, int despeckle);
+
+// Line-art strips stitched into one picture by the converter's --stitch.
+sys::Result<formats::Picture> stitchPictures(const std::vector<formats::Picture>& strips,
+                                             const std::vector<std::string>& names, bool down);
 
 }  // namespace host

@@ -1,13 +1,16 @@
 #include "host/run/open_pictures.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 #include "formats/lineart.h"
 #include "formats/readers.h"
+#include "formats/scale.h"
 #include "formats/writers.h"
+#include "host/modules/modules.h"
 #include "host/scan/scan_pictures.h"
 #include "pc/dos_names.h"
 #include "pc/machine.h"
@@ -59,7 +62,8 @@ std::string dosNameFor(const std::string& hostName, const std::vector<std::strin
 }
 
 OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
-                               const std::map<char, fs::path>& drives) {
+                               const std::map<char, fs::path>& drives, OpenCleaning cleaning)
+    : cleaning_(cleaning) {
   // The editor's drive list offers A: to E:; the floppies and C: are the user's.
   for (char d = 'D'; d <= 'E' && !drive_; ++d)
     if (!drives.count(d)) drive_ = d;
@@ -76,26 +80,76 @@ OpenedPictures::OpenedPictures(const std::vector<std::string>& files, std::optio
 
 std::string OpenedPictures::add(const std::vector<std::string>& files, std::optional<int> threshold) {
   const std::size_t before = written_.size();
+  const OpenCleaning& cleaning = cleaning_;
   try {
-    for (const std::string& file : files) {
+    std::string firstReason;
+    std::vector<std::string> notes;
+    // With --stitch the pictures are strips of one page, put together first and named
+    // after the first.
+    const std::vector<std::string> named =
+        cleaning.stitch && files.size() > 1 ? std::vector<std::string>{files.front()} : files;
+    for (const std::string& file : named) {
       std::vector<formats::Picture> pages;
       try {
-        // The pages before a break are opened, and the break is told.
-        std::string brokenOff;
-        pages = readPictureFile(file, &brokenOff);
-        if (!brokenOff.empty())
-          sys::printErr("tessaron: " + formats::brokenOffLine(file, pages.size(), brokenOff) + "\n");
+        if (named.size() < files.size()) {
+          std::vector<formats::Picture> strips;
+          for (const std::string& strip : files) {
+            try {
+              std::vector<formats::Picture> read = readPictureFile(strip);
+              formats::makeLineArt(read.front(), threshold, formats::Halftone::threshold);
+              strips.push_back(std::move(read.front()));
+            } catch (const std::exception& e) {
+              throw std::runtime_error(std::string("the strip ") + strip + ": " + e.what());
+            }
+          }
+          sys::Result<formats::Picture> stitched = stitchPictures(strips, files, false);
+          if (!stitched) throw std::runtime_error(stitched.error());
+          notes.push_back("--open " + file + ": " + std::to_string(files.size()) + " strips stitched into " +
+                          std::to_string(stitched->width) + " x " + std::to_string(stitched->height) + " pixels");
+          pages.push_back(std::move(stitched.value()));
+        } else {
+          // The pages before a break are opened, and the break is told.
+          std::string brokenOff;
+          pages = readPictureFile(file, &brokenOff);
+          if (!brokenOff.empty()) notes.push_back(formats::brokenOffLine(file, pages.size(), brokenOff));
+        }
         for (formats::Picture& page : pages) {
-          if (page.width > 1264 || page.height > 1242)
-            throw std::runtime_error("the picture is " + std::to_string(page.width) + " x " + std::to_string(page.height) +
-                                 " pixels, larger than the page (1264 x 1242); tessaron-convert --crop takes a part");
+          // A picture larger than the page is fitted to it, grey averaged before the
+          // threshold, line art by area coverage.
+          const double factor = formats::fitFactor(page.width, page.height, 1264, 1242);
+          if (factor < 1) {
+            sys::Result<formats::Picture> fitted = formats::scaled(page, factor);
+            if (!fitted) throw std::runtime_error(fitted.error());
+            notes.push_back("--open " + file + ": " + std::to_string(page.width) + " x " +
+                             std::to_string(page.height) + " pixels, fitted to the page as " +
+                             std::to_string(fitted->width) + " x " + std::to_string(fitted->height));
+            page = std::move(fitted.value());
+          }
           formats::makeLineArt(page, threshold, formats::Halftone::threshold);
+          if (cleaning.deskew || cleaning.despeckle > 0) {
+            const sys::Result<double> angle = cleanPage(page, cleaning.deskew, cleaning.despeckle);
+            if (!angle) throw std::runtime_error(angle.error());
+            if (cleaning.deskew) {
+              char line[96];
+              if (*angle == 0.0)
+                std::snprintf(line, sizeof line, ": no clear skew, the page is left as it is");
+              else
+                std::snprintf(line, sizeof line, ": skew %.2f degrees (clockwise), turned straight", *angle);
+              notes.push_back("--open " + file + line);
+            }
+          }
         }
       } catch (const std::exception& e) {
-        throw std::runtime_error("--open " + file + ": " + e.what());
+        // The rest are offered all the same.
+        const std::string reason = "--open " + file + ": " + e.what();
+        if (firstReason.empty()) firstReason = reason;
+        notes.push_back(reason + "; skipped");
+        continue;
       }
       for (std::size_t n = 0; n < pages.size(); ++n) {
-        const std::string hostName = pages.size() == 1 ? file : fs::path(file).stem().string() + std::to_string(n + 1);
+        // NAME-1, NAME-2 ... as far as 8.3 takes them (dosNameFor cuts and numbers on).
+        const std::string hostName =
+            pages.size() == 1 ? file : fs::path(file).stem().string() + "-" + std::to_string(n + 1);
         const std::string name = dosNameFor(hostName, names_);
         const sys::Result<std::vector<uint8_t>> encoded =
             formats::encodeEditorFormat(formats::OutputFormat::tif, pages[n], formats::WriteSettings{});
@@ -110,6 +164,9 @@ std::string OpenedPictures::add(const std::vector<std::string>& files, std::opti
         sources_.push_back(file);
       }
     }
+    // Nothing to offer: refused as one picture that cannot be opened always was.
+    if (written_.size() == before) throw std::runtime_error(firstReason.empty() ? "--open: no picture" : firstReason);
+    for (const std::string& note : notes) sys::printErr("tessaron: " + note + "\n");
   } catch (...) {
     for (std::size_t i = before; i < written_.size(); ++i) fs::remove(written_[i].file);
     written_.resize(before);

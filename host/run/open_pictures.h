@@ -15,15 +15,25 @@ class Machine;
 
 namespace host {
 
+// --deskew and --despeckle N for the pictures of --open (the converter's tools, in their
+// module).
+struct OpenCleaning {
+  bool deskew = false;
+  int despeckle = 0;
+  bool stitch = false;  // --stitch: the pictures are strips side by side, stitched into one
+};
+
 // The pictures of --open: each converted into the editor's own TIFF layout (every
 // page a file of its own, an 8.3 name made from the picture's) in a private folder
 // that is mapped as a drive, so that File, Retrieve File lists them at once.
 class OpenedPictures {
  public:
-  // D:, or E: when `drives` maps D:. Throws std::runtime_error with
-  // a one-line reason naming the picture that cannot be converted.
+  // D:, or E: when `drives` maps D:. A picture that cannot be read is skipped with its
+  // reason on stderr, one larger than the page fitted to it (said so); throws
+  // std::runtime_error with a one-line reason naming the picture when none can be
+  // converted, or the drive cannot be made.
   OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
-                 const std::map<char, std::filesystem::path>& drives);
+                 const std::map<char, std::filesystem::path>& drives, OpenCleaning cleaning = {});
   // Removes the files it wrote that are still as written, and the folder when nothing
   // else is left in it (what the program saved there stays, and is named on stderr).
   ~OpenedPictures();
@@ -35,8 +45,9 @@ class OpenedPictures {
   const std::vector<std::string>& names() const { return names_; }
   // "D: holds A.TIF (from a.png), ..."
   std::string summary() const;
-  // More pictures onto the drive (files dropped on the window, a pasted picture): the
-  // summary of those. Throws as the constructor does, leaving the drive as it was.
+  // More pictures onto the drive (files dropped on the window, a pasted picture), with
+  // the same cleaning: the summary of those. Throws as the constructor does, leaving
+  // the drive as it was.
   std::string add(const std::vector<std::string>& files, std::optional<int> threshold);
 
  private:
@@ -46,6 +57,7 @@ class OpenedPictures {
     std::uintmax_t size;
     std::filesystem::file_time_type time;
   };
+  OpenCleaning cleaning_;
   char drive_ = 0;
   std::filesystem::path folder_;
   std::vector<std::string> names_;

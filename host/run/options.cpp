@@ -179,6 +179,23 @@ const OptionSpec optionTable[] = {
        o.openFiles.push_back(v);
        return {};
      }},
+    {"deskew", nullptr, true, "turn the pictures of --open straight (up to 10 degrees)",
+     [](Options& o, const std::string&) -> sys::Status {
+       o.openDeskew = true;
+       return {};
+     }},
+    {"stitch", nullptr, true, "the pictures of --open are strips side by side: stitch them into one",
+     [](Options& o, const std::string&) -> sys::Status {
+       o.openStitch = true;
+       return {};
+     }},
+    {"despeckle", "N", true, "remove black specks of at most N pixels from the pictures of --open",
+     [](Options& o, const std::string& v) -> sys::Status {
+       auto n = parseInteger(v, 1, 100000000);
+       if (!n) return sys::fail("'" + v + "' is not a speck size from 1 to 100000000 pixels");
+       o.openDespeckle = static_cast<int>(*n);
+       return {};
+     }},
     {"lpt1", "SINK", true, "what is on LPT1: virtual:DIR, FILE, |COMMAND, offline, busy, paper-out, none",
      [](Options& o, const std::string& v) -> sys::Status { return setPrinterSink(o.lpt[0], v); }},
     {"lpt2", "SINK", true, "what is on LPT2 (as --lpt1)",

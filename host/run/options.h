@@ -33,6 +33,9 @@ struct Options {
   std::string lpt[2] = {"none", "none"};  // printer sink specs
   std::string paper = "letter";
   std::vector<std::string> openFiles;  // --open: pictures put on a drive of their own
+  bool openDeskew = false;              // --deskew: --open's pictures turned straight
+  int openDespeckle = 0;                // --despeckle N: their black specks of at most N pixels removed
+  bool openStitch = false;              // --stitch: they are strips stitched into one picture
   std::string commandLine;  // the program's argument
   // Machine seconds without a mouse read before a run is stopped as stuck.
   int watchdogSeconds = 600;

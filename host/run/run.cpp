@@ -255,7 +255,8 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   std::string title = program.name;
   if (!options.openFiles.empty()) {
     try {
-      opened = std::make_unique<OpenedPictures>(options.openFiles, options.scanThreshold, config.drives);
+      opened = std::make_unique<OpenedPictures>(options.openFiles, options.scanThreshold, config.drives,
+                                                OpenCleaning{options.openDeskew, options.openDespeckle, options.openStitch});
     } catch (const std::exception& e) {
       return refuse(e.what());
     }

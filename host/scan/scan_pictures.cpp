@@ -19,6 +19,11 @@ std::vector<formats::Picture> readPictureFile(const std::string& file, std::stri
     if (!pages) throw std::runtime_error(pages.error());
     return std::move(*pages);
   }
+  if (format == formats::InputFormat::jpeg || format == formats::InputFormat::webp) {
+    sys::Result<std::vector<formats::Picture>> pages = loadPhotoPictures(bytes);
+    if (!pages) throw std::runtime_error(pages.error());
+    return std::move(*pages);
+  }
   sys::Result<formats::Picture> page = formats::readPage(format, bytes);
   if (!page) throw std::runtime_error(page.error());
   std::vector<formats::Picture> pages;
