@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/picture.h"
 #include "host/front/front_end.h"
 #include "sys/result.h"
 
@@ -29,11 +30,12 @@ struct OpenCleaning {
 class OpenedPictures {
  public:
   // D:, or E: when `drives` maps D:. A picture that cannot be read is skipped with its
-  // reason on stderr, one larger than the page fitted to it (said so); throws
-  // std::runtime_error with a one-line reason naming the picture when none can be
-  // converted, or the drive cannot be made.
-  OpenedPictures(const std::vector<std::string>& files, std::optional<int> threshold,
-                 const std::map<char, std::filesystem::path>& drives, OpenCleaning cleaning = {});
+  // reason on stderr, one larger than the page fitted to it (said so); a one-line
+  // reason naming the picture when none can be converted, or the drive cannot be made.
+  static sys::Result<std::unique_ptr<OpenedPictures>> open(const std::vector<std::string>& files,
+                                                           std::optional<int> threshold,
+                                                           const std::map<char, std::filesystem::path>& drives,
+                                                           OpenCleaning cleaning = {});
   // Removes the files it wrote that are still as written, and the folder when nothing
   // else is left in it (what the program saved there stays, and is named on stderr).
   ~OpenedPictures();
@@ -46,12 +48,18 @@ class OpenedPictures {
   // "D: holds A.TIF (from a.png), ..."
   std::string summary() const;
   // More pictures onto the drive (files dropped on the window, a pasted picture), with
-  // the same cleaning: the summary of those. Throws as the constructor does, leaving
-  // the drive as it was.
-  std::string add(const std::vector<std::string>& files, std::optional<int> threshold);
+  // the same cleaning: the summary of those, or why not as open() says, the drive then
+  // left as it was.
+  sys::Result<std::string> add(const std::vector<std::string>& files, std::optional<int> threshold);
 
  private:
+  explicit OpenedPictures(OpenCleaning cleaning) : cleaning_(cleaning) {}
   std::string summaryFrom(std::size_t first) const;
+  // The pages of one picture (of all of `files` stitched, with --stitch), fitted,
+  // made line art and cleaned; what was done goes to `notes`.
+  sys::Result<std::vector<formats::Picture>> pagesOf(const std::string& file, const std::vector<std::string>& files,
+                                                     std::optional<int> threshold,
+                                                     std::vector<std::string>& notes) const;
   struct Written {
     std::filesystem::path file;
     std::uintmax_t size;

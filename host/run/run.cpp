@@ -254,12 +254,11 @@ int runProgram(int argc, char** argv, const ProgramSpec& program) {
   std::unique_ptr<OpenedPictures> opened;
   std::string title = program.name;
   if (!options.openFiles.empty()) {
-    try {
-      opened = std::make_unique<OpenedPictures>(options.openFiles, options.scanThreshold, config.drives,
-                                                OpenCleaning{options.openDeskew, options.openDespeckle, options.openStitch});
-    } catch (const std::exception& e) {
-      return refuse(e.what());
-    }
+    sys::Result<std::unique_ptr<OpenedPictures>> made =
+        OpenedPictures::open(options.openFiles, options.scanThreshold, config.drives,
+                             OpenCleaning{options.openDeskew, options.openDespeckle, options.openStitch});
+    if (!made) return refuse(made.error());
+    opened = std::move(*made);
     config.drives[opened->drive()] = opened->folder();
     sys::printErr(std::string(program.name) + ": " + opened->summary() + "\n");
     title += std::string(" - ") + opened->drive() + ": opened pictures";

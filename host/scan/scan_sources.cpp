@@ -54,12 +54,9 @@ sys::Result<std::shared_ptr<pc::ScanSource>> makeScanSource(const std::string& s
     return Made(std::make_shared<LazyScanLines>(
         head, [head, threshold] { return lineartLines(makeSampleDocument(), head, threshold); }));
   // A picture is read at once, so that one that cannot be read is reported at start.
-  std::shared_ptr<const GreyImage> picture;
-  try {
-    picture = std::make_shared<const GreyImage>(readPicture(spec, head));
-  } catch (const std::exception& e) {
-    return sys::fail(e.what());
-  }
+  sys::Result<GreyImage> read = readPicture(spec, head);
+  if (!read) return read.failure();
+  auto picture = std::make_shared<const GreyImage>(std::move(*read));
   return Made(std::make_shared<LazyScanLines>(
       head, [head, threshold, picture] { return lineartLines(*picture, head, threshold); }));
 }

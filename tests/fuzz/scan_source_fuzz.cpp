@@ -34,12 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The narrowest head keeps the pictures the decoders accept small.
   const host::ScanHead head{100, 424};
-  try {
-    const host::GreyImage picture = host::readPicture(scratchFile(), head);
-    if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
-      __builtin_trap();
-    if (picture.height <= 4096) host::lineartLines(picture, head, std::nullopt);
-  } catch (const std::runtime_error&) {
+  const sys::Result<host::GreyImage> read = host::readPicture(scratchFile(), head);
+  if (!read) {
+    // A reason is one line.
+    if (read.error().empty() || read.error().find('\n') != std::string::npos) __builtin_trap();
+    return 0;
   }
+  const host::GreyImage& picture = *read;
+  if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+    __builtin_trap();
+  if (picture.height <= 4096) host::lineartLines(picture, head, std::nullopt);
   return 0;
 }

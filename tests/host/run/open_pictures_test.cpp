@@ -52,7 +52,9 @@ TEST(OpenPictures, SkipsWhatItCannotReadAndFitsWhatIsLarger) {
   const std::vector<std::string> files = {(d / "photo.jpg").string(), (d / "broken.png").string(),
                                           (d / "photo.webp").string(), (d / "big.pbm").string(),
                                           (d / "twopages.tif").string()};
-  host::OpenedPictures opened(files, 128, {});
+  auto made = host::OpenedPictures::open(files, 128, {});
+  ASSERT_TRUE(made) << made.error();
+  host::OpenedPictures& opened = **made;
   EXPECT_EQ(opened.names(), (std::vector<std::string>{"PHOTO.TIF", "PHOTO~1.TIF", "BIG.TIF", "TWOPAGES.TIF", "TWOPAG~1.TIF"}))
       << opened.summary();
   const formats::Picture jpeg = readBack(opened.folder() / "PHOTO.TIF");
@@ -71,7 +73,9 @@ TEST(OpenPictures, NamesThePagesOfAManyPageFile) {
   if (std::system("command -v tiffcp >/dev/null && command -v convert >/dev/null") != 0) GTEST_SKIP();
   testing_support::TempDir dir;
   ASSERT_TRUE(run(dir.path(), "convert -size 64x32 xc:white a.tif && tiffcp a.tif a.tif a.tif pg.tif"));
-  host::OpenedPictures opened({(dir.path() / "pg.tif").string()}, std::nullopt, {});
+  auto made = host::OpenedPictures::open({(dir.path() / "pg.tif").string()}, std::nullopt, {});
+  ASSERT_TRUE(made) << made.error();
+  host::OpenedPictures& opened = **made;
   EXPECT_EQ(opened.names(), (std::vector<std::string>{"PG-1.TIF", "PG-2.TIF", "PG-3.TIF"}));
 }
 
@@ -83,7 +87,9 @@ TEST(OpenPictures, CleansWithTheConvertersTools) {
   ASSERT_TRUE(run(dir.path(), "convert -size 1000x800 xc:white -fill black -draw 'rectangle 100,200 900,206' "
                               "-draw 'rectangle 100,400 900,406' -draw 'rectangle 100,600 900,606' "
                               "-draw 'point 50,50' -rotate 2 +repage -threshold 50% turned.pbm"));
-  host::OpenedPictures opened({(dir.path() / "turned.pbm").string()}, std::nullopt, {}, {true, 3});
+  auto made = host::OpenedPictures::open({(dir.path() / "turned.pbm").string()}, std::nullopt, {}, {true, 3});
+  ASSERT_TRUE(made) << made.error();
+  host::OpenedPictures& opened = **made;
   const formats::Picture page = readBack(opened.folder() / "TURNED.TIF");
   // The first bar runs level again: its left and right ends on the same rows.
   auto barRow = [&](int x) {
@@ -111,8 +117,10 @@ TEST(OpenPictures, StitchesStrips) {
   }
   write(dir.path() / "left.pbm", must(formats::encodePbm(must(formats::cropped(page, 0, 0, 350, 400)))));
   write(dir.path() / "right.pbm", must(formats::encodePbm(must(formats::cropped(page, 250, 0, 350, 400)))));
-  host::OpenedPictures opened({(dir.path() / "left.pbm").string(), (dir.path() / "right.pbm").string()}, std::nullopt, {},
-                              {false, 0, true});
+  auto made = host::OpenedPictures::open({(dir.path() / "left.pbm").string(), (dir.path() / "right.pbm").string()},
+                                         std::nullopt, {}, {false, 0, true});
+  ASSERT_TRUE(made) << made.error();
+  host::OpenedPictures& opened = **made;
   ASSERT_EQ(opened.names(), (std::vector<std::string>{"LEFT.TIF"}));
   const formats::Picture back = readBack(opened.folder() / "LEFT.TIF");
   EXPECT_EQ(back.height, 400);
@@ -124,13 +132,9 @@ TEST(OpenPictures, StitchesStrips) {
 TEST(OpenPictures, NothingToOfferIsRefusedWithTheReason) {
   testing_support::TempDir dir;
   write(dir.path() / "junk.png", {'j', 'u', 'n', 'k'});
-  try {
-    host::OpenedPictures opened({(dir.path() / "junk.png").string()}, std::nullopt, {});
-    FAIL() << "opened " << opened.summary();
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "--open " + (dir.path() / "junk.png").string() + ": " + formats::unknownFormatMessage);
-  }
+  const auto made = host::OpenedPictures::open({(dir.path() / "junk.png").string()}, std::nullopt, {});
+  ASSERT_FALSE(made) << "opened " << (*made)->summary();
+  EXPECT_EQ(made.error(), "--open " + (dir.path() / "junk.png").string() + ": " + formats::unknownFormatMessage);
 }
 
 }  // namespace
