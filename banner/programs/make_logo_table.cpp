@@ -3,7 +3,6 @@
 // bytes with the trailing zero bytes cut off.
 //
 //   make_logo_table LOGO.pbm OUT.cpp
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/readers.h"
+#include "sys/files.h"
+
 namespace {
 
 constexpr int maxRowBytes = 60;
@@ -23,47 +25,23 @@ constexpr int maxRowBytes = 60;
   std::exit(1);
 }
 
-// Next header token of a PBM file, skipping comments.
-std::string token(std::istream& in) {
-  std::string t;
-  while (t.empty()) {
-    int c = in.get();
-    if (c == EOF) fail("the picture ends inside its header");
-    if (c == '#') {
-      std::string skip;
-      std::getline(in, skip);
-    } else if (!std::isspace(c)) {
-      t.push_back(static_cast<char>(c));
-      while (in.peek() != EOF && !std::isspace(in.peek()) && in.peek() != '#') t.push_back(static_cast<char>(in.get()));
-    }
-  }
-  return t;
-}
-
+// The picture's rows, a set bit ink, by the converter's PNM reader.
 std::vector<std::vector<uint8_t>> readPbm(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(std::string("cannot open ") + path);
-  const std::string magic = token(in);
-  if (magic != "P1" && magic != "P4") fail("not a PBM picture (P1 or P4)");
-  const int width = std::stoi(token(in));
-  const int height = std::stoi(token(in));
-  if (width <= 0 || height <= 0 || height > 1000) fail("bad picture size");
-  if (width > maxRowBytes * 8) fail("the picture is wider than 480 pixels");
-  const int rowBytes = (width + 7) / 8;
-  std::vector<std::vector<uint8_t>> rows(height, std::vector<uint8_t>(rowBytes, 0));
-  if (magic == "P4") {
-    in.get();  // the single white-space byte after the header
-    for (auto& row : rows)
-      if (!in.read(reinterpret_cast<char*>(row.data()), rowBytes)) fail("the picture is cut short");
-  } else {
-    for (auto& row : rows)
-      for (int x = 0; x < width; ++x) {
-        int c;
-        do c = in.get();
-        while (c != EOF && std::isspace(c));
-        if (c != '0' && c != '1') fail("bad pixel in a P1 picture");
-        if (c == '1') row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-      }
+  const sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(path, formats::maxFileBytes);
+  if (!bytes) fail(std::string("cannot open ") + path + ": " + bytes.error());
+  const sys::Result<formats::Picture> picture = formats::readPnm(*bytes);
+  if (!picture) fail(std::string(path) + ": " + picture.error());
+  if (picture->isGrey()) fail("not a PBM picture (P1 or P4)");
+  if (picture->height > 1000) fail("bad picture size");
+  if (picture->width > maxRowBytes * 8) fail("the picture is wider than 480 pixels");
+  std::vector<std::vector<uint8_t>> rows;
+  for (int y = 0; y < picture->height; ++y) {
+    const uint8_t* row = picture->row(y);
+    std::vector<uint8_t> ink(picture->stride());
+    for (std::size_t i = 0; i < ink.size(); ++i) ink[i] = static_cast<uint8_t>(~row[i]);
+    // The bits past the right edge are paper.
+    if (picture->width % 8) ink.back() &= static_cast<uint8_t>(0xFF << (8 - picture->width % 8));
+    rows.push_back(std::move(ink));
   }
   return rows;
 }

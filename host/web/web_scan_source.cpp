@@ -7,8 +7,10 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "formats/readers.h"
 #include "formats/writers.h"
 #include "host/scan/scan_sample.h"
+#include "sys/files.h"
 #include "sys/replace_file.h"
 
 namespace host::web {
@@ -17,37 +19,15 @@ namespace {
 // The largest picture taken, as for the native picture readers.
 constexpr int maxPictureSide = 1 << 15;
 
-// A binary PGM (P5, maxval 255): the page's decoder writes no other kind.
+// The grey picture the page's decoder writes (a PGM), by the converter's PNM reader.
 GreyImage readPgm(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + file);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t at = 0;
-  auto token = [&]() -> std::string {
-    while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
-    const std::size_t start = at;
-    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
-    return bytes.substr(start, at - start);
-  };
-  auto number = [&]() {
-    const std::string t = token();
-    if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos)
-      throw std::runtime_error(file + ": not a grey PGM picture");
-    return std::stoi(t);
-  };
-  if (token() != "P5") throw std::runtime_error(file + ": not a grey PGM picture");
-  GreyImage picture;
-  picture.width = number();
-  picture.height = number();
-  if (number() != 255) throw std::runtime_error(file + ": not an 8-bit grey picture");
-  ++at;  // the one white-space byte before the pixels
-  if (picture.width <= 0 || picture.height <= 0 || picture.width > maxPictureSide || picture.height > maxPictureSide)
+  const sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(file, formats::maxFileBytes);
+  if (!bytes) throw std::runtime_error("cannot open " + file + ": " + bytes.error());
+  const sys::Result<formats::Picture> picture = formats::readPnm(*bytes);
+  if (!picture) throw std::runtime_error(file + ": " + picture.error());
+  if (picture->width > maxPictureSide || picture->height > maxPictureSide)
     throw std::runtime_error(file + ": picture size out of range");
-  const std::size_t size = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-  if (at > bytes.size() || bytes.size() - at < size) throw std::runtime_error(file + ": picture cut short");
-  picture.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
-  return picture;
+  return greyImageOf(*picture, picture->width);
 }
 
 }  // namespace
