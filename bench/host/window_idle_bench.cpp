@@ -72,7 +72,9 @@ struct WindowedMachine {
     machine.interrupt(0x33, r);
     host::Options o;
     o.scale = 1;
-    window = std::make_unique<host::Window>(o, "tessaron benchmark");
+    sys::Result<std::unique_ptr<host::Window>> opened = host::Window::open(o, "tessaron benchmark");
+    if (!opened) throw std::runtime_error(opened.error());
+    window = std::move(*opened);
     link.window = window.get();
   }
   static pc::MachineConfig config() {

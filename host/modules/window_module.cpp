@@ -1,5 +1,6 @@
 // The SDL window as a module of its own (see host/modules/modules.h).
 #include <exception>
+#include <memory>
 
 #include "host/modules/modules.h"
 #include "host/window/window.h"
@@ -7,7 +8,12 @@
 extern "C" __attribute__((visibility("default"))) host::FrontEnd* tessaronOpenWindow(
     const host::Options& options, const char* title, std::string& error) {
   try {
-    return new host::Window(options, title);
+    sys::Result<std::unique_ptr<host::Window>> window = host::Window::open(options, title);
+    if (!window) {
+      error = window.error();
+      return nullptr;
+    }
+    return window->release();
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;

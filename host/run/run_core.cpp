@@ -37,11 +37,7 @@ sys::Result<Script> loadScript(const fs::path& file) {
   const sys::Result<std::string> text = sys::readWholeFile(file);
   if (!text)
     return sys::fail("cannot read script " + file.string() + ": " + std::generic_category().message(errno));
-  try {
-    return parseScript(*text, file.string());
-  } catch (const ScriptError& e) {
-    return sys::fail(e.what());
-  }
+  return parseScript(*text, file.string());
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 
 namespace host {
 
-ScriptError::ScriptError(int line, const std::string& reason, const std::string& name)
-    : std::runtime_error(name + ":" + std::to_string(line) + ": " + reason), line_(line), reason_(reason) {}
-
 namespace {
 
 constexpr uint16_t keyWord(uint8_t scan, uint8_t ascii) { return static_cast<uint16_t>((scan << 8) | ascii); }
@@ -57,7 +54,8 @@ struct Token {
   bool quoted = false;
 };
 
-std::vector<Token> tokenize(std::string_view line, int lineNo) {
+// The helpers below give a line's reason; parseScript puts the file and line before it.
+sys::Result<std::vector<Token>> tokenize(std::string_view line) {
   std::vector<Token> tokens;
   size_t i = 0;
   while (i < line.size()) {
@@ -91,12 +89,12 @@ std::vector<Token> tokenize(std::string_view line, int lineNo) {
           case 'e': t.text += '\x1B'; break;
           case '\\': t.text += '\\'; break;
           case '"': t.text += '"'; break;
-          default: throw ScriptError(lineNo, std::string("unknown escape \\") + e);
+          default: return sys::fail(std::string("unknown escape \\") + e);
         }
       }
-      if (!closed) throw ScriptError(lineNo, "unterminated string");
+      if (!closed) return sys::fail("unterminated string");
       if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
-        throw ScriptError(lineNo, "text after the closing quote");
+        return sys::fail("text after the closing quote");
     } else {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
     }
@@ -105,146 +103,191 @@ std::vector<Token> tokenize(std::string_view line, int lineNo) {
   return tokens;
 }
 
-long number(const Token& t, long lo, long hi, const char* what, int lineNo) {
+// The readers of one argument set `out` and leave it alone on failure.
+template <class T>
+sys::Status number(const Token& t, long lo, long hi, const char* what, T& out) {
   bool digits = !t.quoted && !t.text.empty() && t.text.size() <= 9;
   for (char c : t.text) digits = digits && c >= '0' && c <= '9';
   long v = digits ? std::strtol(t.text.c_str(), nullptr, 10) : -1;
   if (!digits || v < lo || v > hi)
-    throw ScriptError(lineNo, "'" + t.text + "' is not " + what + " (" + std::to_string(lo) + " to " +
-                                  std::to_string(hi) + ")");
-  return v;
+    return sys::fail("'" + t.text + "' is not " + what + " (" + std::to_string(lo) + " to " + std::to_string(hi) +
+                     ")");
+  out = static_cast<T>(v);
+  return {};
 }
 
 constexpr long maxCoordinate = 32767;
 
-uint8_t buttonArg(const std::vector<Token>& args, size_t index, int lineNo) {
-  if (args.size() <= index) return 0x01;
+sys::Status coordinate(const Token& t, int& out) { return number(t, 0, maxCoordinate, "a screen coordinate", out); }
+
+sys::Status buttonArg(const std::vector<Token>& args, size_t index, uint8_t& out) {
+  if (args.size() <= index) {
+    out = 0x01;
+    return {};
+  }
   std::string b = lower(args[index].text);
-  if (b == "left") return 0x01;
-  if (b == "right") return 0x02;
-  throw ScriptError(lineNo, "'" + args[index].text + "' is not a button (left, right)");
+  if (b != "left" && b != "right") return sys::fail("'" + args[index].text + "' is not a button (left, right)");
+  out = b == "left" ? 0x01 : 0x02;
+  return {};
 }
 
-void expectArgs(const std::vector<Token>& args, size_t min, size_t max, const char* usage, int lineNo) {
-  if (args.size() < min || args.size() > max) throw ScriptError(lineNo, std::string("usage: ") + usage);
+sys::Status expectArgs(const std::vector<Token>& args, size_t min, size_t max, const char* usage) {
+  if (args.size() < min || args.size() > max) return sys::fail(std::string("usage: ") + usage);
+  return {};
 }
 
 constexpr int lastIcon = 12;
 // A list holds one item per bit of its 16-bit selection.
 constexpr int lastItem = 15;
 
-// Whether the arguments from `at` name what is pointed at ("icon N", "item N",
-// "item "TEXT"") rather than give coordinates; a word that is neither is an error.
-bool namedTarget(const std::vector<Token>& args, ScriptCommand& c, int lineNo) {
+// Whether the arguments name what is pointed at ("icon N", "item N", "item "TEXT"")
+// rather than give coordinates; a word that is neither is an error.
+sys::Result<bool> namedTarget(const std::vector<Token>& args, ScriptCommand& c) {
   if (args.empty() || args[0].quoted || args[0].text.empty() ||
       !std::isalpha(static_cast<unsigned char>(args[0].text[0])))
     return false;
   const std::string what = lower(args[0].text);
   if (what != "icon" && what != "item")
-    throw ScriptError(lineNo, "'" + args[0].text + "' is not a screen coordinate, nor icon N, item N or item \"TEXT\"");
-  if (args.size() < 2) throw ScriptError(lineNo, "which " + what + "? (" + what + " N)");
+    return sys::fail("'" + args[0].text + "' is not a screen coordinate, nor icon N, item N or item \"TEXT\"");
+  if (args.size() < 2) return sys::fail("which " + what + "? (" + what + " N)");
   const Token& which = args[1];
+  sys::Status read;
   if (what == "icon") {
     c.target = ScriptCommand::Target::icon;
-    c.index = static_cast<int>(number(which, 0, lastIcon, "an icon of the bar", lineNo));
+    read = number(which, 0, lastIcon, "an icon of the bar", c.index);
   } else if (which.quoted) {
     c.target = ScriptCommand::Target::item;
-    if (which.text.empty()) throw ScriptError(lineNo, "an empty item label");
+    if (which.text.empty()) return sys::fail("an empty item label");
     c.text = which.text;
   } else {
     c.target = ScriptCommand::Target::item;
-    c.index = static_cast<int>(number(which, 0, lastItem, "an item of a list", lineNo));
+    read = number(which, 0, lastItem, "an item of a list", c.index);
   }
+  if (!read) return read.failure();
   return true;
 }
 
-long pollLimit(const std::vector<Token>& args, size_t at, int lineNo) {
-  return args.size() > at ? number(args[at], 1, 100000000, "a number of polls", lineNo) : defaultWaitPolls;
+sys::Status pollLimit(const std::vector<Token>& args, size_t at, long& out) {
+  if (args.size() <= at) {
+    out = defaultWaitPolls;
+    return {};
+  }
+  return number(args[at], 1, 100000000, "a number of polls", out);
 }
 
-ScriptCommand parseLine(const std::vector<Token>& tokens, int lineNo) {
+// Each step runs only while the ones before it passed (`if (s) s = ...`), so that
+// the first bad argument is the one named and no argument is read before its count
+// is checked.
+sys::Result<ScriptCommand> parseLine(const std::vector<Token>& tokens, int lineNo) {
   ScriptCommand c;
   c.line = lineNo;
   std::string name = lower(tokens[0].text);
   std::vector<Token> args(tokens.begin() + 1, tokens.end());
-  auto coord = [&](size_t i) {
-    return static_cast<int>(number(args[i], 0, maxCoordinate, "a screen coordinate", lineNo));
-  };
-  if (name == "move" && namedTarget(args, c, lineNo)) {
-    expectArgs(args, 2, 2, "move icon N, move item N or move item \"TEXT\"", lineNo);
+  sys::Status s;
+  if (name == "move" || name == "click") {
+    const sys::Result<bool> named = namedTarget(args, c);
+    if (!named) return named.failure();
+    if (*named && name == "move") {
+      s = expectArgs(args, 2, 2, "move icon N, move item N or move item \"TEXT\"");
+      c.kind = ScriptCommand::Kind::move;
+      if (!s) return s.failure();
+      return c;
+    }
+    if (*named) {
+      s = expectArgs(args, 2, 3, "click icon N [left|right], click item N or click item \"TEXT\"");
+      c.kind = ScriptCommand::Kind::click;
+      if (s) s = buttonArg(args, 2, c.button);
+      if (!s) return s.failure();
+      return c;
+    }
+  }
+  if (name == "move") {
+    s = expectArgs(args, 2, 2, "move X Y");
     c.kind = ScriptCommand::Kind::move;
-  } else if (name == "click" && namedTarget(args, c, lineNo)) {
-    expectArgs(args, 2, 3, "click icon N [left|right], click item N or click item \"TEXT\"", lineNo);
-    c.kind = ScriptCommand::Kind::click;
-    c.button = buttonArg(args, 2, lineNo);
-  } else if (name == "move") {
-    expectArgs(args, 2, 2, "move X Y", lineNo);
-    c.kind = ScriptCommand::Kind::move;
-    c.x1 = coord(0);
-    c.y1 = coord(1);
+    if (s) s = coordinate(args[0], c.x1);
+    if (s) s = coordinate(args[1], c.y1);
   } else if (name == "press" || name == "release") {
-    expectArgs(args, 0, 1, name == "press" ? "press left|right" : "release left|right", lineNo);
+    s = expectArgs(args, 0, 1, name == "press" ? "press left|right" : "release left|right");
     c.kind = name == "press" ? ScriptCommand::Kind::press : ScriptCommand::Kind::release;
-    c.button = buttonArg(args, 0, lineNo);
+    if (s) s = buttonArg(args, 0, c.button);
   } else if (name == "click") {
-    expectArgs(args, 2, 3, "click X Y [left|right]", lineNo);
+    s = expectArgs(args, 2, 3, "click X Y [left|right]");
     c.kind = ScriptCommand::Kind::click;
-    c.x1 = coord(0);
-    c.y1 = coord(1);
-    c.button = buttonArg(args, 2, lineNo);
+    if (s) s = coordinate(args[0], c.x1);
+    if (s) s = coordinate(args[1], c.y1);
+    if (s) s = buttonArg(args, 2, c.button);
   } else if (name == "drag") {
-    expectArgs(args, 4, 5, "drag X1 Y1 X2 Y2 [left|right]", lineNo);
+    s = expectArgs(args, 4, 5, "drag X1 Y1 X2 Y2 [left|right]");
     c.kind = ScriptCommand::Kind::drag;
-    c.x1 = coord(0);
-    c.y1 = coord(1);
-    c.x2 = coord(2);
-    c.y2 = coord(3);
-    c.button = buttonArg(args, 4, lineNo);
+    if (s) s = coordinate(args[0], c.x1);
+    if (s) s = coordinate(args[1], c.y1);
+    if (s) s = coordinate(args[2], c.x2);
+    if (s) s = coordinate(args[3], c.y2);
+    if (s) s = buttonArg(args, 4, c.button);
   } else if (name == "type") {
-    expectArgs(args, 1, 1, "type \"TEXT\"", lineNo);
+    s = expectArgs(args, 1, 1, "type \"TEXT\"");
     c.kind = ScriptCommand::Kind::type;
-    if (args[0].text.empty()) throw ScriptError(lineNo, "nothing to type");
-    for (char ch : args[0].text) {
-      auto k = keyForCharacter(ch);
-      if (!k)
-        throw ScriptError(lineNo, "cannot type character " + std::to_string(static_cast<unsigned char>(ch)));
-      c.keys.push_back(*k);
+    if (s && args[0].text.empty()) s = sys::fail("nothing to type");
+    for (size_t i = 0; s && i < args[0].text.size(); ++i) {
+      const char ch = args[0].text[i];
+      const auto k = keyForCharacter(ch);
+      if (k)
+        c.keys.push_back(*k);
+      else
+        s = sys::fail("cannot type character " + std::to_string(static_cast<unsigned char>(ch)));
     }
   } else if (name == "key") {
-    expectArgs(args, 1, 1, "key NAME", lineNo);
+    s = expectArgs(args, 1, 1, "key NAME");
     c.kind = ScriptCommand::Kind::key;
-    auto k = keyByName(args[0].text);
-    if (!k) throw ScriptError(lineNo, "unknown key '" + args[0].text + "'");
-    c.keys.push_back(*k);
+    if (s) {
+      const auto k = keyByName(args[0].text);
+      if (k)
+        c.keys.push_back(*k);
+      else
+        s = sys::fail("unknown key '" + args[0].text + "'");
+    }
   } else if (name == "wait") {
-    expectArgs(args, 1, 1, "wait N", lineNo);
+    s = expectArgs(args, 1, 1, "wait N");
     c.kind = ScriptCommand::Kind::wait;
-    c.count = number(args[0], 0, 100000000, "a number of polls", lineNo);
+    if (s) s = number(args[0], 0, 100000000, "a number of polls", c.count);
   } else if (name == "scan-button") {
-    expectArgs(args, 0, 0, "scan-button", lineNo);
+    s = expectArgs(args, 0, 0, "scan-button");
     c.kind = ScriptCommand::Kind::scanButton;
   } else if (name == "screenshot") {
-    expectArgs(args, 1, 1, "screenshot FILE.png", lineNo);
+    s = expectArgs(args, 1, 1, "screenshot FILE.png");
     c.kind = ScriptCommand::Kind::screenshot;
-    if (args[0].text.empty()) throw ScriptError(lineNo, "empty file name");
-    c.text = args[0].text;
+    if (s && args[0].text.empty()) s = sys::fail("empty file name");
+    if (s) c.text = args[0].text;
   } else if (name == "expect-status") {
-    expectArgs(args, 1, 1, "expect-status \"TEXT\"", lineNo);
+    s = expectArgs(args, 1, 1, "expect-status \"TEXT\"");
     c.kind = ScriptCommand::Kind::expectStatus;
-    c.text = args[0].text;
+    if (s) c.text = args[0].text;
   } else if (name == "wait-status") {
-    expectArgs(args, 1, 2, "wait-status \"TEXT\" [POLLS]", lineNo);
+    s = expectArgs(args, 1, 2, "wait-status \"TEXT\" [POLLS]");
     c.kind = ScriptCommand::Kind::waitStatus;
-    c.text = args[0].text;
-    c.count = pollLimit(args, 1, lineNo);
+    if (s) c.text = args[0].text;
+    if (s) s = pollLimit(args, 1, c.count);
   } else if (name == "wait-scan" || name == "wait-print") {
-    expectArgs(args, 0, 1, name == "wait-scan" ? "wait-scan [POLLS]" : "wait-print [POLLS]", lineNo);
+    s = expectArgs(args, 0, 1, name == "wait-scan" ? "wait-scan [POLLS]" : "wait-print [POLLS]");
     c.kind = name == "wait-scan" ? ScriptCommand::Kind::waitScan : ScriptCommand::Kind::waitPrint;
-    c.count = pollLimit(args, 0, lineNo);
+    if (s) s = pollLimit(args, 0, c.count);
   } else {
-    throw ScriptError(lineNo, "unknown command '" + tokens[0].text + "'");
+    s = sys::fail("unknown command '" + tokens[0].text + "'");
   }
+  if (!s) return s.failure();
   return c;
+}
+
+// One line's command, if it has one.
+sys::Result<std::optional<ScriptCommand>> parseLineText(std::string_view line, int lineNo) {
+  if (line.find('\0') != std::string_view::npos) return sys::fail("not a text line");
+  const sys::Result<std::vector<Token>> tokens = tokenize(line);
+  if (!tokens) return tokens.failure();
+  if (tokens->empty()) return std::optional<ScriptCommand>();
+  if ((*tokens)[0].quoted) return sys::fail("a line starts with a command");
+  sys::Result<ScriptCommand> command = parseLine(*tokens, lineNo);
+  if (!command) return command.failure();
+  return std::optional<ScriptCommand>(std::move(*command));
 }
 
 }  // namespace
@@ -280,7 +323,7 @@ std::optional<uint16_t> keyByName(std::string_view name) {
   return std::nullopt;
 }
 
-Script parseScript(std::string_view text, const std::string& name) {
+sys::Result<Script> parseScript(std::string_view text, const std::string& name) {
   Script script;
   script.name = name;
   int lineNo = 0;
@@ -292,19 +335,9 @@ Script parseScript(std::string_view text, const std::string& name) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     ++lineNo;
-    std::string_view line = text.substr(pos, end - pos);
-    try {
-      for (char ch : line)
-        if (ch == '\0') throw ScriptError(lineNo, "not a text line");
-      std::vector<Token> tokens = tokenize(line, lineNo);
-      if (!tokens.empty()) {
-        if (tokens[0].quoted) throw ScriptError(lineNo, "a line starts with a command");
-        script.commands.push_back(parseLine(tokens, lineNo));
-      }
-    } catch (const ScriptError& e) {
-      if (name == "script") throw;
-      throw ScriptError(e.line(), e.reason(), name);
-    }
+    sys::Result<std::optional<ScriptCommand>> command = parseLineText(text.substr(pos, end - pos), lineNo);
+    if (!command) return command.failure(name + ":" + std::to_string(lineNo) + ": ");
+    if (*command) script.commands.push_back(std::move(**command));
     if (end == text.size()) break;
     pos = end + 1;
   }

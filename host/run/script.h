@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sys/result.h"
 
 namespace host {
 
@@ -38,21 +39,9 @@ struct Script {
   std::string name = "script";
 };
 
-// A bad script line; what() is "NAME:LINE: reason".
-class ScriptError : public std::runtime_error {
- public:
-  ScriptError(int line, const std::string& reason, const std::string& name = "script");
-  int line() const { return line_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  int line_;
-  std::string reason_;
-};
-
-// Parses a whole script before anything runs. Throws ScriptError at the first bad
-// line, named by `name` (the script's file).
-Script parseScript(std::string_view text, const std::string& name = "script");
+// Parses a whole script before anything runs. Fails at the first bad line with
+// "NAME:LINE: reason", named by `name` (the script's file).
+sys::Result<Script> parseScript(std::string_view text, const std::string& name = "script");
 
 // The BIOS key word a key name (enter, f1, ctrl-x ...) or a typed character gives on
 // a US keyboard.

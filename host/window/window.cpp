@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 #include "host/front/button_pace.h"
@@ -868,6 +867,7 @@ struct Window::State {
   }
 };
 
+// Made only once the video subsystem is up, which the destructor quits.
 Window::Window(const Options& options, const char* title) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.options = options;
@@ -875,7 +875,9 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
   s.squarePixels = options.squarePixels;
   s.fullscreen = options.fullscreen;
   s.captured = options.captureMouse;
+}
 
+sys::Result<std::unique_ptr<Window>> Window::open(const Options& options, const char* title) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A click that brings the window to the front is also the program's click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -884,15 +886,17 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
   const Present present = choosePresent();
   // The surface is the X server's shared memory, not a GL texture.
   if (present == Present::surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sys::fail(SDL_GetError());
   // Without a display SDL falls back to drivers that show nothing; a window nobody
   // sees would leave the program running unseen.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("no display to show it on (SDL's " + driver + " video driver)");
+    return sys::fail("no display to show it on (SDL's " + driver + " video driver)");
   }
 
+  std::unique_ptr<Window> opened(new Window(options, title));
+  State& s = *opened->state_;
   const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   s.window =
       SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, flags);
@@ -904,14 +908,11 @@ Window::Window(const Options& options, const char* title) : state_(std::make_uni
       s.window = nullptr;
     }
   }
-  if (!s.window) {
-    const std::string why = SDL_GetError();
-    state_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error(why);
-  }
+  // The reason is read before the window is let go (which quits the subsystem).
+  if (!s.window) return sys::fail(SDL_GetError());
   if (s.fullscreen) s.setFullscreen(true);
   s.updateTitle(false);
+  return opened;
 }
 
 Window::~Window() {

@@ -6,6 +6,7 @@
 
 #include "host/front/front_end.h"
 #include "host/run/options.h"
+#include "sys/result.h"
 
 namespace pc {
 class Machine;
@@ -30,8 +31,8 @@ namespace host {
 // the pointer, as a captured one, so that the hand keeps moving the slower cursor.
 class Window : public FrontEnd {
  public:
-  // Throws std::runtime_error with a one-line reason when no window can be opened.
-  Window(const Options& options, const char* title);
+  // Opens the window, or gives a one-line reason why none can be opened.
+  static sys::Result<std::unique_ptr<Window>> open(const Options& options, const char* title);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -57,6 +58,8 @@ class Window : public FrontEnd {
   std::string title() const;
 
  private:
+  Window(const Options& options, const char* title);
+
   struct State;
   std::unique_ptr<State> state_;
 };

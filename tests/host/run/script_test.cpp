@@ -21,15 +21,11 @@ class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptErrors, NameTheLine) {
   const BadLine& c = GetParam();
-  try {
-    host::parseScript(c.script);
-    FAIL() << "parsed";
-  } catch (const host::ScriptError& e) {
-    EXPECT_EQ(e.line(), c.line);
-    std::string what = e.what();
-    EXPECT_EQ(what.rfind("script:" + std::to_string(c.line) + ": ", 0), 0u) << what;
-    EXPECT_NE(what.find(c.reason), std::string::npos) << what;
-  }
+  const sys::Result<host::Script> s = host::parseScript(c.script);
+  ASSERT_FALSE(s) << "parsed";
+  const std::string& what = s.error();
+  EXPECT_EQ(what.rfind("script:" + std::to_string(c.line) + ": ", 0), 0u) << what;
+  EXPECT_NE(what.find(c.reason), std::string::npos) << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,6 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"waitWithoutCount", "wait\n", 1, "usage: wait N"},
                       BadLine{"screenshotTwoFiles", "screenshot a.png b.png\n", 1, "usage"},
                       BadLine{"quoteThenText", "expect-status \"a\"b\n", 1, "after the closing quote"},
+                      // The first bad argument is the one named.
+                      BadLine{"firstBadCoordinate", "drag 1 x 2 y middle\n", 1, "'x' is not a screen coordinate"},
+                      BadLine{"targetBeforeButton", "click item 99 middle\n", 1, "'99' is not an item of a list"},
+                      BadLine{"firstUntypeable", "type \"a\xC3\xA9\"\n", 1, "cannot type character 195"},
                       BadLine{"crlfLineEnds", "move 1 2\r\nwait 1\r\nmove x 2\r\n", 3, "not a screen coordinate"},
                       // Only a leading byte-order mark is skipped.
                       BadLine{"byteOrderMarkAfterTheStart", "\xEF\xBB\xBFmove 1 2\n\xEF\xBB\xBFwait 1\n", 2,
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadLine>& p) { return p.param.name; });
 
 TEST(Script, ParsesEveryCommand) {
-  host::Script s = host::parseScript(
+  const sys::Result<host::Script> parsed = host::parseScript(
       "move 10 20   # to the page\n"
       "press right\n"
       "release\n"
@@ -84,6 +84,8 @@ TEST(Script, ParsesEveryCommand) {
       "scan-button\n"
       "screenshot \"out file.png\"\n"
       "expect-status \"Undo, (Click LB to undo previous operation)\"\n");
+  ASSERT_TRUE(parsed) << parsed.error();
+  const host::Script& s = *parsed;
   ASSERT_EQ(s.commands.size(), 11u);
   EXPECT_EQ(s.commands[0].kind, Kind::move);
   EXPECT_EQ(s.commands[0].x1, 10);
@@ -101,13 +103,9 @@ TEST(Script, ParsesEveryCommand) {
 
 // A script read from a file is named by it, as a compiler names a source line.
 TEST(Script, ErrorsNameTheFile) {
-  try {
-    host::parseScript("wait 1\njump\n", "dir/session.txt");
-    FAIL() << "parsed";
-  } catch (const host::ScriptError& e) {
-    EXPECT_STREQ(e.what(), "dir/session.txt:2: unknown command 'jump'");
-    EXPECT_EQ(e.reason(), "unknown command 'jump'");
-  }
+  const sys::Result<host::Script> s = host::parseScript("wait 1\njump\n", "dir/session.txt");
+  ASSERT_FALSE(s) << "parsed";
+  EXPECT_EQ(s.error(), "dir/session.txt:2: unknown command 'jump'");
 }
 
 struct TargetLine {
@@ -125,9 +123,10 @@ class ScriptTargets : public ::testing::TestWithParam<TargetLine> {};
 
 TEST_P(ScriptTargets, Parse) {
   const TargetLine& c = GetParam();
-  const host::Script s = host::parseScript(c.line);
-  ASSERT_EQ(s.commands.size(), 1u);
-  const host::ScriptCommand& got = s.commands[0];
+  const sys::Result<host::Script> s = host::parseScript(c.line);
+  ASSERT_TRUE(s) << s.error();
+  ASSERT_EQ(s->commands.size(), 1u);
+  const host::ScriptCommand& got = s->commands[0];
   EXPECT_EQ(got.kind, c.kind);
   EXPECT_EQ(got.target, c.target);
   EXPECT_EQ(got.index, c.index);
@@ -158,10 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TargetLine>& p) { return p.param.name; });
 
 TEST(Script, LeadingByteOrderMarkIsSkipped) {
-  host::Script s = host::parseScript("\xEF\xBB\xBFmove 10 20\n");
-  ASSERT_EQ(s.commands.size(), 1u);
-  EXPECT_EQ(s.commands[0].kind, Kind::move);
-  EXPECT_EQ(s.commands[0].line, 1);
+  const sys::Result<host::Script> s = host::parseScript("\xEF\xBB\xBFmove 10 20\n");
+  ASSERT_TRUE(s) << s.error();
+  ASSERT_EQ(s->commands.size(), 1u);
+  EXPECT_EQ(s->commands[0].kind, Kind::move);
+  EXPECT_EQ(s->commands[0].line, 1);
 }
 
 // Key names give BIOS key words: scan code high, character low (0 for extended keys).

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,7 +124,8 @@ host::Options optionsWith(int scale) {
 
 class WindowFixture {
  public:
-  explicit WindowFixture(pc::Machine& m, const host::Options& o) : machine(m), window(o, "tessaron test") {
+  explicit WindowFixture(pc::Machine& m, const host::Options& o)
+      : machine(m), opened(openWindow(o)), window(*opened) {
     // The X pointer stays out of the window, so that only the events a test sends move
     // the cursor.
     SDL_WarpMouseGlobal(0, 0);
@@ -147,8 +149,16 @@ class WindowFixture {
     while (std::chrono::steady_clock::now() < until) window.poll(machine, true);
   }
 
+  // A window that does not open ends the test, as gtest reports an exception.
+  static std::unique_ptr<host::Window> openWindow(const host::Options& o) {
+    sys::Result<std::unique_ptr<host::Window>> w = host::Window::open(o, "tessaron test");
+    if (!w) throw std::runtime_error(w.error());
+    return std::move(*w);
+  }
+
   pc::Machine& machine;
-  host::Window window;
+  std::unique_ptr<host::Window> opened;
+  host::Window& window;
 };
 
 class WindowTest {
