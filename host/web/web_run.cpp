@@ -73,11 +73,8 @@ MachineSetting webSetting(const Options& o, std::shared_ptr<WebScanSource>& scan
                         &scanSource](const ScannerFit& fit) -> sys::Result<std::shared_ptr<pc::ScanSource>> {
     scanSource = std::make_shared<WebScanSource>(fit.headPixels, o.scanThreshold);
     // The page leaves the picture the user picked before the start in its place.
-    try {
-      if (!o.scanSource.empty()) scanSource->usePicture(o.scanSource);
-    } catch (const std::exception& e) {
-      return sys::fail(e.what());
-    }
+    if (!o.scanSource.empty())
+      if (const sys::Status used = scanSource->usePicture(o.scanSource); !used) return used.failure();
     return std::shared_ptr<pc::ScanSource>(scanSource);
   };
   return setting;
@@ -118,18 +115,16 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
   WebPage page(options);
   page.setPictureHandler([&scanSource](const PictureChoice& choice) {
     if (!scanSource) return;
-    try {
-      if (!choice.picture)
-        scanSource->useSample();
-      else if (choice.threshold == PictureChoice::Threshold::run)
-        scanSource->usePicture(pictureFile);
-      else
-        scanSource->usePicture(pictureFile, choice.threshold == PictureChoice::Threshold::value
-                                                ? std::optional<int>(choice.value)
-                                                : std::nullopt);
-    } catch (const std::exception& e) {
-      std::cerr << "scanner: " << e.what() << "\n";
-    }
+    sys::Status used;
+    if (!choice.picture)
+      scanSource->useSample();
+    else if (choice.threshold == PictureChoice::Threshold::run)
+      used = scanSource->usePicture(pictureFile);
+    else
+      used = scanSource->usePicture(pictureFile, choice.threshold == PictureChoice::Threshold::value
+                                                     ? std::optional<int>(choice.value)
+                                                     : std::nullopt);
+    if (!used) std::cerr << "scanner: " << used.error() << "\n";
   });
   previewSource = scanSource.get();
   WebHost host(options, trace, page, player);
@@ -157,13 +152,13 @@ int runWebProgram(int argc, char** argv, const ProgramSpec& program) {
 extern "C" EMSCRIPTEN_KEEPALIVE int web_scan_preview(int threshold) {
   using host::web::previewSource;
   if (!previewSource) return -1;
-  try {
-    return previewSource->preview(host::web::pictureFile, threshold < 0 ? std::nullopt : std::optional<int>(threshold),
-                                  "/scan/preview.pbm");
-  } catch (const std::exception& e) {
-    std::cerr << "scanner: " << e.what() << "\n";
+  const sys::Result<int> taken = previewSource->preview(
+      host::web::pictureFile, threshold < 0 ? std::nullopt : std::optional<int>(threshold), "/scan/preview.pbm");
+  if (!taken) {
+    std::cerr << "scanner: " << taken.error() << "\n";
     return -1;
   }
+  return *taken;
 }
 
 // The run's own threshold (--scan-threshold), -1 for Otsu's or when there is no scanner.

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include "formats/readers.h"
 #include "formats/writers.h"
@@ -20,13 +19,13 @@ namespace {
 constexpr int maxPictureSide = 1 << 15;
 
 // The grey picture the page's decoder writes (a PGM), by the converter's PNM reader.
-GreyImage readPgm(const std::string& file) {
+sys::Result<GreyImage> readPgm(const std::string& file) {
   const sys::Result<std::vector<uint8_t>> bytes = sys::readFileBytes(file, formats::maxFileBytes);
-  if (!bytes) throw std::runtime_error("cannot open " + file + ": " + bytes.error());
+  if (!bytes) return bytes.failure("cannot open " + file + ": ");
   const sys::Result<formats::Picture> picture = formats::readPnm(*bytes);
-  if (!picture) throw std::runtime_error(file + ": " + picture.error());
+  if (!picture) return picture.failure(file + ": ");
   if (picture->width > maxPictureSide || picture->height > maxPictureSide)
-    throw std::runtime_error(file + ": picture size out of range");
+    return sys::fail(file + ": picture size out of range");
   return greyImageOf(*picture, picture->width);
 }
 
@@ -48,17 +47,22 @@ void WebScanSource::useSample() {
   lines_.reset();
 }
 
-void WebScanSource::usePicture(const std::string& pgmFile) { usePicture(pgmFile, runThreshold_); }
+sys::Status WebScanSource::usePicture(const std::string& pgmFile) { return usePicture(pgmFile, runThreshold_); }
 
-void WebScanSource::usePicture(const std::string& pgmFile, std::optional<int> threshold) {
-  picture_ = readPgm(pgmFile);
+sys::Status WebScanSource::usePicture(const std::string& pgmFile, std::optional<int> threshold) {
+  sys::Result<GreyImage> picture = readPgm(pgmFile);
+  if (!picture) return picture.failure();
+  picture_ = std::move(*picture);
   threshold_ = threshold;
   lines_.reset();
+  return {};
 }
 
-int WebScanSource::preview(const std::string& pgmFile, std::optional<int> threshold,
-                           const std::string& pbmFile) const {
-  const GreyImage picture = readPgm(pgmFile);
+sys::Result<int> WebScanSource::preview(const std::string& pgmFile, std::optional<int> threshold,
+                                        const std::string& pbmFile) const {
+  const sys::Result<GreyImage> read = readPgm(pgmFile);
+  if (!read) return read.failure();
+  const GreyImage& picture = *read;
   const int taken = threshold ? std::clamp(*threshold, 0, 256) : otsuThreshold(resampleToHead(picture, head_));
   const std::vector<std::vector<uint8_t>> lines = lineartLines(picture, head_, taken);
   // As a line-art picture (a set bit white), the PBM the page reads next, put in place
@@ -70,9 +74,9 @@ int WebScanSource::preview(const std::string& pgmFile, std::optional<int> thresh
   for (const std::vector<uint8_t>& line : lines)
     for (std::size_t i = 0; i < art.stride(); ++i) art.bits.push_back(static_cast<uint8_t>(~(i < line.size() ? line[i] : 0)));
   const sys::Result<std::vector<uint8_t>> pbm = formats::encodePbm(art);
-  if (!pbm) throw std::runtime_error("cannot write " + pbmFile + ": " + pbm.error());
+  if (!pbm) return pbm.failure("cannot write " + pbmFile + ": ");
   if (const sys::Status written = sys::replaceFile(pbmFile, pbm->data(), pbm->size()); !written)
-    throw std::runtime_error(written.error());
+    return written.failure();
   return taken;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/scan/scan_lineart.h"
 #include "pc/scan_source.h"
+#include "sys/result.h"
 
 namespace host::web {
 
@@ -24,16 +25,16 @@ class WebScanSource : public pc::ScanSource {
   }
 
   void useSample();
-  // Throws std::runtime_error with a one-line reason when the file is no grey PGM.
-  void usePicture(const std::string& pgmFile);
+  // The one-line reason when the file is no grey PGM (the source then as it was).
+  sys::Status usePicture(const std::string& pgmFile);
   // The same with a threshold of its own (none: Otsu's), as the user chose it on the
   // page, in place of the run's.
-  void usePicture(const std::string& pgmFile, std::optional<int> threshold);
+  sys::Status usePicture(const std::string& pgmFile, std::optional<int> threshold);
 
   // The picture as the head will read it at that threshold (none: Otsu's), written as
-  // a binary PBM file for the page to show; gives the threshold taken. Throws as
+  // a binary PBM file for the page to show; gives the threshold taken, or why not as
   // usePicture does.
-  int preview(const std::string& pgmFile, std::optional<int> threshold, const std::string& pbmFile) const;
+  sys::Result<int> preview(const std::string& pgmFile, std::optional<int> threshold, const std::string& pbmFile) const;
   // The threshold of the run (--scan-threshold), none for Otsu's.
   std::optional<int> runThreshold() const { return runThreshold_; }
 
