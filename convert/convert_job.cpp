@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -113,6 +114,48 @@ sys::Result<bool> convertInPageMemory(const Options& options, const Job& job, Re
   return true;
 }
 
+// A part of a raw PBM file, read by its rows alone: a large picture cropped to the page
+// costs the page, not the picture. Nothing when the input is anything else (standard
+// input, another format, a header this cannot take whole): the readers then take it.
+sys::Result<std::optional<formats::Picture>> cropOfRawRows(const Options& options, const Job& job,
+                                                           std::vector<std::string>& notes) {
+  const std::optional<formats::Picture> none;
+  if (job.input == "-") return none;
+  const int fd = ::open(job.input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return none;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > formats::maxFileBytes)
+    return none;
+  const std::size_t fileSize = static_cast<std::size_t>(st.st_size);
+  auto readAt = [fd](std::size_t offset, uint8_t* out, std::size_t count) {
+    while (count > 0) {
+      const ssize_t got = ::pread(fd, out, count, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      out += got;
+      offset += static_cast<std::size_t>(got);
+      count -= static_cast<std::size_t>(got);
+    }
+    return true;
+  };
+  uint8_t head[4096];
+  const std::size_t headSize = std::min(sizeof head, fileSize);
+  if (!readAt(0, head, headSize)) return none;
+  const std::optional<formats::RawRows> rows = formats::rawPbmRows(std::span<const uint8_t>(head, headSize), fileSize);
+  if (!rows) return none;
+  const Crop& crop = *options.crop;
+  const sys::Result<Part> part = partWithin(rows->width, rows->height, crop.x, crop.y, crop.width, crop.height, notes);
+  if (!part) return part.failure();
+  sys::Result<formats::Picture> picture =
+      formats::croppedRows(*rows, readAt, part->x, part->y, part->width, part->height);
+  if (!picture) return picture.failure();
+  return std::optional<formats::Picture>(std::move(picture.value()));
+}
+
 sys::Failure largerThanThePage(long width, long height) {
   return sys::fail("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                    " pixels, larger than the page (1264 x 1242); --crop X,Y,W,H converts a part of it");
@@ -156,6 +199,17 @@ sys::Status runJob(const Options& options, const Job& job, JobNotes* notesOut) {
   if (options.ocr) return runOcrJob(options, job);
   const formats::OutputFormat format = *options.format;
   const Replace replace = options.force ? Replace::replace : Replace::keep;
+  if (options.crop) {
+    sys::Result<std::optional<formats::Picture>> part = cropOfRawRows(options, job, notes.notes);
+    if (!part) return part.failure();
+    if (*part) {
+      std::vector<formats::Picture> pages;
+      pages.push_back(std::move(**part));
+      Options cropped = options;
+      cropped.crop.reset();
+      return convertPages(cropped, job.output, pages, notes);
+    }
+  }
   std::vector<uint8_t> file;
   if (formats::isEditorFormat(format) && !options.crop && !options.doc.cleans() && !options.doc.scale) {
     const sys::Result<bool> done = convertInPageMemory(options, job, replace, file);

@@ -15,20 +15,28 @@ std::string dims(int w, int h) { return std::to_string(w) + " x " + std::to_stri
 
 }  // namespace
 
-sys::Result<formats::Picture> cropWithin(const formats::Picture& p, int x, int y, int width, int height,
-                                         std::vector<std::string>& notes) {
-  const long right = std::min<long>(static_cast<long>(x) + width, p.width);
-  const long bottom = std::min<long>(static_cast<long>(y) + height, p.height);
-  if (x >= p.width || y >= p.height)
+sys::Result<Part> partWithin(int pictureWidth, int pictureHeight, int x, int y, int width, int height,
+                             std::vector<std::string>& notes) {
+  const long right = std::min<long>(static_cast<long>(x) + width, pictureWidth);
+  const long bottom = std::min<long>(static_cast<long>(y) + height, pictureHeight);
+  if (x >= pictureWidth || y >= pictureHeight)
     return sys::fail("the part " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," +
-                     std::to_string(height) + " lies outside the picture (" + dims(p.width, p.height) + ")");
+                     std::to_string(height) + " lies outside the picture (" + dims(pictureWidth, pictureHeight) +
+                     ")");
   const int w = static_cast<int>(right - x), h = static_cast<int>(bottom - y);
   if (w != width || h != height)
     notes.push_back("the part " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," +
-                    std::to_string(height) + " reaches past the picture's edge (" + dims(p.width, p.height) +
-                    "): taking " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
-                    std::to_string(h));
-  return formats::cropped(p, x, y, w, h);
+                    std::to_string(height) + " reaches past the picture's edge (" +
+                    dims(pictureWidth, pictureHeight) + "): taking " + std::to_string(x) + "," + std::to_string(y) +
+                    "," + std::to_string(w) + "," + std::to_string(h));
+  return Part{x, y, w, h};
+}
+
+sys::Result<formats::Picture> cropWithin(const formats::Picture& p, int x, int y, int width, int height,
+                                         std::vector<std::string>& notes) {
+  const sys::Result<Part> part = partWithin(p.width, p.height, x, y, width, height, notes);
+  if (!part) return part.failure();
+  return formats::cropped(p, part->x, part->y, part->width, part->height);
 }
 
 sys::Status resize(formats::Picture& page, const DocOptions& doc, int pageWidth, int pageHeight,

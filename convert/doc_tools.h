@@ -30,8 +30,14 @@ struct JobNotes {
   std::vector<std::string> outputs;
 };
 
-// The part x, y, width, height that lies within the picture; past its edge the part
-// inside, said in `notes`. A part wholly outside fails.
+// Of the part x, y, width, height, what lies within a picture of the size; past its
+// edge the part inside, said in `notes`. A part wholly outside fails.
+struct Part {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+sys::Result<Part> partWithin(int pictureWidth, int pictureHeight, int x, int y, int width, int height,
+                             std::vector<std::string>& notes);
+// That part of the picture.
 sys::Result<formats::Picture> cropWithin(const formats::Picture& p, int x, int y, int width, int height,
                                          std::vector<std::string>& notes);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +56,15 @@ struct RawRows {
 std::optional<RawRows> rawRowsOf(std::span<const uint8_t> file);
 std::optional<RawRows> plainTiffRows(std::span<const uint8_t> file);
 std::optional<RawRows> rawPbmRows(std::span<const uint8_t> file);
+// The same from the first bytes of a file of `fileSize` bytes: nothing unless the whole
+// header lies within `head` and the file holds all of its rows.
+std::optional<RawRows> rawPbmRows(std::span<const uint8_t> head, std::size_t fileSize);
+
+// Reads `count` bytes of the file at `offset` into `out`; false when they are not all there.
+using ReadAt = std::function<bool(std::size_t offset, uint8_t* out, std::size_t count)>;
+// The part x, y, width, height (within the rows) of a file's raw rows, reading only the
+// bytes of that part: the picture cropped() makes of pictureOfRows(), without the whole.
+sys::Result<Picture> croppedRows(const RawRows& rows, const ReadAt& readAt, int x, int y, int width, int height);
 
 // The picture of the rows of `bytes`: made in the storage of `file` when given (it holds
 // `bytes`, which are no longer needed), else copied.

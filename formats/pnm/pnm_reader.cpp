@@ -103,8 +103,9 @@ struct PnmHeader {
   std::size_t dataAt = 0;  // the first byte after the header
 };
 
-// The header, checked against the data that follow it.
-sys::Result<PnmHeader> readHeader(std::span<const uint8_t> bytes) {
+// The header, checked against the data that follow it; `bytes` may be the first of a
+// file of `total` bytes.
+sys::Result<PnmHeader> readHeader(std::span<const uint8_t> bytes, std::size_t total) {
   if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6') return sys::fail("not a netpbm picture");
   PnmHeader h;
   h.kind = static_cast<char>(bytes[1]);
@@ -128,8 +129,8 @@ sys::Result<PnmHeader> readHeader(std::span<const uint8_t> bytes) {
   const std::size_t need = h.kind == '4' ? (static_cast<std::size_t>(h.width) + 7) / 8 * static_cast<std::size_t>(h.height)
                            : plain       ? samples
                                          : samples * (h.maxval > 255 ? 2 : 1);
-  if (p.left() < need) return sys::fail("the picture data end early");
   h.dataAt = bytes.size() - p.left();
+  if (total < h.dataAt || total - h.dataAt < need) return sys::fail("the picture data end early");
   return h;
 }
 
@@ -144,7 +145,7 @@ RawRows rowsOf(const PnmHeader& h) {
 
 // `file`, when given, holds `bytes` and may be taken for the picture's storage.
 sys::Result<Picture> readPnmFrom(std::span<const uint8_t> bytes, std::vector<uint8_t>* file) {
-  const sys::Result<PnmHeader> read = readHeader(bytes);
+  const sys::Result<PnmHeader> read = readHeader(bytes, bytes.size());
   if (!read) return read.failure();
   const PnmHeader& header = *read;
   const char kind = header.kind;
@@ -210,7 +211,15 @@ sys::Result<Picture> readPnm(std::span<const uint8_t> bytes) { return readPnmFro
 
 std::optional<RawRows> rawPbmRows(std::span<const uint8_t> bytes) {
   if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '4') return std::nullopt;
-  const sys::Result<PnmHeader> header = readHeader(bytes);
+  const sys::Result<PnmHeader> header = readHeader(bytes, bytes.size());
+  if (!header) return std::nullopt;
+  return rowsOf(*header);
+}
+
+std::optional<RawRows> rawPbmRows(std::span<const uint8_t> head, std::size_t fileSize) {
+  if (head.size() < 2 || head.size() > fileSize || head[0] != 'P' || head[1] != '4') return std::nullopt;
+  // A header cut off by the end of `head` fails: its last number needs a blank after it.
+  const sys::Result<PnmHeader> header = readHeader(head, fileSize);
   if (!header) return std::nullopt;
   return rowsOf(*header);
 }

@@ -159,6 +159,48 @@ sys::Result<Picture> pictureOfRows(const RawRows& rows, std::span<const uint8_t>
   return p;
 }
 
+sys::Result<Picture> croppedRows(const RawRows& rows, const ReadAt& readAt, int x, int y, int width, int height) {
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x > rows.width - width || y > rows.height - height) {
+    // Refused as cropped() refuses it.
+    Picture outline;
+    outline.width = rows.width;
+    outline.height = rows.height;
+    return cropped(outline, x, y, width, height);
+  }
+  sys::Result<Picture> blank = blankLineArt(width, height);
+  if (!blank) return blank.failure();
+  Picture out = std::move(blank.value());
+  out.dpiX = rows.dpiX;
+  out.dpiY = rows.dpiY;
+  out.pageTag = rows.pageTag;
+  const std::size_t stride = rows.stride();
+  const std::size_t first = static_cast<std::size_t>(x) / 8;
+  // The part's bytes of a row and the one after them, which the shift draws bits from.
+  const std::size_t count = std::min(stride - first, out.stride() + 1);
+  const bool lastByteRead = first + count == stride;
+  const unsigned padding = static_cast<unsigned>(stride * 8 - static_cast<std::size_t>(rows.width));
+  const int shift = x % 8;
+  std::vector<uint8_t> in(count);
+  for (int row = 0; row < height; ++row) {
+    const std::size_t at = rows.offset + static_cast<std::size_t>(y + row) * stride + first;
+    if (!readAt(at, in.data(), count)) return sys::fail("the picture data end early");
+    if (rows.inverted)
+      for (uint8_t& b : in) b = static_cast<uint8_t>(~b);
+    if (lastByteRead) in[count - 1] |= static_cast<uint8_t>((1u << padding) - 1);
+    uint8_t* o = out.row(row);
+    if (shift == 0) {
+      std::copy_n(in.data(), out.stride(), o);
+    } else {
+      for (std::size_t i = 0; i < out.stride(); ++i) {
+        const unsigned next = i + 1 < count ? in[i + 1] : 0xFF;
+        o[i] = static_cast<uint8_t>(in[i] << shift | next >> (8 - shift));
+      }
+    }
+  }
+  whitenPadding(out);
+  return out;
+}
+
 std::optional<RawRows> rawRowsOf(std::span<const uint8_t> file) {
   switch (sniffFormat(file)) {
     case InputFormat::tiff: return plainTiffRows(file);
