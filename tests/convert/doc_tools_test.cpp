@@ -189,6 +189,119 @@ TEST_F(DocTools, CropPastTheEdgeTakesThePartInside) {
   EXPECT_FALSE(fs::exists(dir.path() / "none.pbm"));
 }
 
+// A crop of a raw PBM file reads only the part's rows; read whole from standard input it
+// must come out the same, bytes and words, and as formats::cropped makes it.
+TEST_F(DocTools, CropOfAPbmFileIsTheCropOfTheWholePicture) {
+  const formats::Picture source = must(formats::cropped(noisePage(), 3, 0, 1261, 1000));
+  const std::vector<uint8_t> pbm = must(formats::encodePbm(source));
+  const std::string header = "P4\n1261 1000\n";
+  ASSERT_EQ(std::string(pbm.begin(), pbm.begin() + header.size()), header);
+  std::vector<uint8_t> commented(header.begin(), header.begin() + 3);
+  const std::string comment = "#" + std::string(5000, 'c') + "\n";  // a header past the first read
+  commented.insert(commented.end(), comment.begin(), comment.end());
+  commented.insert(commented.end(), pbm.begin() + 3, pbm.end());
+  writeFile(dir.path() / "p.pbm", pbm);
+  writeFile(dir.path() / "commented.pbm", commented);
+  writeFile(dir.path() / "short.pbm", std::vector<uint8_t>(pbm.begin(), pbm.end() - 100));
+  struct Case {
+    const char* file;
+    const char* crop;
+    const char* output;
+    int status;
+    const char* said;  // in standard error; "" for nothing
+  } cases[] = {
+      {"p.pbm", "0,0,1264,1242", "out.tif", 0, "taking 0,0,1261,1000"},
+      {"p.pbm", "8,16,400,300", "out.pbm", 0, ""},
+      {"p.pbm", "5,3,1000,900", "out.img", 0, ""},
+      {"p.pbm", "13,999,1248,1", "out.pcx", 0, ""},
+      {"p.pbm", "1253,500,20,20", "out.tif", 0, "taking 1253,500,8,20"},
+      {"p.pbm", "1260,0,1,1000", "out.pbm", 0, ""},
+      {"p.pbm", "1261,0,5,5", "out.tif", 1, "lies outside the picture (1261 x 1000)"},
+      {"p.pbm", "0,1000,5,5", "out.tif", 1, "lies outside the picture (1261 x 1000)"},
+      {"commented.pbm", "7,9,300,200", "out.pbm", 0, ""},
+      {"short.pbm", "0,0,10,10", "out.pbm", 1, "the picture data end early"},
+  };
+  auto unnamed = [](std::string err, const std::string& name) {
+    for (std::size_t at; (at = err.find(name)) != std::string::npos;) err.replace(at, name.size(), "IN");
+    return err;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.crop + " " + c.output);
+    const std::string out = c.output, viaStdin = std::string("stdin-") + c.output;
+    const Outcome byRows = run(std::string("--force --crop ") + c.crop + " " + c.file + " " + out);
+    const Outcome whole = run(std::string("--force --crop ") + c.crop + " - " + viaStdin + " < " + c.file);
+    EXPECT_EQ(byRows.status, c.status) << byRows.err;
+    EXPECT_EQ(whole.status, c.status) << whole.err;
+    EXPECT_EQ(unnamed(byRows.err, c.file), unnamed(whole.err, "standard input"));
+    if (*c.said) {
+      EXPECT_NE(byRows.err.find(c.said), std::string::npos) << byRows.err;
+    }
+    if (c.status != 0) {
+      EXPECT_FALSE(fs::exists(dir.path() / out));
+      continue;
+    }
+    EXPECT_EQ(readFile(dir.path() / out), readFile(dir.path() / viaStdin));
+    if (out.ends_with(".pbm")) {  // the editor's formats round the width up to a byte
+      int x = 0, y = 0, w = 0, h = 0;
+      ASSERT_EQ(std::sscanf(c.crop, "%d,%d,%d,%d", &x, &y, &w, &h), 4);
+      const formats::Picture expected =
+          must(formats::cropped(source, x, y, std::min(w, source.width - x), std::min(h, source.height - y)));
+      EXPECT_EQ(difference(expected, readPicture(dir.path() / out)), "");
+    }
+    fs::remove(dir.path() / out);
+    fs::remove(dir.path() / viaStdin);
+  }
+}
+
+// A 16384 x 16384 PBM, all paper but a few rows of known bytes (the rest a hole in a
+// sparse file), cropped to the page: the part holds those rows where they were written.
+TEST_F(DocTools, LargePbmCroppedToThePageKeepsItsRows) {
+  constexpr int side = 16384;
+  constexpr std::size_t stride = side / 8;
+  const std::string header = "P4\n16384 16384\n";
+  const fs::path big = dir.path() / "big.pbm";
+  {
+    std::FILE* f = std::fopen(big.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(header.data(), 1, header.size(), f);
+    std::fclose(f);
+  }
+  fs::resize_file(big, header.size() + stride * side);
+  std::mt19937 random(32);
+  struct Written {
+    int y;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Written> written;
+  std::FILE* f = std::fopen(big.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  for (int y : {0, 1, 2, 617, 1240, 1241, 1242, 9000, side - 1}) {
+    Written row{y, std::vector<uint8_t>(stride)};
+    for (uint8_t& b : row.bytes) b = static_cast<uint8_t>(random());
+    std::fseek(f, static_cast<long>(header.size() + stride * static_cast<std::size_t>(y)), SEEK_SET);
+    std::fwrite(row.bytes.data(), 1, stride, f);
+    written.push_back(std::move(row));
+  }
+  std::fclose(f);
+  struct Case {
+    int x, y;
+  } cases[] = {{0, 0}, {5, 2}, {side - 1264, 617}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    const std::string crop = std::to_string(c.x) + "," + std::to_string(c.y) + ",1264,1242";
+    const Outcome cut = run("--force --crop " + crop + " big.pbm out.tif");
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(cut.err, "");
+    formats::Picture expected = must(formats::blankLineArt(1264, 1242));
+    for (const Written& row : written) {
+      if (row.y < c.y || row.y >= c.y + 1242) continue;
+      for (int x = 0; x < 1264; ++x)
+        if (row.bytes[static_cast<std::size_t>(c.x + x) / 8] & (0x80 >> ((c.x + x) % 8))) setInk(expected, x, row.y - c.y);
+    }
+    EXPECT_EQ(difference(expected, readPicture(dir.path() / "out.tif")), "");
+  }
+}
+
 // ---- cleaning ----
 
 double angleSaid(const std::string& err) {
