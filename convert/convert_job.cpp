@@ -205,9 +205,7 @@ sys::Status runJob(const Options& options, const Job& job, JobNotes* notesOut) {
     if (*part) {
       std::vector<formats::Picture> pages;
       pages.push_back(std::move(**part));
-      Options cropped = options;
-      cropped.crop.reset();
-      return convertPages(cropped, job.output, pages, notes);
+      return convertPages(options, job.output, pages, notes, false);
     }
   }
   std::vector<uint8_t> file;
@@ -243,11 +241,16 @@ sys::Status runJob(const Options& options, const Job& job, JobNotes* notesOut) {
 
 sys::Status convertPages(const Options& options, const std::string& output, std::vector<formats::Picture>& pages,
                          JobNotes& notes) {
+  return convertPages(options, output, pages, notes, options.crop.has_value());
+}
+
+sys::Status convertPages(const Options& options, const std::string& output, std::vector<formats::Picture>& pages,
+                         JobNotes& notes, bool crop) {
   const formats::OutputFormat format = *options.format;
   const Replace replace = options.force ? Replace::replace : Replace::keep;
   const Job job{"", output};
   for (formats::Picture& page : pages) {
-    if (options.crop) {
+    if (crop) {
       sys::Result<formats::Picture> part = cropWithin(page, options.crop->x, options.crop->y, options.crop->width,
                                                       options.crop->height, notes.notes);
       if (!part) return part.failure();

@@ -39,5 +39,8 @@ int runStitch(const Options& options);
 // written to `output`.
 sys::Status convertPages(const Options& options, const std::string& output, std::vector<formats::Picture>& pages,
                          JobNotes& notes);
+// The same, `crop` false when the pages are the part --crop asks for already.
+sys::Status convertPages(const Options& options, const std::string& output, std::vector<formats::Picture>& pages,
+                         JobNotes& notes, bool crop);
 
 }  // namespace convert
