@@ -6,6 +6,8 @@ the same browser (a canvas and nothing else), so that the browser's own share sh
   idle:        CPU of all the browser's processes, in % of one core, while the
                editor waits for input (goal: under 1 %);
   pointer:     the same while the pointer moves over the canvas, 60 moves a second;
+               also beside a page that only moves a cursor canvas (a browser frame a
+               move, the floor of any page whose cursor follows the pointer);
   touch drag:  the same while a finger draws on the canvas (DevTools touch events, 60
                moves a second: the editor's pencil draws all the while);
   offline:     the first frame of a start from the service worker's cache with the
@@ -42,6 +44,25 @@ EMPTY_PAGE = '''<!DOCTYPE html><html><head><meta charset="utf-8"><title>empty</t
 <script>
 document.getElementById('picture').addEventListener('mousemove', () => {});
 document.getElementById('picture').addEventListener('pointermove', () => {});
+window.tessaron = { firstFrameMs: () => performance.now() };
+</script></body></html>
+'''
+
+# The least a page can do per pointer move that still changes the screen: a 16 x 16
+# canvas over the picture moved by transform, as the editor's cursor is. Every move
+# costs the browser a frame; the empty page's cost no frame at all.
+FRAME_PAGE = '''<!DOCTYPE html><html><head><meta charset="utf-8"><title>a frame a move</title></head><body>
+<div style="position:relative;line-height:0;display:inline-block">
+<canvas id="picture" width="640" height="480" style="width:640px;height:480px;touch-action:none"></canvas>
+<canvas id="cursor" width="16" height="16" style="position:absolute;left:0;top:0;pointer-events:none;will-change:transform">
+</canvas></div>
+<script>
+const cursor = document.getElementById('cursor');
+cursor.getContext('2d').fillRect(0, 0, 8, 8);
+document.getElementById('picture').addEventListener('pointermove', (e) => {
+  const r = e.target.getBoundingClientRect();
+  cursor.style.transform = 'translate(' + (e.clientX - r.left) + 'px, ' + (e.clientY - r.top) + 'px)';
+});
 window.tessaron = { firstFrameMs: () => performance.now() };
 </script></body></html>
 '''
@@ -192,13 +213,18 @@ def main():
     site = tempfile.mkdtemp(prefix='tessaron-web-bench-')
     with open(os.path.join(site, 'index.html'), 'w') as f:
         f.write(EMPTY_PAGE)
+    with open(os.path.join(site, 'frame.html'), 'w') as f:
+        f.write(FRAME_PAGE)
     with browser.serve(os.path.abspath(a.site)) as base, browser.serve(site) as empty, \
             browser.chromium() as driver:
         # Both in turn, so that a drift of the machine's load hits both alike.
-        editor, blank, starts = [], [], []
+        editor, blank, starts, floor = [], [], [], []
         for _ in range(a.runs):
             editor.append(measure(driver, base + 'index.html?adapter=vga', a.seconds))
             blank.append(measure(driver, empty + 'index.html', a.seconds))
+            load(driver, empty + 'frame.html', True)
+            time.sleep(2)
+            floor.append(cpu_percent(driver, a.seconds, MOVE_POINTER))
             starts.append(offline_first_frames(driver, base + 'index.html?adapter=vga'))
     names = ('first frame (ms)', 'idle CPU (% of a core)', 'pointer moving CPU (% of a core)',
              'touch drag CPU (% of a core)')
@@ -208,6 +234,10 @@ def main():
         m_ed, m_bl = statistics.median(ed), statistics.median(bl)
         ratio = statistics.median([x / y for x, y in zip(ed, bl) if y > 0]) if any(bl) else float('nan')
         print('%-34s %10.1f %4.1f..%-5.1f %10.1f %12.2f' % (name, m_ed, min(ed), max(ed), m_bl, ratio))
+    moving = [x[2] for x in editor]
+    print('%-34s %10.1f %4.1f..%-5.1f %10.1f %12.2f' % (
+        '  beside a frame a move', statistics.median(moving), min(moving), max(moving), statistics.median(floor),
+        statistics.median([x / y for x, y in zip(moving, floor) if y > 0])))
     # Offline beside the online start of the same run (the first row), and beside an
     # online start of the kept site (the worker serving it, the network there).
     first = [x[0] for x in editor]
@@ -217,7 +247,8 @@ def main():
         print('%-34s %10.1f %4.1f..%-5.1f %10.1f %12.2f' % (
             name, statistics.median(offline), min(offline), max(offline), statistics.median(online),
             statistics.median([x / y for x, y in zip(offline, online) if y > 0])))
-    print('goals: first frame within 1000 ms, idle under 1 % of a core, offline first frame at most the online one')
+    print('goals: first frame within 1000 ms, idle under 1 % of a core, pointer moving at most 4 x the empty page, '
+          'offline first frame at most the online one')
     return 0
 
 

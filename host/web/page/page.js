@@ -76,12 +76,16 @@
         x = y = 0;
         w = width;
         h = height;
+        drawn.rect = null;
       }
       if (w > 0 && h > 0) {
         const words = new Uint32Array(run.imageData.data.buffer);
         for (let row = y; row < y + h; ++row)
           for (let i = row * width + x, end = i + w; i < end; ++i) words[i] = pixels[i] ? 0xFFFFFFFF : 0xFF000000;
-        pictureContext.putImageData(run.imageData, 0, 0, x, y, w, h);
+        const r = drawn.rect;
+        drawn.rect = r ? [Math.min(r[0], x), Math.min(r[1], y), Math.max(r[2], x + w), Math.max(r[3], y + h)]
+          : [x, y, x + w, y + h];
+        drawSoon();
       }
       if (run.cssSize !== cssWidth + 'x' + cssHeight) {
         run.cssSize = cssWidth + 'x' + cssHeight;
@@ -91,7 +95,8 @@
         run.scaleY = cssHeight / height;
         cursorCanvas.style.width = 16 * run.scaleX + 'px';
         cursorCanvas.style.height = 16 * run.scaleY + 'px';
-        placeCursor();
+        drawn.cursorMoved = true;
+        drawSoon();
       }
       if (run.firstFrameMs === null) run.firstFrameMs = performance.now();
     },
@@ -101,11 +106,11 @@
     cursor(visible, left, top, patch) {
       run.cursorAt = visible ? [left, top] : null;
       if (visible) {
-        const cell = cursorContext.createImageData(16, 16);
-        new Uint32Array(cell.data.buffer).set(patch);
-        cursorContext.putImageData(cell, 0, 0);
+        new Uint32Array(drawn.cell.data.buffer).set(patch);
+        drawn.cell.changed = true;
       }
-      placeCursor();
+      drawn.cursorMoved = true;
+      drawSoon();
     },
     nextEvent(out) {
       const e = run.queue.shift();
@@ -142,6 +147,7 @@
       }
     },
     scriptEnded() {
+      drawNow();
       run.scriptShot = picture.toDataURL('image/png');
     },
     programEnded(code, reason) {
@@ -157,14 +163,46 @@
     },
   };
 
-  function placeCursor() {
-    if (!run.cursorAt) {
-      cursorCanvas.style.visibility = 'hidden';
-      return;
+  // What changed since the browser last drew goes onto the canvases once an animation
+  // frame: a pointer move changes the cursor and, a poll later, the readout, and the
+  // two then reach the screen in one frame instead of two.
+  const drawn = { rect: null, cell: cursorContext.createImageData(16, 16), cursorMoved: false, frame: 0,
+    transform: '', visible: false };
+
+  function drawSoon() {
+    if (!drawn.frame) drawn.frame = requestAnimationFrame(drawNow);
+  }
+
+  // Also called before the canvas is read, so that a picture taken shows every change.
+  function drawNow() {
+    if (drawn.frame) cancelAnimationFrame(drawn.frame);
+    drawn.frame = 0;
+    const r = drawn.rect;
+    if (r) {
+      drawn.rect = null;
+      pictureContext.putImageData(run.imageData, 0, 0, r[0], r[1], r[2] - r[0], r[3] - r[1]);
     }
-    cursorCanvas.style.transform =
-      'translate(' + run.cursorAt[0] * run.scaleX + 'px, ' + run.cursorAt[1] * run.scaleY + 'px)';
-    cursorCanvas.style.visibility = 'visible';
+    if (drawn.cell.changed) {
+      drawn.cell.changed = false;
+      cursorContext.putImageData(drawn.cell, 0, 0);
+    }
+    if (drawn.cursorMoved) {
+      drawn.cursorMoved = false;
+      placeCursor();
+    }
+  }
+
+  // Only the transform and the visibility change, and only when they differ: no layout.
+  function placeCursor() {
+    const visible = !!run.cursorAt;
+    if (visible) {
+      const t = 'translate(' + run.cursorAt[0] * run.scaleX + 'px, ' + run.cursorAt[1] * run.scaleY + 'px)';
+      if (t !== drawn.transform) cursorCanvas.style.transform = drawn.transform = t;
+    }
+    if (visible !== drawn.visible) {
+      drawn.visible = visible;
+      cursorCanvas.style.visibility = visible ? 'visible' : 'hidden';
+    }
   }
 
   // --- sound -------------------------------------------------------------------
@@ -987,7 +1025,7 @@
     return {
       code: result.code,
       reason: result.reason,
-      screenshot: run.scriptShot || picture.toDataURL('image/png'),
+      screenshot: run.scriptShot || (drawNow(), picture.toDataURL('image/png')),
       trace,
       drive: out('/c'),
       printer: out('/lpt1'),
