@@ -244,18 +244,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     if (positional.size() > 2) return "more than one input needs -d DIR";
     if (!out.stitch.on) out.inputs = {positional[0]};
     out.output = positional[1];
-    if (!out.format && !out.text) {
-      const std::size_t dot = out.output.rfind('.');
-      const std::size_t slash = out.output.rfind('/');
-      if (out.output == "-") return "standard output needs --format";
-      if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return "'" + out.output + "' has no extension: give --format";
-      const std::string extension = out.output.substr(dot + 1);
-      if (!setTextOutput(extension, out)) out.format = formats::outputFormatNamed(extension);
-      if (!out.format && !out.text)
-        return "'" + out.output +
-               "': the extension names no format; give --format (tif cut img pcx ocr msp png pbm g4 pdf)";
-    }
+    if (const auto bad = formatOfName(out, "tif cut img pcx ocr msp png pbm g4 pdf")) return bad;
   }
   int standardInputs = 0;
   for (const std::string& in : out.inputs) standardInputs += in == "-";

@@ -49,6 +49,9 @@ const char* usageText();
 // The OCR and bundle options (ocr_options.cpp): the part of --format and an output's
 // extension that names a text, and the checks of the command line as a whole.
 bool setTextOutput(const std::string& name, Options& out);
+// The output format from OUTPUT's extension unless --format or a text output gave it;
+// the reason when it names none (`formatList` the formats the message offers).
+std::optional<std::string> formatOfName(Options& out, const char* formatList);
 std::optional<std::string> checkLanguages(const std::string& languages);
 // Several inputs and one output file: a bundle, when the output can hold the pages.
 std::optional<std::string> finishBundle(const std::vector<std::string>& positional, Options& out);

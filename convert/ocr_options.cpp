@@ -4,10 +4,8 @@
 
 namespace convert {
 
-namespace {
-
 // The output's format from its extension, as the two-name form takes it.
-std::optional<std::string> formatOfName(Options& out) {
+std::optional<std::string> formatOfName(Options& out, const char* formatList) {
   if (out.format || out.text) return std::nullopt;
   const std::size_t dot = out.output.rfind('.');
   const std::size_t slash = out.output.rfind('/');
@@ -17,11 +15,9 @@ std::optional<std::string> formatOfName(Options& out) {
   const std::string extension = out.output.substr(dot + 1);
   if (!setTextOutput(extension, out)) out.format = formats::outputFormatNamed(extension);
   if (!out.format && !out.text)
-    return "'" + out.output + "': the extension names no format; give --format (pdf tif txt hocr)";
+    return "'" + out.output + "': the extension names no format; give --format (" + formatList + ")";
   return std::nullopt;
 }
-
-}  // namespace
 
 bool setTextOutput(const std::string& name, Options& out) {
   if (name == "txt" || name == "hocr") {
@@ -56,7 +52,7 @@ std::optional<std::string> finishBundle(const std::vector<std::string>& position
   if (positional.size() < 2) return positional.empty() ? "no input and no output" : "no output";
   out.inputs.assign(positional.begin(), positional.end() - 1);
   out.output = positional.back();
-  if (const auto bad = formatOfName(out)) return bad;
+  if (const auto bad = formatOfName(out, "pdf tif txt hocr")) return bad;
   const bool holdsPages = out.text || out.format == formats::OutputFormat::pdf ||
                           out.format == formats::OutputFormat::g4 || out.format == formats::OutputFormat::tif;
   if (!holdsPages) {

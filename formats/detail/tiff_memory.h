@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/picture.h"
+
 namespace formats {
 
 // Read from `bytes`, or, with `out`, written into *out (which libtiff reads back too).
@@ -29,5 +31,10 @@ using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 // any single allocation larger than that (a header may claim strips of many gigabytes).
 // Null on failure, the reason in file.error.
 TiffHandle openTiffInMemory(TiffMemory& file, const char* name, const char* mode, tmsize_t maxAllocation = 0);
+
+// The page as the current directory's one strip of CCITT G4, min-is-white (ink a set
+// bit), its rows written; the caller adds its other tags and writes the directory.
+// False when libtiff refuses a row.
+bool writeG4Rows(TIFF* t, const Picture& page);
 
 }  // namespace formats

@@ -21,21 +21,7 @@ sys::Result<std::vector<uint8_t>> encodeG4Strip(const Picture& page) {
     TiffHandle tif = openTiffInMemory(out, "g4", "w");
     if (!tif) return failed(out.error);
     TIFF* t = tif.get();
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(page.width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(page.height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(t, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(page.height));
-    std::vector<uint8_t> row(page.stride());
-    for (int y = 0; y < page.height; ++y) {
-      const uint8_t* in = page.row(y);
-      for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>(~in[i]);
-      if (TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0) < 0) return failed(out.error);
-    }
-    if (!TIFFWriteDirectory(t)) return failed(out.error);
+    if (!writeG4Rows(t, page) || !TIFFWriteDirectory(t)) return failed(out.error);
   }
   if (!out.error.empty()) return failed(out.error);
   TiffMemory in{file, nullptr, 0, {}};

@@ -16,33 +16,18 @@ sys::Result<std::vector<uint8_t>> encodeG4Tiff(const std::vector<Picture>& pages
   TiffHandle tif = openTiffInMemory(file, "g4", "w");
   auto failed = [&]() { return sys::fail("cannot encode G4 TIFF" + (file.error.empty() ? "" : ": " + file.error)); };
   if (!tif) return failed();
-  std::vector<uint8_t> row;
   for (std::size_t n = 0; n < pages.size(); ++n) {
     const Picture& page = pages[n];
     if (page.bits.empty()) return sys::fail("no line art to write");
     TIFF* t = tif.get();
     TIFFSetField(t, TIFFTAG_SUBFILETYPE, pages.size() > 1 ? FILETYPE_PAGE : 0);
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(page.width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(page.height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(t, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(page.height));
     TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(dpiOrDefault(page.dpiX)));
     TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(dpiOrDefault(page.dpiY)));
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     if (pages.size() > 1)
       TIFFSetField(t, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(n), static_cast<uint16_t>(pages.size()));
-    row.resize(page.stride());
-    for (int y = 0; y < page.height; ++y) {
-      // Min-is-white: ink is a set bit.
-      const uint8_t* in = page.row(y);
-      for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>(~in[i]);
-      if (TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0) < 0) return failed();
-    }
+    if (!writeG4Rows(t, page)) return failed();
     if (!TIFFWriteDirectory(t)) return failed();
   }
   tif.reset();

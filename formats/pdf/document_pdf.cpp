@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "formats/pdf/pdf_writer.h"
 #include "formats/writers.h"
 
 namespace formats {
@@ -179,14 +180,7 @@ std::string documentPdfBytes(const std::vector<DocumentPage>& pages, std::span<c
                   p.width, p.height, p.width, p.height);
     stream(buf, std::string(p.g4.begin(), p.g4.end()));
   }
-  const std::size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t o : offsets) {
-    std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", o);
-    out += buf;
-  }
-  out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  appendPdfEnd(out, offsets);
   return out;
 }
 

@@ -55,15 +55,20 @@ std::string pdfBytes(const std::vector<PdfPage>& pages) {
                   p.width, p.height, p.image.size());
     object(buf + std::string(p.image.begin(), p.image.end()) + "\nendstream");
   }
+  appendPdfEnd(out, offsets);
+  return out;
+}
+
+void appendPdfEnd(std::string& out, const std::vector<std::size_t>& offsets) {
   const std::size_t xref = out.size();
   out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  char line[32];
   for (std::size_t o : offsets) {
-    std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", o);
-    out += buf;
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
+    out += line;
   }
   out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
          std::to_string(xref) + "\n%%EOF\n";
-  return out;
 }
 
 sys::Status writePdf(const fs::path& file, const std::vector<PdfPage>& pages) {

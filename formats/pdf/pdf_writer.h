@@ -31,6 +31,9 @@ sys::Result<std::vector<uint8_t>> flateRows(std::span<const uint8_t> rows);
 
 // The bytes of a PDF file of the pages.
 std::string pdfBytes(const std::vector<PdfPage>& pages);
+// The cross-reference table of the objects at `offsets` (object 1 the catalogue) and
+// the trailer, which end every PDF file written here.
+void appendPdfEnd(std::string& out, const std::vector<std::size_t>& offsets);
 
 // Writes the pages as one PDF file, beside its place and renamed over it. Failure:
 // "cannot write FILE: REASON".
