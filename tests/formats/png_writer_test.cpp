@@ -119,14 +119,8 @@ struct PageCase {
 
 class PngPages : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(PngPages, LibpngReadsEveryPixelAndTheResolution) {
-  const PageCase& c = GetParam();
-  testing_support::TempDir dir;
-  const fs::path file = dir.path() / "page.png";
-  const std::vector<uint8_t> rows = packedPattern(c.width, c.height, c.stride);
-  const sys::Status written =
-      formats::writePng1(file, c.width, c.height, rows.data(), c.stride, formats::dpiDensity(c.dpiX, c.dpiY));
-  ASSERT_TRUE(written) << written.error();
+// libpng reads the case's pattern and resolution back from `file`.
+void expectPagePicture(const fs::path& file, const PageCase& c) {
   PngFile r;
   ASSERT_TRUE(oneBitGrey(file, c.width, c.height, r));
   EXPECT_EQ(r.physUnit, PNG_RESOLUTION_METER);
@@ -136,6 +130,17 @@ TEST_P(PngPages, LibpngReadsEveryPixelAndTheResolution) {
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) wrong += r.frame.at(x, y) != (patternWhite(x, y) ? 1 : 0);
   EXPECT_EQ(wrong, 0) << "pixels that differ";
+}
+
+TEST_P(PngPages, LibpngReadsEveryPixelAndTheResolution) {
+  const PageCase& c = GetParam();
+  testing_support::TempDir dir;
+  const fs::path file = dir.path() / "page.png";
+  const std::vector<uint8_t> rows = packedPattern(c.width, c.height, c.stride);
+  const sys::Status written =
+      formats::writePng1(file, c.width, c.height, rows.data(), c.stride, formats::dpiDensity(c.dpiX, c.dpiY));
+  ASSERT_TRUE(written) << written.error();
+  expectPagePicture(file, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PngPages,
@@ -155,15 +160,7 @@ TEST_P(PngPages, TheStoredEncoderGivesThePicture) {
   const std::vector<uint8_t> bytes =
       formats::encodePng1Stored(c.width, c.height, rows.data(), c.stride, formats::dpiDensity(c.dpiX, c.dpiY));
   ASSERT_TRUE(sys::writeWholeFile(file, bytes.data(), bytes.size()));
-  PngFile r;
-  ASSERT_TRUE(oneBitGrey(file, c.width, c.height, r));
-  EXPECT_EQ(r.physUnit, PNG_RESOLUTION_METER);
-  EXPECT_EQ(r.physX, c.physX);
-  EXPECT_EQ(r.physY, c.physY);
-  long wrong = 0;
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x) wrong += r.frame.at(x, y) != (patternWhite(x, y) ? 1 : 0);
-  EXPECT_EQ(wrong, 0) << "pixels that differ";
+  expectPagePicture(file, c);
 }
 
 // The converter's PNG is the same encoder's: its bytes are the file's, and the

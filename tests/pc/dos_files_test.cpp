@@ -351,19 +351,22 @@ TEST(DosFiles, DataFolderServesReadsOnly) {
   EXPECT_EQ(dos_test::readFile(data.path() / "zol8x8.fnt"), "font");
 }
 
+// DOS 56h: rename `from` to `to`.
+pc::Registers renameCall(DosFixture& f, const char* from, const char* to) {
+  f.putName(dos_test::nameOff, from);
+  f.putName(dos_test::secondNameOff, to);
+  pc::Registers r;
+  r.ds = r.es = dos_test::dataSeg;
+  r.dx = dos_test::nameOff;
+  r.di = dos_test::secondNameOff;
+  return f.call(0x56, r);
+}
+
 TEST(DosFiles, RenameNeverReplaces) {
   DosFixture f;
   writeFile(f.dir.path() / "old.tif", "old");
   writeFile(f.dir.path() / "KEEP.TIF", "keep");
-  auto rename = [&](const char* from, const char* to) {
-    f.putName(dos_test::nameOff, from);
-    f.putName(dos_test::secondNameOff, to);
-    pc::Registers r;
-    r.ds = r.es = dos_test::dataSeg;
-    r.dx = dos_test::nameOff;
-    r.di = dos_test::secondNameOff;
-    return f.call(0x56, r);
-  };
+  auto rename = [&](const char* from, const char* to) { return renameCall(f, from, to); };
   EXPECT_EQ(rename("OLD.TIF", "keep.tif").ax, accessDenied);
   EXPECT_EQ(rename("NONE.TIF", "X.TIF").ax, fileNotFound);
   EXPECT_EQ(rename("OLD.TIF", "..\\X.TIF").ax, pathNotFound);
@@ -393,15 +396,7 @@ TEST_P(ReplaceByRenames, NeverLeaveTheNameEmpty) {
   DosFixture f;
   writeFile(f.dir.path() / "SAVED.TIF", "old");
   writeFile(f.dir.path() / "NEW.TMP", "new");
-  auto rename = [&](const char* from, const char* to) {
-    f.putName(dos_test::nameOff, from);
-    f.putName(dos_test::secondNameOff, to);
-    pc::Registers r;
-    r.ds = r.es = dos_test::dataSeg;
-    r.dx = dos_test::nameOff;
-    r.di = dos_test::secondNameOff;
-    return f.call(0x56, r);
-  };
+  auto rename = [&](const char* from, const char* to) { return renameCall(f, from, to); };
   ASSERT_FALSE(rename("SAVED.TIF", "ASIDE.TMP").carry());
   // Killed now, the name would still hold the old file.
   EXPECT_EQ(readFile(f.dir.path() / "SAVED.TIF"), "old");

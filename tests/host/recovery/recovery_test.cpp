@@ -36,6 +36,26 @@ class Forward : public pc::HostLink {
   host::Recovery& recovery_;
 };
 
+// The program tells where its page of width x height lies (2000:1000 banks), and that
+// it is at rest, as PageRun does on its own machine.
+void describeTestPage(pc::Machine& m) {
+  pc::Registers r;
+  r.ax = 0xE501;
+  r.es = 0x2000;
+  r.bx = 0x1000;
+  r.cx = width;
+  r.dx = height;
+  r.si = rowBytes;
+  r.di = rowsPerBank;
+  m.interrupt(interruptVector, r);
+}
+
+void pageAtRest(pc::Machine& m) {
+  pc::Registers r;
+  r.ax = 0xE503;
+  m.interrupt(interruptVector, r);
+}
+
 struct PageRun {
   testing_support::TempDir dir;
   host::Recovery recovery{dir.path() / "recovery"};
@@ -213,21 +233,11 @@ TEST(Recovery, RunsEndingTogetherEachKeepTheirPage) {
   std::ofstream(old) << "last month's copy";
   for (int i = 0; i < runs; ++i) {
     pc::Machine& m = *machines[static_cast<std::size_t>(i)];
-    pc::Registers r;
-    r.ax = 0xE501;
-    r.es = 0x2000;
-    r.bx = 0x1000;
-    r.cx = width;
-    r.dx = height;
-    r.si = rowBytes;
-    r.di = rowsPerBank;
-    m.interrupt(interruptVector, r);
+    describeTestPage(m);
     for (int row = 0; row < height; ++row)
       m.memory().fill(0x20000u + 0x10000u * static_cast<uint32_t>(row / rowsPerBank) + rowBytes * (row % rowsPerBank),
                       row == i ? 0x00 : 0xFF, rowBytes);
-    r = pc::Registers{};
-    r.ax = 0xE503;
-    m.interrupt(interruptVector, r);
+    pageAtRest(m);
   }
   std::set<fs::path> copies;
   for (int i = 0; i < runs; ++i) {
@@ -376,19 +386,9 @@ TEST(Recovery, KeepsTheNewestCopiesAndTellsOfThemOnce) {
   host::Recovery recovery(folder);
   Forward link(recovery);
   pc::Machine machine(pc::MachineConfig{}, &link);
-  pc::Registers r;
-  r.ax = 0xE501;
-  r.es = 0x2000;
-  r.bx = 0x1000;
-  r.cx = width;
-  r.dx = height;
-  r.si = rowBytes;
-  r.di = rowsPerBank;
-  machine.interrupt(interruptVector, r);
+  describeTestPage(machine);
   machine.memory().fill(0x20000, 0, rowBytes);
-  r = pc::Registers{};
-  r.ax = 0xE503;  // at rest: the page was shown
-  machine.interrupt(interruptVector, r);
+  pageAtRest(machine);  // the page was shown
   ASSERT_TRUE(recovery.finish(machine));
   int copies = 0;
   for (const auto& e : fs::directory_iterator(folder)) copies += e.path().extension() == ".TIF";
